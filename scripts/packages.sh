@@ -1,0 +1,35 @@
+# Sourced by the README's commands: installs the Debian packages that are
+# missing, non-interactively, through sudo when not root.
+PACOTES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+  libbenchmark-dev firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  fonts-wine libgl-dev)
+PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth)
+
+instalar_pacotes() {
+  local falta=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || falta+=("$p")
+  done
+  [ ${#falta[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "A instalar: ${falta[*]}"
+  # A package's own service would start on install; the tests run their own.
+  local politica=/usr/sbin/policy-rc.d criada=0
+  if [ ! -e "$politica" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$politica" >/dev/null
+    "${sudo[@]}" chmod +x "$politica"
+    criada=1
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${falta[@]}"
+  local rc=$?
+  [ $criada -eq 1 ] && "${sudo[@]}" rm -f "$politica"
+  return $rc
+}
+
+construir() {
+  local pasta=$1; shift
+  cmake -S "$RAIZ" -B "$pasta" -G Ninja "$@" && cmake --build "$pasta"
+}

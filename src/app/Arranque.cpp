@@ -1,0 +1,27 @@
+#include "Arranque.h"
+
+#include "CaixasQt.h"
+#include "IB_Session_FB21.h"
+#include "PedidoFim.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+
+int ExecutarPrograma(QApplication& aplicacao)
+{
+    CaixasQt caixas;
+    Caixas* anteriores = DefinirCaixas(&caixas);
+    struct Repor {
+        Caixas* anteriores;
+        ~Repor() { DefinirCaixas(anteriores); }
+    } repor{anteriores};
+
+    InicializarIB_Session_FB21();
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+
+    TfrmMain frmMain;
+    if (FimPedido())
+        return CodigoSaidaPedido();
+    frmMain.show();
+    return aplicacao.exec();
+}

@@ -1,0 +1,63 @@
+#include "IB_Session_FB21.h"
+
+#include "BibliotecaDinamica.h"
+#include "Caixas.h"
+#include "NomeCliente.h"
+#include "PedidoFim.h"
+#include "VersaoCliente.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cfenv>
+
+namespace {
+
+constexpr int kSaidaVersaoAntiga = 1;
+
+bool DemasiadoAntiga(const VersaoFicheiro& v)
+{
+    return v.major < 2 || (v.major == 2 && v.minor < 1);
+}
+
+} // namespace
+
+std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, const QString& pastaPrograma)
+{
+    std::fenv_t ambiente;
+    std::fegetenv(&ambiente);
+    BibliotecaDinamica biblioteca(nomeBiblioteca.toStdString());
+    // Whatever the library's loading did to the floating-point settings
+    // must not last.
+    std::fesetenv(&ambiente);
+    if (!biblioteca.carregada())
+        return std::nullopt;
+
+    const auto versao = LerVersaoCliente(biblioteca);
+    if (!versao || !DemasiadoAntiga(*versao))
+        return std::nullopt;
+
+    return QStringLiteral("Versão do ficheiro fbclient.dll tem de ser 2.1.* ou superior.\r\nVersão actual ")
+        + QString::fromStdString(versao->texto()) + QStringLiteral(".") + QStringLiteral("\r\n")
+        + QStringLiteral("\r\n") + QStringLiteral("Por favor, actualize o ficheiro em C:\\WINDOWS\\system32 e/ou ")
+        + pastaPrograma + QStringLiteral(" .");
+}
+
+void VerificarFBClient()
+{
+    try {
+        const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        const auto mensagem = MensagemVersaoCliente(NomeBibliotecaCliente(), pasta);
+        if (!mensagem)
+            return;
+        MostrarErro(*mensagem);
+        PedirFim(kSaidaVersaoAntiga);
+    } catch (...) {
+        // The check never stops start-up for a reason of its own.
+    }
+}
+
+void InicializarIB_Session_FB21()
+{
+    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    VerificarFBClient();
+}

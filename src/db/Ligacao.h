@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ParametrosLigacao.h"
+
+#include <QString>
+#include <memory>
+
+class Transacao;
+struct ClienteFirebird;
+
+// IBConn: one connection to one database at a time, SQL dialect 3 and the
+// character set ISO8859_1. Opening loads the client on first use.
+class Ligacao {
+public:
+    Ligacao();
+    ~Ligacao(); // closes
+    Ligacao(const Ligacao&) = delete;
+    Ligacao& operator=(const Ligacao&) = delete;
+
+    ParametrosLigacao& Parametros() { return parametros_; }
+    const ParametrosLigacao& Parametros() const { return parametros_; }
+
+    const QString& Path() const { return path_; }
+    void DefinirPath(const QString& path) { path_ = path; }
+
+    static constexpr int kDialecto = 3;
+    static QString CharacterSet() { return QStringLiteral("ISO8859_1"); }
+
+    // The string handed to isc_attach_database, by protocol.
+    QString TextoBaseDados() const;
+
+    bool Aberta() const;
+    // Attaches with the current settings; on failure raises ErroBD (or Erro
+    // when the client can't be loaded) and stays closed.
+    void Abrir();
+    // Rolls back a transaction still open, then detaches; closed: nothing.
+    void Fechar();
+
+    // trnIRS, the connection's default transaction.
+    Transacao& TransacaoPadrao() { return *transacao_; }
+
+    // For the transaction and the query of this layer.
+    ClienteFirebird& Cliente() const;
+    void* Handle(); // isc_db_handle*
+
+private:
+    ParametrosLigacao parametros_;
+    QString path_;
+    std::shared_ptr<ClienteFirebird> cliente_;
+    unsigned handle_ = 0; // isc_db_handle
+    std::unique_ptr<Transacao> transacao_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class Ligacao;
+
+// trnIRS: read-write, read committed with record versions, no wait.
+class Transacao {
+public:
+    explicit Transacao(Ligacao& ligacao);
+    ~Transacao(); // rolls back what is still active
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    bool Ativa() const;
+    bool IniciadaExplicitamente() const;
+    bool TemTrabalhoPorConfirmar() const;
+    // The script runner's mark after it executed statements (they may
+    // have changed data the transaction has not committed yet).
+    void MarcarTrabalhoPorConfirmar();
+
+    void Iniciar();        // explicit start; raises when already active
+    void IniciarSeInativa(); // implicit start, as a statement or query needs it
+    void Confirmar();      // commit, not retaining
+    void Reverter();       // roll back, not retaining; inactive: nothing
+
+    // No parameters, no result set; starts the transaction when inactive.
+    // A "COMMIT" executed here ends the transaction.
+    void ExecutarImediato(const QString& sql);
+
+    void* Handle(); // isc_tr_handle*
+    Ligacao& LigacaoAssociada() { return ligacao_; }
+
+private:
+    Ligacao& ligacao_;
+    unsigned handle_ = 0; // isc_tr_handle
+    bool explicita_ = false;
+    bool trabalhoPorConfirmar_ = false;
+};

@@ -1,0 +1,75 @@
+#include "BibliotecaDinamica.h"
+
+#include <cstdint>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+BibliotecaDinamica::BibliotecaDinamica(const std::string& nome) : nome_(nome)
+{
+#ifdef _WIN32
+    HMODULE modulo = LoadLibraryA(nome.c_str());
+    // Handles below 32 are the old way of reporting a failure.
+    if (reinterpret_cast<std::uintptr_t>(modulo) < 32) {
+        erroCarga_ = "LoadLibrary falhou com o erro " + std::to_string(GetLastError());
+        modulo = nullptr;
+    }
+    modulo_ = modulo;
+#else
+    modulo_ = dlopen(nome.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (modulo_ == nullptr) {
+        const char* razao = dlerror();
+        erroCarga_ = razao ? razao : "dlopen falhou";
+    }
+#endif
+}
+
+BibliotecaDinamica::~BibliotecaDinamica()
+{
+    descarregar();
+}
+
+BibliotecaDinamica::BibliotecaDinamica(BibliotecaDinamica&& outra) noexcept
+    : nome_(std::move(outra.nome_)), erroCarga_(std::move(outra.erroCarga_)),
+      modulo_(std::exchange(outra.modulo_, nullptr))
+{
+}
+
+BibliotecaDinamica& BibliotecaDinamica::operator=(BibliotecaDinamica&& outra) noexcept
+{
+    if (this != &outra) {
+        descarregar();
+        nome_ = std::move(outra.nome_);
+        erroCarga_ = std::move(outra.erroCarga_);
+        modulo_ = std::exchange(outra.modulo_, nullptr);
+    }
+    return *this;
+}
+
+void* BibliotecaDinamica::simbolo(const char* nome) const
+{
+    if (modulo_ == nullptr)
+        return nullptr;
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(modulo_), nome));
+#else
+    return dlsym(modulo_, nome);
+#endif
+}
+
+void BibliotecaDinamica::descarregar() noexcept
+{
+    if (modulo_ == nullptr)
+        return;
+    // An error while unloading is of no use to anyone: ignored.
+#ifdef _WIN32
+    FreeLibrary(static_cast<HMODULE>(modulo_));
+#else
+    dlclose(modulo_);
+#endif
+    modulo_ = nullptr;
+}

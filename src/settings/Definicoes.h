@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ItensSeletor.h"
+#include "ParametrosLigacao.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class Registo;
+
+// True when the per-user root is read; set by AbrirRegistry.
+extern bool UsaHKCU;
+
+// Probes the roots and returns a store on the chosen one, with no key open.
+// Refused access (and, without a registry, an unreadable file) is logged
+// (kind 0) and raised.
+std::unique_ptr<Registo> AbrirRegistry();
+
+QString LerCaminhoBD(Registo& registo);
+void CarregarBasesDados(ItensSeletor& seletor, Registo& registo);
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo);
+
+// Repeating-key exclusive or, on Windows-1252 bytes.
+QByteArray DecodificarPassword(const QByteArray& texto, const QByteArray& chave);
+Protocolo ProtocoloDeTexto(const QString& texto);
+
+// The tool's own settings (not the product's registry).
+QByteArray PasswordPredefinida();
+QString EmailSuporte();

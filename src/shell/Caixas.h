@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+
+enum class BotaoDialogo : std::uint8_t {
+    mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp
+};
+
+// A set of dialog buttons; Yes is the lowest bit.
+class BotoesDialogo {
+public:
+    constexpr BotoesDialogo() = default;
+    constexpr BotoesDialogo(std::initializer_list<BotaoDialogo> botoes)
+    {
+        for (BotaoDialogo b : botoes)
+            bits_ |= static_cast<std::uint16_t>(1u << static_cast<unsigned>(b));
+    }
+    constexpr bool Contem(BotaoDialogo b) const { return (bits_ >> static_cast<unsigned>(b)) & 1u; }
+    constexpr std::uint16_t Bits() const { return bits_; }
+
+private:
+    std::uint16_t bits_ = 0;
+};
+
+// What the warning dialog reports.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+
+// The seam behind the three box routines: Qt's boxes in the program, a
+// recorder in the tests.
+class Caixas {
+public:
+    virtual ~Caixas() = default;
+    virtual void Erro(const QString& mensagem) = 0;
+    virtual void Informacao(const QString& mensagem) = 0;
+    virtual int Aviso(const QString& mensagem, BotoesDialogo botoes) = 0;
+};
+
+// Installs the implementation; returns the previous one.
+Caixas* DefinirCaixas(Caixas* caixas);
+
+void MostrarErro(const QString& mensagem);
+void MostrarInformacao(const QString& mensagem);
+int MostrarAviso(const QString& mensagem, BotoesDialogo botoes);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Ligacao;
+class Transacao;
+
+// A script runner: an SQL text held as lines, cut into statements and
+// executed one by one in its transaction.
+class ScriptSQL {
+public:
+    using GanchoInstrucao = std::function<void(ScriptSQL& Sender, QString& Statement, bool& SkipIt)>;
+    using GanchoConclusao = std::function<void(ScriptSQL& Sender)>;
+    using ProcessarEventos = std::function<void()>;
+
+    ScriptSQL(Ligacao& ligacao, Transacao& transacao);
+
+    QStringList& SQL() { return sql_; }
+    const QStringList& SQL() const { return sql_; }
+
+    GanchoInstrucao OnStatement;
+    GanchoConclusao AfterExecute;
+    // Called between two statements; the window sets it to handle its
+    // pending events.
+    ProcessarEventos EntreInstrucoes;
+
+    // Runs every statement; the completion hook runs after a normal end and
+    // after an error, and its own error wins.
+    void Execute();
+
+    Ligacao& LigacaoAssociada() { return ligacao_; }
+    Transacao& TransacaoAssociada() { return transacao_; }
+
+private:
+    Ligacao& ligacao_;
+    Transacao& transacao_;
+    QStringList sql_;
+};
+
+// The statements of a text: terminator ";", quotes, comments, parentheses,
+// routine bodies after AS; trimmed below code 33, empty ones dropped.
+QStringList DividirInstrucoes(const QString& texto);
