@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DivisorInstrucoes.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,7 +40,3 @@ private:
     Transacao& transacao_;
     QStringList sql_;
 };
-
-// The statements of a text: terminator ";", quotes, comments, parentheses,
-// routine bodies after AS; trimmed below code 33, empty ones dropped.
-QStringList DividirInstrucoes(const QString& texto);

@@ -10,3 +10,7 @@ void scptIRSStatement(ScriptSQL& Sender, QString& Statement, bool& SkipIt);
 
 // The completion hook of scptIRS: runs the procedure script.
 void scptIRSAfterExecute(ScriptSQL& scptV_IRS2_DO_SEL);
+
+// Gives scptIRS its two hooks, the completion hook bound to the procedure
+// script, which must outlive scptIRS's runs.
+void LigarGanchos(ScriptSQL& scptIRS, ScriptSQL& scptV_IRS2_DO_SEL);

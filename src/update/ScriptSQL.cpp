@@ -1,0 +1,39 @@
+#include "ScriptSQL.h"
+
+#include "Aparar.h"
+#include "Transacao.h"
+
+#include <exception>
+
+ScriptSQL::ScriptSQL(Ligacao& ligacao, Transacao& transacao) : ligacao_(ligacao), transacao_(transacao) {}
+
+void ScriptSQL::Execute()
+{
+    const QStringList instrucoes = DividirInstrucoes(sql_.join(QStringLiteral("\r\n")));
+    std::exception_ptr erro;
+    bool executou = false;
+    try {
+        for (const QString& instrucao : instrucoes) {
+            QString texto = instrucao;
+            bool saltar = false;
+            if (OnStatement)
+                OnStatement(*this, texto, saltar);
+            if (!saltar && !Aparar(texto).isEmpty()) {
+                transacao_.ExecutarImediato(texto);
+                executou = true;
+            }
+            if (EntreInstrucoes)
+                EntreInstrucoes();
+        }
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    // Whatever ran since the last COMMIT statement is the caller's to
+    // commit or roll back.
+    if (executou && transacao_.Ativa())
+        transacao_.MarcarTrabalhoPorConfirmar();
+    if (AfterExecute)
+        AfterExecute(*this);
+    if (erro)
+        std::rethrow_exception(erro);
+}
