@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -18,12 +19,26 @@ public:
     void DefinirSQL(const QString& sql);
     const QString& SQL() const { return sql_; }
 
+    // Open again closes first. A failed open leaves the query closed.
     void Abrir();
     bool Aberta() const;
-    // Column by 0-based position of the current row; NULL reads as empty.
+    // Whether the query stands on a row: false for an empty result, after
+    // the last row, and for a statement without a result set.
+    bool TemLinha() const;
+    // Moves to the next row; false at the end.
+    bool Proxima();
+    int Colunas() const;
+
+    // Column by 0-based position of the current row. NULL, and every column
+    // when there is no row, reads as empty text and as 0. Numbers read as
+    // their text with a decimal point; CHAR keeps its padding; dates as
+    // yyyy-mm-dd, times as hh:mm:ss.ffff.
     QString Texto(int coluna) const;
-    qint64 Inteiro(int coluna) const;
-    void Fechar(); // closed: nothing
+    qint64 Inteiro(int coluna) const; // integer types only
+    // A text column's bytes as the server sent them (Windows-1252).
+    QByteArray Bytes(int coluna) const;
+
+    void Fechar(); // closed: nothing; always ends closed
 
 private:
     struct Estado;

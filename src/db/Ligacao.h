@@ -42,11 +42,17 @@ public:
     // For the transaction and the query of this layer.
     ClienteFirebird& Cliente() const;
     void* Handle(); // isc_db_handle*
+    // Changes at every attachment: a statement prepared under another
+    // number went with its attachment and must not be touched.
+    quint64 Geracao() const { return geracao_; }
+    // Raises when the connection is not open.
+    void ExigirAberta() const;
 
 private:
     ParametrosLigacao parametros_;
     QString path_;
     std::shared_ptr<ClienteFirebird> cliente_;
     unsigned handle_ = 0; // isc_db_handle
+    quint64 geracao_ = 0;
     std::unique_ptr<Transacao> transacao_;
 };

@@ -19,19 +19,24 @@ public:
     // have changed data the transaction has not committed yet).
     void MarcarTrabalhoPorConfirmar();
 
-    void Iniciar();        // explicit start; raises when already active
+    // Explicit start; raises when already started explicitly. A transaction
+    // that a query or statement started goes on, now as explicit.
+    void Iniciar();
     void IniciarSeInativa(); // implicit start, as a statement or query needs it
-    void Confirmar();      // commit, not retaining
-    void Reverter();       // roll back, not retaining; inactive: nothing
+    void Confirmar();        // commit, not retaining; inactive: nothing
+    void Reverter();         // roll back, not retaining; inactive: nothing
 
     // No parameters, no result set; starts the transaction when inactive.
-    // A "COMMIT" executed here ends the transaction.
+    // A "COMMIT" or "ROLLBACK" executed here ends the transaction: the next
+    // statement starts a new one.
     void ExecutarImediato(const QString& sql);
 
     void* Handle(); // isc_tr_handle*
     Ligacao& LigacaoAssociada() { return ligacao_; }
 
 private:
+    void Terminada();
+
     Ligacao& ligacao_;
     unsigned handle_ = 0; // isc_tr_handle
     bool explicita_ = false;

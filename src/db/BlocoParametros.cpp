@@ -1,0 +1,45 @@
+#include "BlocoParametros.h"
+
+#include "Erro.h"
+#include "Windows1252.h"
+
+#include <ibase.h>
+#include <limits>
+
+namespace {
+
+void Acrescentar(QByteArray& bloco, char etiqueta, const QByteArray& valor, const char* nome)
+{
+    if (valor.size() > std::numeric_limits<unsigned char>::max())
+        throw Erro(QStringLiteral("O parâmetro de ligação %1 é demasiado longo.").arg(QString::fromLatin1(nome)));
+    bloco.append(etiqueta);
+    bloco.append(static_cast<char>(valor.size()));
+    bloco.append(valor);
+}
+
+} // namespace
+
+QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto)
+{
+    QByteArray bloco(1, static_cast<char>(isc_dpb_version1));
+    if (!parametros.utilizador.isEmpty())
+        Acrescentar(bloco, isc_dpb_user_name, ParaWindows1252(parametros.utilizador), "utilizador");
+    if (!parametros.password.isEmpty())
+        Acrescentar(bloco, isc_dpb_password, parametros.password, "password");
+    if (!parametros.papel.isEmpty())
+        Acrescentar(bloco, isc_dpb_sql_role_name, ParaWindows1252(parametros.papel), "papel");
+    Acrescentar(bloco, isc_dpb_lc_ctype, characterSet.toLatin1(), "character set");
+
+    QByteArray valorDialecto(4, '\0');
+    for (int i = 0; i < 4; ++i) // the client reads numbers little-endian
+        valorDialecto[i] = static_cast<char>((dialecto >> (8 * i)) & 0xFF);
+    Acrescentar(bloco, isc_dpb_sql_dialect, valorDialecto, "dialecto");
+    return bloco;
+}
+
+QByteArray BlocoParametrosTransacao()
+{
+    const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                          isc_tpb_nowait};
+    return QByteArray(bloco, sizeof bloco);
+}

@@ -1,0 +1,61 @@
+#include "ClienteFirebird.h"
+
+#include "Erro.h"
+
+#include <cfenv>
+#include <map>
+
+namespace {
+
+template <typename Funcao>
+void Resolver(const BibliotecaDinamica& biblioteca, const char* nome, Funcao& funcao, bool obrigatoria = true)
+{
+    funcao = reinterpret_cast<Funcao>(biblioteca.simbolo(nome));
+    if (funcao == nullptr && obrigatoria)
+        throw Erro(QStringLiteral("A biblioteca cliente do Firebird \"%1\" não tem a função %2.")
+                       .arg(QString::fromStdString(biblioteca.nome()), QString::fromLatin1(nome)));
+}
+
+std::shared_ptr<ClienteFirebird> Carregar(const QString& nome)
+{
+    std::fenv_t ambiente;
+    std::fegetenv(&ambiente);
+    BibliotecaDinamica biblioteca(nome.toStdString());
+    // Loading the client may change the floating-point settings; they are
+    // the program's, not the library's.
+    std::fesetenv(&ambiente);
+    if (!biblioteca.carregada())
+        throw Erro(QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": %2")
+                       .arg(nome, QString::fromStdString(biblioteca.erroCarga())));
+
+    auto cliente = std::make_shared<ClienteFirebird>(std::move(biblioteca));
+    const BibliotecaDinamica& b = cliente->biblioteca;
+    Resolver(b, "isc_attach_database", cliente->isc_attach_database);
+    Resolver(b, "isc_detach_database", cliente->isc_detach_database);
+    Resolver(b, "isc_start_multiple", cliente->isc_start_multiple);
+    Resolver(b, "isc_commit_transaction", cliente->isc_commit_transaction);
+    Resolver(b, "isc_rollback_transaction", cliente->isc_rollback_transaction);
+    Resolver(b, "isc_dsql_execute_immediate", cliente->isc_dsql_execute_immediate);
+    Resolver(b, "isc_dsql_allocate_statement", cliente->isc_dsql_allocate_statement);
+    Resolver(b, "isc_dsql_prepare", cliente->isc_dsql_prepare);
+    Resolver(b, "isc_dsql_describe", cliente->isc_dsql_describe);
+    Resolver(b, "isc_dsql_execute", cliente->isc_dsql_execute);
+    Resolver(b, "isc_dsql_fetch", cliente->isc_dsql_fetch);
+    Resolver(b, "isc_dsql_free_statement", cliente->isc_dsql_free_statement);
+    Resolver(b, "fb_interpret", cliente->fb_interpret);
+    Resolver(b, "isc_sqlcode", cliente->isc_sqlcode);
+    Resolver(b, "fb_sqlstate", cliente->fb_sqlstate, false);
+    return cliente;
+}
+
+} // namespace
+
+std::shared_ptr<ClienteFirebird> CarregarClienteFirebird(const QString& nome)
+{
+    // Only a client that loaded is kept: a later attempt tries again.
+    static std::map<QString, std::shared_ptr<ClienteFirebird>> carregados;
+    auto& cliente = carregados[nome];
+    if (!cliente)
+        cliente = Carregar(nome);
+    return cliente;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "BibliotecaDinamica.h"
+
+#include <QString>
+#include <ibase.h>
+#include <memory>
+
+// The entry points of the loaded client library that this layer calls.
+struct ClienteFirebird {
+    BibliotecaDinamica biblioteca;
+
+    decltype(&::isc_attach_database) isc_attach_database = nullptr;
+    decltype(&::isc_detach_database) isc_detach_database = nullptr;
+    decltype(&::isc_start_multiple) isc_start_multiple = nullptr;
+    decltype(&::isc_commit_transaction) isc_commit_transaction = nullptr;
+    decltype(&::isc_rollback_transaction) isc_rollback_transaction = nullptr;
+    decltype(&::isc_dsql_execute_immediate) isc_dsql_execute_immediate = nullptr;
+    decltype(&::isc_dsql_allocate_statement) isc_dsql_allocate_statement = nullptr;
+    decltype(&::isc_dsql_prepare) isc_dsql_prepare = nullptr;
+    decltype(&::isc_dsql_describe) isc_dsql_describe = nullptr;
+    decltype(&::isc_dsql_execute) isc_dsql_execute = nullptr;
+    decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
+    decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;
+    decltype(&::fb_interpret) fb_interpret = nullptr;
+    decltype(&::isc_sqlcode) isc_sqlcode = nullptr;
+    // Only from 2.5 on; older clients give no SQLSTATE.
+    decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
+
+    explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
+};
+
+// The client library of that name, loaded and resolved once per process.
+// Raises Erro naming the library or the entry point that is missing.
+std::shared_ptr<ClienteFirebird> CarregarClienteFirebird(const QString& nome);

@@ -1,0 +1,217 @@
+#include "Consulta.h"
+
+#include "ClienteFirebird.h"
+#include "EstadoCliente.h"
+#include "Ligacao.h"
+#include "Transacao.h"
+#include "ValorColuna.h"
+#include "Windows1252.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr ISC_STATUS kFimDosDados = 100;
+
+} // namespace
+
+// One prepared statement and the buffers of its result columns.
+struct Consulta::Estado {
+    Ligacao& ligacao;
+    ClienteFirebird* cliente; // loaded clients stay for the process
+    quint64 geracao;
+    isc_stmt_handle handle = 0;
+    std::vector<char> memoriaDescritor;
+    std::vector<std::vector<char>> dados;
+    std::vector<short> indicadores;
+    bool temLinha = false;
+
+    explicit Estado(Ligacao& l) : ligacao(l), cliente(&l.Cliente()), geracao(l.Geracao()) {}
+    Estado(const Estado&) = delete;
+    Estado& operator=(const Estado&) = delete;
+
+    ~Estado()
+    {
+        try {
+            Libertar();
+        } catch (...) {
+            // Nothing to tell anyone at this point.
+        }
+    }
+
+    XSQLDA* Descritor() { return reinterpret_cast<XSQLDA*>(memoriaDescritor.data()); }
+    const XSQLDA* Descritor() const { return reinterpret_cast<const XSQLDA*>(memoriaDescritor.data()); }
+
+    void Descrever(short colunas)
+    {
+        memoriaDescritor.assign(XSQLDA_LENGTH(colunas), 0);
+        Descritor()->version = SQLDA_VERSION1;
+        Descritor()->sqln = colunas;
+        EstadoCliente estado;
+        cliente->isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        estado.Verificar(*cliente);
+    }
+
+    void PrepararColunas()
+    {
+        XSQLDA* descritor = Descritor();
+        dados.resize(descritor->sqld);
+        indicadores.assign(descritor->sqld, 0);
+        for (short i = 0; i < descritor->sqld; ++i) {
+            XSQLVAR& coluna = descritor->sqlvar[i];
+            const bool variavel = (coluna.sqltype & ~1) == SQL_VARYING;
+            dados[i].assign(coluna.sqllen + (variavel ? sizeof(unsigned short) : 0), 0);
+            coluna.sqldata = dados[i].data();
+            coluna.sqlind = &indicadores[i];
+            coluna.sqltype |= 1; // always tell NULL apart
+        }
+    }
+
+    bool Buscar()
+    {
+        EstadoCliente estado;
+        const ISC_STATUS resultado = cliente->isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        if (resultado == kFimDosDados) {
+            temLinha = false;
+            return false;
+        }
+        estado.Verificar(*cliente);
+        temLinha = true;
+        return true;
+    }
+
+    // A statement of an earlier attachment went with it; only one of this
+    // attachment is the client's to free.
+    void Libertar()
+    {
+        const isc_stmt_handle h = std::exchange(handle, 0);
+        temLinha = false;
+        if (h == 0 || !ligacao.Aberta() || ligacao.Geracao() != geracao)
+            return;
+        isc_stmt_handle aLibertar = h;
+        EstadoCliente estado;
+        cliente->isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
+        estado.Verificar(*cliente);
+    }
+
+    const XSQLVAR& Coluna(int indice) const
+    {
+        const XSQLDA* descritor = Descritor();
+        if (indice < 0 || indice >= descritor->sqld)
+            throw Erro(QStringLiteral("A consulta não tem a coluna %1.").arg(indice));
+        return descritor->sqlvar[indice];
+    }
+};
+
+Consulta::Consulta(Ligacao& ligacao, Transacao& transacao) : ligacao_(ligacao), transacao_(transacao) {}
+
+Consulta::~Consulta()
+{
+    try {
+        Fechar();
+    } catch (...) {
+        // Nothing to tell anyone at this point.
+    }
+}
+
+void Consulta::DefinirSQL(const QString& sql)
+{
+    Fechar();
+    sql_ = sql;
+}
+
+void Consulta::Abrir()
+{
+    Fechar();
+    ligacao_.ExigirAberta();
+    transacao_.IniciarSeInativa();
+
+    auto estado = std::make_unique<Estado>(ligacao_);
+    ClienteFirebird& cliente = *estado->cliente;
+    EstadoCliente resultado;
+    cliente.isc_dsql_allocate_statement(resultado.vetor, static_cast<isc_db_handle*>(ligacao_.Handle()),
+                                        &estado->handle);
+    resultado.Verificar(cliente);
+
+    const QByteArray texto = ParaWindows1252(sql_);
+    cliente.isc_dsql_prepare(resultado.vetor, static_cast<isc_tr_handle*>(transacao_.Handle()), &estado->handle, 0,
+                             texto.constData(), Ligacao::kDialecto, nullptr);
+    resultado.Verificar(cliente);
+    estado->Descrever(1);
+    if (estado->Descritor()->sqld > 1)
+        estado->Descrever(estado->Descritor()->sqld);
+    estado->PrepararColunas();
+
+    cliente.isc_dsql_execute(resultado.vetor, static_cast<isc_tr_handle*>(transacao_.Handle()), &estado->handle,
+                             SQLDA_VERSION1, nullptr);
+    resultado.Verificar(cliente);
+    if (estado->Descritor()->sqld > 0)
+        estado->Buscar();
+    estado_ = std::move(estado);
+}
+
+bool Consulta::Aberta() const
+{
+    return estado_ != nullptr;
+}
+
+bool Consulta::TemLinha() const
+{
+    return estado_ && estado_->temLinha;
+}
+
+bool Consulta::Proxima()
+{
+    if (!estado_)
+        throw Erro(QStringLiteral("A consulta não está aberta."));
+    if (!estado_->temLinha)
+        return false;
+    return estado_->Buscar();
+}
+
+int Consulta::Colunas() const
+{
+    return estado_ ? estado_->Descritor()->sqld : 0;
+}
+
+QString Consulta::Texto(int coluna) const
+{
+    if (!estado_)
+        throw Erro(QStringLiteral("A consulta não está aberta."));
+    const XSQLVAR& c = estado_->Coluna(coluna);
+    if (!estado_->temLinha || ColunaNula(c))
+        return QString();
+    return TextoColuna(c);
+}
+
+qint64 Consulta::Inteiro(int coluna) const
+{
+    if (!estado_)
+        throw Erro(QStringLiteral("A consulta não está aberta."));
+    const XSQLVAR& c = estado_->Coluna(coluna);
+    const auto valor = InteiroColuna(c);
+    if (!valor)
+        throw Erro(QStringLiteral("A coluna %1 da consulta não é de um tipo inteiro.").arg(coluna));
+    if (!estado_->temLinha || ColunaNula(c))
+        return 0;
+    return *valor;
+}
+
+QByteArray Consulta::Bytes(int coluna) const
+{
+    if (!estado_)
+        throw Erro(QStringLiteral("A consulta não está aberta."));
+    const XSQLVAR& c = estado_->Coluna(coluna);
+    if (!estado_->temLinha || ColunaNula(c))
+        return QByteArray();
+    return ColunaDeTexto(c) ? BytesColuna(c) : ParaWindows1252(TextoColuna(c));
+}
+
+void Consulta::Fechar()
+{
+    if (!estado_)
+        return;
+    const std::unique_ptr<Estado> estado = std::move(estado_);
+    estado->Libertar();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ErroBD.h"
+
+#include <ibase.h>
+
+struct ClienteFirebird;
+
+// The status vector that every client call fills.
+struct EstadoCliente {
+    ISC_STATUS_ARRAY vetor{};
+
+    bool Falhou() const { return vetor[0] == 1 && vetor[1] != 0; }
+    // The client's text, its SQLCODE and SQLSTATE of the failure held.
+    ErroBD Erro(const ClienteFirebird& cliente) const;
+    // Raises that error when the last call failed.
+    void Verificar(const ClienteFirebird& cliente) const;
+};

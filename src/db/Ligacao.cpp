@@ -1,0 +1,91 @@
+#include "Ligacao.h"
+
+#include "BlocoParametros.h"
+#include "ClienteFirebird.h"
+#include "EstadoCliente.h"
+#include "NomeCliente.h"
+#include "Transacao.h"
+#include "Windows1252.h"
+
+#include <limits>
+
+static_assert(sizeof(unsigned) == sizeof(isc_db_handle), "the handle is kept as unsigned");
+
+Ligacao::Ligacao() : transacao_(std::make_unique<Transacao>(*this)) {}
+
+Ligacao::~Ligacao()
+{
+    try {
+        Fechar();
+    } catch (...) {
+        // Nothing to tell anyone at this point.
+    }
+}
+
+QString Ligacao::TextoBaseDados() const
+{
+    switch (parametros_.protocolo) {
+    case Protocolo::cpTCP_IP:
+        return parametros_.servidor + QLatin1Char(':') + path_;
+    case Protocolo::cpNetBEUI:
+        return QStringLiteral("\\\\") + parametros_.servidor + QLatin1Char('\\') + path_;
+    case Protocolo::cpNovell:
+        return parametros_.servidor + QLatin1Char('@') + path_;
+    case Protocolo::cpLocal:
+        break;
+    }
+    return path_;
+}
+
+bool Ligacao::Aberta() const
+{
+    return handle_ != 0;
+}
+
+void Ligacao::Abrir()
+{
+    if (Aberta())
+        return;
+    auto cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
+
+    const QByteArray baseDados = ParaWindows1252(TextoBaseDados());
+    const QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
+    if (baseDados.size() > std::numeric_limits<short>::max())
+        throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
+
+    EstadoCliente estado;
+    isc_db_handle handle = 0;
+    cliente->isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                 static_cast<short>(bloco.size()), bloco.constData());
+    estado.Verificar(*cliente);
+    cliente_ = std::move(cliente);
+    handle_ = handle;
+    ++geracao_;
+}
+
+void Ligacao::Fechar()
+{
+    if (!Aberta())
+        return;
+    transacao_->Reverter();
+    EstadoCliente estado;
+    cliente_->isc_detach_database(estado.vetor, &handle_);
+    estado.Verificar(*cliente_);
+}
+
+ClienteFirebird& Ligacao::Cliente() const
+{
+    ExigirAberta();
+    return *cliente_;
+}
+
+void* Ligacao::Handle()
+{
+    return &handle_;
+}
+
+void Ligacao::ExigirAberta() const
+{
+    if (!Aberta())
+        throw Erro(QStringLiteral("A ligação à base de dados não está aberta."));
+}

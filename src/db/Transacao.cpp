@@ -1,0 +1,124 @@
+#include "Transacao.h"
+
+#include "BlocoParametros.h"
+#include "ClienteFirebird.h"
+#include "EstadoCliente.h"
+#include "Ligacao.h"
+#include "Windows1252.h"
+
+static_assert(sizeof(unsigned) == sizeof(isc_tr_handle), "the handle is kept as unsigned");
+
+namespace {
+
+// The client's transaction existence block, one per database.
+struct BlocoExistencia {
+    isc_db_handle* baseDados;
+    int comprimento;
+    const char* parametros;
+};
+
+} // namespace
+
+Transacao::Transacao(Ligacao& ligacao) : ligacao_(ligacao) {}
+
+Transacao::~Transacao()
+{
+    try {
+        Reverter();
+    } catch (...) {
+        // Nothing to tell anyone at this point.
+    }
+}
+
+bool Transacao::Ativa() const
+{
+    return handle_ != 0;
+}
+
+bool Transacao::IniciadaExplicitamente() const
+{
+    return explicita_;
+}
+
+bool Transacao::TemTrabalhoPorConfirmar() const
+{
+    return trabalhoPorConfirmar_;
+}
+
+void Transacao::MarcarTrabalhoPorConfirmar()
+{
+    if (Ativa())
+        trabalhoPorConfirmar_ = true;
+}
+
+void Transacao::Iniciar()
+{
+    if (explicita_)
+        throw Erro(QStringLiteral("A transação já foi iniciada."));
+    IniciarSeInativa();
+    explicita_ = true;
+}
+
+void Transacao::IniciarSeInativa()
+{
+    if (Ativa())
+        return;
+    ClienteFirebird& cliente = ligacao_.Cliente();
+    const QByteArray parametros = BlocoParametrosTransacao();
+    BlocoExistencia bloco{static_cast<isc_db_handle*>(ligacao_.Handle()), static_cast<int>(parametros.size()),
+                          parametros.constData()};
+    EstadoCliente estado;
+    cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
+    estado.Verificar(cliente);
+}
+
+void Transacao::Confirmar()
+{
+    if (!Ativa())
+        return;
+    ClienteFirebird& cliente = ligacao_.Cliente();
+    EstadoCliente estado;
+    cliente.isc_commit_transaction(estado.vetor, &handle_);
+    estado.Verificar(cliente);
+    Terminada();
+}
+
+void Transacao::Reverter()
+{
+    if (!Ativa()) {
+        Terminada();
+        return;
+    }
+    ClienteFirebird& cliente = ligacao_.Cliente();
+    EstadoCliente estado;
+    cliente.isc_rollback_transaction(estado.vetor, &handle_);
+    estado.Verificar(cliente);
+    Terminada();
+}
+
+void Transacao::ExecutarImediato(const QString& sql)
+{
+    IniciarSeInativa();
+    ClienteFirebird& cliente = ligacao_.Cliente();
+    const QByteArray texto = ParaWindows1252(sql);
+    EstadoCliente estado;
+    cliente.isc_dsql_execute_immediate(estado.vetor, static_cast<isc_db_handle*>(ligacao_.Handle()), &handle_, 0,
+                                       texto.constData(), Ligacao::kDialecto, nullptr);
+    // A COMMIT or ROLLBACK statement ends the transaction; the client
+    // then clears the handle, and what was started is no more.
+    if (!Ativa())
+        Terminada();
+    estado.Verificar(cliente);
+}
+
+void* Transacao::Handle()
+{
+    return &handle_;
+}
+
+void Transacao::Terminada()
+{
+    handle_ = 0;
+    explicita_ = false;
+    trabalhoPorConfirmar_ = false;
+}

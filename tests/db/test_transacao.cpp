@@ -1,0 +1,128 @@
+#include "Auxiliares.h"
+
+namespace {
+
+class TransacaoTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base.Configurar(ligacao);
+        ligacao.Abrir();
+    }
+    qint64 Legado2026() const { return base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")); }
+
+    BasePayroll base;
+    Ligacao ligacao;
+    Transacao& t = ligacao.TransacaoPadrao();
+};
+
+} // namespace
+
+TEST_F(TransacaoTeste, IniciarExplicitoEReverter)
+{
+    EXPECT_FALSE(t.Ativa());
+    t.Iniciar();
+    EXPECT_TRUE(t.Ativa());
+    EXPECT_TRUE(t.IniciadaExplicitamente());
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+    EXPECT_THROW(t.Iniciar(), Erro);
+
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    t.MarcarTrabalhoPorConfirmar();
+    EXPECT_TRUE(t.TemTrabalhoPorConfirmar());
+    t.Reverter();
+    EXPECT_FALSE(t.Ativa());
+    EXPECT_FALSE(t.IniciadaExplicitamente());
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+    EXPECT_EQ(Legado2026(), 2);
+    t.Reverter(); // inactive: nothing
+}
+
+TEST_F(TransacaoTeste, IniciarSobreUmaTransacaoImplicitaTornaAExplicita)
+{
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    EXPECT_TRUE(t.Ativa());
+    EXPECT_FALSE(t.IniciadaExplicitamente());
+    t.Iniciar();
+    EXPECT_TRUE(t.IniciadaExplicitamente());
+    t.Confirmar(); // the delete was in the same transaction
+    EXPECT_EQ(Legado2026(), 0);
+}
+
+TEST_F(TransacaoTeste, ConfirmarTornaVisivelAOutraLigacao)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    EXPECT_EQ(Legado2026(), 2); // read committed: not yet
+    t.Confirmar();
+    EXPECT_FALSE(t.Ativa());
+    EXPECT_FALSE(t.IniciadaExplicitamente());
+    EXPECT_EQ(Legado2026(), 0);
+    t.Confirmar(); // inactive: nothing
+}
+
+TEST_F(TransacaoTeste, MarcarSemTransacaoNaoFicaMarcado)
+{
+    t.MarcarTrabalhoPorConfirmar();
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+}
+
+// The script's COMMIT and ROLLBACK statements end the transaction inside the
+// client; the next statement must start a new one, not use the old handle.
+TEST_F(TransacaoTeste, CommitComoInstrucaoTerminaATransacao)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    t.MarcarTrabalhoPorConfirmar();
+    t.ExecutarImediato(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(t.Ativa());
+    EXPECT_FALSE(t.IniciadaExplicitamente());
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+    EXPECT_EQ(Legado2026(), 0);
+
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS"));
+    EXPECT_TRUE(t.Ativa());
+    t.Reverter();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS")), 2); // only the committed delete stays
+}
+
+TEST_F(TransacaoTeste, RollbackComoInstrucaoTerminaATransacao)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS"));
+    t.ExecutarImediato(QStringLiteral("ROLLBACK"));
+    EXPECT_FALSE(t.Ativa());
+    EXPECT_FALSE(t.IniciadaExplicitamente());
+
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2025"));
+    t.Confirmar();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS")), 2);
+    EXPECT_EQ(Legado2026(), 2);
+}
+
+TEST_F(TransacaoTeste, InstrucaoRecusadaDaOErroDoServidorEMantemATransacao)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    try {
+        t.ExecutarImediato(QStringLiteral("INSERT INTO NAO_EXISTE VALUES (1)"));
+        FAIL() << "the server took a statement on a missing table";
+    } catch (const ErroBD& erro) {
+        EXPECT_TRUE(erro.mensagem().contains(QStringLiteral("NAO_EXISTE"))) << erro.mensagem().toStdString();
+        EXPECT_EQ(erro.sqlcode(), -204);
+        EXPECT_EQ(erro.sqlstate(), QStringLiteral("42S02"));
+    }
+    EXPECT_TRUE(t.Ativa());
+    EXPECT_TRUE(t.IniciadaExplicitamente());
+    t.Confirmar();
+    EXPECT_EQ(Legado2026(), 0);
+}
+
+TEST(TransacaoSemLigacao, FalhaSemTocarNoCliente)
+{
+    Ligacao ligacao;
+    EXPECT_THROW(ligacao.TransacaoPadrao().Iniciar(), Erro);
+    EXPECT_THROW(ligacao.TransacaoPadrao().ExecutarImediato(QStringLiteral("COMMIT")), Erro);
+    EXPECT_FALSE(ligacao.TransacaoPadrao().Ativa());
+    EXPECT_FALSE(ligacao.TransacaoPadrao().IniciadaExplicitamente());
+}
