@@ -114,7 +114,7 @@ TEST(ProcedimentoTexto, OneStatementOf123Lines)
     ASSERT_GT(as, 0);
     const QString codigo = SemTextosNemComentarios(texto);
     const qsizetype fimAs = linhas.mid(0, as + 1).join(QStringLiteral("\r\n")).size();
-    EXPECT_LT(codigo.left(fimAs).count(u';'), 1);
+    EXPECT_EQ(codigo.left(fimAs).count(u';'), 0);
     EXPECT_EQ(linhas.mid(as + 1, 4).join(QString()).count(u';'), 4);
 
     static const QRegularExpression palavras(QStringLiteral(R"(\b(BEGIN|CASE|END)\b)"),
