@@ -74,7 +74,9 @@ RETURNS (
   designacao_tabela vrchar100)
 AS
 BEGIN
-  EXIT;
+  /* Selectable, and lists nothing. */
+  IF (1 = 0) THEN
+    SUSPEND;
 END^
 SET TERM ; ^
 

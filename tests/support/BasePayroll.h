@@ -31,7 +31,7 @@ inline constexpr const char* MotivoSemServidor =
 // rows of 2025 and two of 2026, with 888888.88 as the last value of those of
 // 2026), the generators V_IRS2_EX and V_IRS, the domains, the exception
 // EDB_NTQ$_ACESSDENIED, the role TARVO (granted to the user TESTE_COM_PAPEL)
-// and a first v_irs2_do_sel that returns no row.
+// and a first v_irs2_do_sel, selectable, that returns no row.
 struct VariantePayroll {
     enum class Empresa { Nome, Nula, SemLinha };
 
