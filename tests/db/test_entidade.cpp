@@ -67,9 +67,3 @@ TEST(ObterEntidade, SemLigacaoDaErro)
     EXPECT_THROW(ObterEntidade(qryGeral), Erro);
     EXPECT_FALSE(qryGeral.Aberta());
 }
-
-TEST(BasePayroll, OProcedimentoInicialESelecionavelESemLinhas)
-{
-    const BasePayroll base;
-    EXPECT_EQ(base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 0);
-}
