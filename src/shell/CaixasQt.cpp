@@ -16,6 +16,7 @@ void MostrarCaixa(QMessageBox::Icon icone, const QString& titulo, const QString&
         return;
     CursorSeta seta;
     QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok);
+    caixa.setDefaultButton(QMessageBox::Ok);
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);
     caixa.exec();

@@ -25,6 +25,7 @@ void MostrarErroNaoTratado(const std::exception& erro)
         return;
     CursorSeta seta;
     QMessageBox caixa(QMessageBox::Critical, TituloAplicacao(), TextoDaCaixa(erro), QMessageBox::Ok);
+    caixa.setDefaultButton(QMessageBox::Ok);
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);
     caixa.exec();

@@ -1,0 +1,65 @@
+#include "BibliotecaDinamica.h"
+#include "VersaoCliente.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoTexto {
+    const char* texto;
+    const char* esperado; // nullptr: unreadable
+};
+
+class VersaoDeTexto : public ::testing::TestWithParam<CasoTexto> {};
+
+TEST_P(VersaoDeTexto, TakesMajorMinorFromTheNameAndReleaseBuildFromTheV)
+{
+    const auto versao = VersaoDeTextoCliente(GetParam().texto);
+    if (GetParam().esperado == nullptr) {
+        EXPECT_FALSE(versao.has_value()) << versao->texto();
+    } else {
+        ASSERT_TRUE(versao.has_value());
+        EXPECT_EQ(versao->texto(), GetParam().esperado);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textos, VersaoDeTexto,
+    ::testing::Values(CasoTexto{"LI-V6.3.11.33637 Firebird 3.0", "3.0.11.33637"},
+                      CasoTexto{"WI-V6.3.5.10 Firebird 2.5", "2.5.5.10"},
+                      CasoTexto{"LI-V2.1.0.17798 Firebird 2.1", "2.1.0.17798"},
+                      CasoTexto{"LI-V6.3.0.1 Firebird 5.0\n", "5.0.0.1"},
+                      CasoTexto{"LI-V6.3.11.33637", nullptr},
+                      CasoTexto{"Firebird 3.0", nullptr},
+                      CasoTexto{"", nullptr},
+                      CasoTexto{"LI-V6.3.99999.1 Firebird 3.0", nullptr},
+                      CasoTexto{"LI-V6.3.1.1 Firebird 70000.0", nullptr}));
+
+TEST(BibliotecaDinamica, AFailedLoadIsReportedNotRaised)
+{
+    BibliotecaDinamica biblioteca("libnao-existe-de-todo.so.9");
+    EXPECT_FALSE(biblioteca.carregada());
+    EXPECT_FALSE(biblioteca.erroCarga().empty());
+    EXPECT_EQ(biblioteca.simbolo("isc_get_client_version"), nullptr);
+}
+
+TEST(BibliotecaDinamica, TheMachinesClientReportsItsRealVersion)
+{
+    BibliotecaDinamica biblioteca("libfbclient.so.2");
+    ASSERT_TRUE(biblioteca.carregada()) << biblioteca.erroCarga();
+    const auto versao = LerVersaoCliente(biblioteca);
+    ASSERT_TRUE(versao.has_value());
+    EXPECT_EQ(versao->texto(), "3.0.11.33637");
+}
+
+TEST(BibliotecaDinamica, MovingHandsTheModuleOver)
+{
+    BibliotecaDinamica origem("libfbclient.so.2");
+    ASSERT_TRUE(origem.carregada());
+    BibliotecaDinamica destino = std::move(origem);
+    EXPECT_TRUE(destino.carregada());
+    EXPECT_FALSE(origem.carregada()); // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_NE(destino.simbolo("isc_get_client_version"), nullptr);
+}
+
+} // namespace
