@@ -1,0 +1,53 @@
+#include "ChavesProduto.h"
+#include "Definicoes.h"
+#include "Erro.h"
+#include "Registo.h"
+#include "RunLog.h"
+
+bool UsaHKCU = true;
+
+namespace {
+
+[[noreturn]] void RegistarERecusar(const QString& mensagem)
+{
+    EscreverLog(mensagem, tmLog);
+    throw Erro(mensagem);
+}
+
+QString MensagemAcessoNegado(const QString& raiz)
+{
+    return QStringLiteral("Erro ao ler valores do registry [%1\\Software\\NTQ]: Acesso negado.\r\n\r\n"
+                          "Contacte o administrador do sistema para atribuir as permissões necessárias.")
+        .arg(raiz);
+}
+
+// A settings file that cannot be read is reported as a refusal is.
+ResultadoSonda SondarFabricante(Registo& registo, RaizRegisto raiz)
+{
+    try {
+        return registo.Sondar(raiz, kChaveFabricante);
+    } catch (const Erro& erro) {
+        RegistarERecusar(erro.mensagem());
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Registo> AbrirRegistry()
+{
+    UsaHKCU = true;
+    std::unique_ptr<Registo> registo = CriarRegisto();
+    switch (SondarFabricante(*registo, RaizRegisto::MaquinaLocal)) {
+    case ResultadoSonda::AcessoNegado:
+        RegistarERecusar(MensagemAcessoNegado(QStringLiteral("HKLM")));
+    case ResultadoSonda::Aberta:
+        UsaHKCU = false;
+        break;
+    case ResultadoSonda::Falhou:
+        if (SondarFabricante(*registo, RaizRegisto::UtilizadorAtual) == ResultadoSonda::AcessoNegado)
+            RegistarERecusar(MensagemAcessoNegado(QStringLiteral("HKCU")));
+        break;
+    }
+    registo->DefinirRaiz(UsaHKCU ? RaizRegisto::UtilizadorAtual : RaizRegisto::MaquinaLocal);
+    return registo;
+}

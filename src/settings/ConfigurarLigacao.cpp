@@ -1,0 +1,29 @@
+#include "ChavesProduto.h"
+#include "Definicoes.h"
+#include "Erro.h"
+#include "Registo.h"
+#include "RunLog.h"
+#include "Windows1252.h"
+
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
+{
+    if (!registo.AbrirChave(kChaveBaseDados)) {
+        const QString raiz = UsaHKCU ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_LOCAL_MACHINE");
+        const QString mensagem = QStringLiteral("Chave do Registry [%1] não foi encontrada").arg(raiz + kChaveBaseDados);
+        EscreverLog(mensagem, tmLog);
+        throw Erro(mensagem);
+    }
+
+    ligacao.utilizador = registo.LerTexto(QStringLiteral("FBU"));
+    if (ligacao.utilizador.isEmpty())
+        ligacao.utilizador = QStringLiteral("SYSDBA");
+
+    ligacao.password = DecodificarPassword(ParaWindows1252(registo.LerTexto(QStringLiteral("FBP"))), kChaveBaralhar);
+    if (ligacao.password.isEmpty())
+        ligacao.password = PasswordPredefinida();
+
+    ligacao.papel = QStringLiteral("TARVO");
+    ligacao.modoPassword = ModoPassword::psNotSecure;
+    ligacao.servidor = registo.LerTexto(QStringLiteral("Servidor"));
+    ligacao.protocolo = ProtocoloDeTexto(registo.LerTexto(QStringLiteral("Protocolo")));
+}

@@ -1,0 +1,13 @@
+#include "DefinicoesFerramenta.h"
+#include "RegistoWindows.h"
+
+std::unique_ptr<Registo> CriarRegisto()
+{
+    return std::make_unique<RegistoWindows>();
+}
+
+// On Windows the tool's settings file lives beside the program only.
+QStringList PastasSistemaDefinicoesFerramenta()
+{
+    return {};
+}

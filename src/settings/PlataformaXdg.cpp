@@ -1,0 +1,20 @@
+#include "DefinicoesFerramenta.h"
+#include "PastasConfiguracao.h"
+#include "RegistoFicheiros.h"
+
+namespace {
+
+const QString kFicheiroRegisto = QStringLiteral("/NTQ/registry.reg");
+
+} // namespace
+
+std::unique_ptr<Registo> CriarRegisto()
+{
+    return std::make_unique<RegistoFicheiros>(PastaConfiguracaoMaquina() + kFicheiroRegisto,
+                                              PastaConfiguracaoUtilizador() + kFicheiroRegisto);
+}
+
+QStringList PastasSistemaDefinicoesFerramenta()
+{
+    return {PastaConfiguracaoMaquina() + QStringLiteral("/NTQ")};
+}

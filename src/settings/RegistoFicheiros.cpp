@@ -1,0 +1,96 @@
+#include "RegistoFicheiros.h"
+
+#include "Erro.h"
+#include "FormatoInvalido.h"
+#include "LeitorFicheiroRegisto.h"
+#include "LerFicheiro.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace {
+
+QString NomeRaiz(RaizRegisto raiz)
+{
+    return raiz == RaizRegisto::MaquinaLocal ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                             : QStringLiteral("HKEY_CURRENT_USER");
+}
+
+// A machine-wide export from 64-bit Windows keeps a 32-bit product's keys
+// under SOFTWARE\WOW6432Node, where the product itself reads them.
+QString NaVista32Bits(const QString& caminho)
+{
+    QStringList partes = caminho.split(u'\\', Qt::SkipEmptyParts);
+    if (partes.isEmpty() || partes.front().compare(u"Software", Qt::CaseInsensitive) != 0)
+        return {};
+    partes.insert(1, QStringLiteral("WOW6432Node"));
+    return partes.join(u'\\');
+}
+
+} // namespace
+
+RegistoFicheiros::RegistoFicheiros(QString ficheiroMaquina, QString ficheiroUtilizador)
+{
+    maquina_.caminho = std::move(ficheiroMaquina);
+    utilizador_.caminho = std::move(ficheiroUtilizador);
+}
+
+RegistoFicheiros::Ficheiro& RegistoFicheiros::Carregado(RaizRegisto raiz)
+{
+    Ficheiro& ficheiro = raiz == RaizRegisto::MaquinaLocal ? maquina_ : utilizador_;
+    if (ficheiro.lido)
+        return ficheiro;
+    QByteArray bytes;
+    const LeituraFicheiro leitura = LerFicheiroInteiro(ficheiro.caminho, bytes);
+    if (leitura == LeituraFicheiro::Lido) {
+        try {
+            ficheiro.conteudo = LerFicheiroRegisto(bytes, NomeRaiz(raiz));
+        } catch (const FormatoInvalido& falha) {
+            throw Erro(QStringLiteral("Erro ao ler valores do registry [%1]: formato inválido na linha %2.")
+                           .arg(QDir::toNativeSeparators(ficheiro.caminho))
+                           .arg(falha.linha()));
+        }
+    }
+    ficheiro.acessoNegado = leitura == LeituraFicheiro::AcessoNegado;
+    ficheiro.lido = true;
+    return ficheiro;
+}
+
+std::optional<ChaveFicheiro> RegistoFicheiros::Procurar(RaizRegisto raiz, const QString& caminho)
+{
+    const Ficheiro& ficheiro = Carregado(raiz);
+    if (!ficheiro.conteudo)
+        return std::nullopt;
+    if (raiz == RaizRegisto::MaquinaLocal) {
+        const QString vista32 = NaVista32Bits(caminho);
+        if (const ChaveFicheiro* chave = vista32.isEmpty() ? nullptr : ficheiro.conteudo->Chave(vista32))
+            return *chave;
+    }
+    if (const ChaveFicheiro* chave = ficheiro.conteudo->Chave(caminho))
+        return *chave;
+    return std::nullopt;
+}
+
+ResultadoSonda RegistoFicheiros::SondarDaRaiz(RaizRegisto raiz, const QString& caminho)
+{
+    if (Procurar(raiz, caminho))
+        return ResultadoSonda::Aberta;
+    return Carregado(raiz).acessoNegado ? ResultadoSonda::AcessoNegado : ResultadoSonda::Falhou;
+}
+
+bool RegistoFicheiros::AbrirChaveDaRaiz(RaizRegisto raiz, const QString& caminho)
+{
+    aberta_ = Procurar(raiz, caminho);
+    return aberta_.has_value();
+}
+
+ValorRegisto RegistoFicheiros::LerValor(const QString& nome)
+{
+    const ValorRegisto* valor = aberta_ ? aberta_->Valor(nome) : nullptr;
+    return valor ? *valor : ValorRegisto{};
+}
+
+void RegistoFicheiros::FecharChave()
+{
+    aberta_.reset();
+}

@@ -1,0 +1,102 @@
+#include "TextoFicheiro.h"
+
+#include "FormatoInvalido.h"
+#include "Windows1252.h"
+
+#include <QStringDecoder>
+#include <optional>
+
+namespace {
+
+const QByteArray kMarcaUtf16 = QByteArrayLiteral("\xFF\xFE");
+const QByteArray kMarcaUtf8 = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString DeUtf16LE(const QByteArray& bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size() / 2);
+    qsizetype i = kMarcaUtf16.size();
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t unidade = static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const QChar c(unidade);
+        const bool parAberto = !texto.isEmpty() && texto.back().isHighSurrogate();
+        if (c.isLowSurrogate() != parAberto)
+            throw FormatoInvalido(LinhaEm(texto, texto.size()));
+        texto.append(c);
+    }
+    if (i < bytes.size() || (!texto.isEmpty() && texto.back().isHighSurrogate()))
+        throw FormatoInvalido(LinhaEm(texto, texto.size()));
+    return texto;
+}
+
+// Decoded line by line so that a fault names its line: line-end bytes never
+// occur inside a UTF-8 sequence. Null when the bytes are not UTF-8.
+std::optional<QString> DeUtf8(QByteArrayView bytes, int& linhaInvalida)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    qsizetype inicio = 0;
+    while (inicio < bytes.size()) {
+        qsizetype fim = inicio;
+        while (fim < bytes.size() && bytes[fim] != '\n' && bytes[fim] != '\r')
+            ++fim;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString linha = decoder(bytes.sliced(inicio, fim - inicio));
+        if (decoder.hasError()) {
+            linhaInvalida = LinhaEm(texto, texto.size());
+            return std::nullopt;
+        }
+        texto += linha;
+        if (fim < bytes.size())
+            texto += QLatin1Char(bytes[fim++]);
+        inicio = fim;
+    }
+    return texto;
+}
+
+} // namespace
+
+std::vector<QStringView> DividirLinhas(QStringView texto)
+{
+    std::vector<QStringView> linhas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != u'\r' && texto[i] != u'\n')
+            continue;
+        linhas.push_back(texto.sliced(inicio, i - inicio));
+        if (texto[i] == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < texto.size())
+        linhas.push_back(texto.sliced(inicio));
+    return linhas;
+}
+
+int LinhaEm(QStringView texto, qsizetype fim)
+{
+    int linha = 1;
+    for (qsizetype i = 0; i < fim; ++i) {
+        if (texto[i] == u'\n' && (i == 0 || texto[i - 1] != u'\r'))
+            ++linha;
+        else if (texto[i] == u'\r')
+            ++linha;
+    }
+    return linha;
+}
+
+QString TextoDeFicheiro(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kMarcaUtf16))
+        return DeUtf16LE(bytes);
+    int linhaInvalida = 0;
+    if (bytes.startsWith(kMarcaUtf8)) {
+        if (auto texto = DeUtf8(QByteArrayView(bytes).sliced(kMarcaUtf8.size()), linhaInvalida))
+            return *texto;
+        throw FormatoInvalido(linhaInvalida);
+    }
+    if (auto texto = DeUtf8(bytes, linhaInvalida))
+        return *texto;
+    return DeWindows1252(bytes);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The text of a settings file: UTF-16LE after its byte-order mark (what the
+// registry editor and Notepad write), otherwise UTF-8 when the bytes are valid
+// UTF-8, else Windows-1252. A file that breaks the encoding it claims (UTF-16LE
+// or a UTF-8 byte-order mark) raises FormatoInvalido at the line of the fault.
+QString TextoDeFicheiro(const QByteArray& bytes);
+
+// CR LF, LF and CR each end a line; a last line end adds no empty line. Line
+// n is element n - 1.
+std::vector<QStringView> DividirLinhas(QStringView texto);
+
+// 1 + the line ends before `fim`.
+int LinhaEm(QStringView texto, qsizetype fim);

@@ -1,0 +1,150 @@
+#include "AmbienteDefinicoes.h"
+
+#include "DefinicoesFerramenta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+enum SaidaFilho { kSaidaOk = 0, kSemPrivilegiosFalhou = 90, kFicheiroNaoRecusado = 91, kEscritaFalhou = 92 };
+
+void PermitirLeitura(const QString& pasta)
+{
+    ::chmod(QFile::encodeName(pasta).constData(), 0755);
+}
+
+bool EscreverTudo(int fd, const QByteArray& bytes)
+{
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, bytes.size() - escritos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        escritos += n;
+    }
+    return true;
+}
+
+} // namespace
+
+AmbienteDefinicoes::AmbienteDefinicoes()
+    : xdgDirs_(qgetenv("XDG_CONFIG_DIRS")), xdgHome_(qgetenv("XDG_CONFIG_HOME"))
+{
+    // The child of CorrerSemPrivilegios must reach every file that is not
+    // refused to it.
+    PermitirLeitura(pasta_.path());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(pasta_.filePath("maquina") + ":" + pasta_.filePath("outra")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta_.filePath("utilizador")));
+    Escrever(FicheiroFerramenta(), "[Ligacao]\nPasswordPredefinida=" + kPasswordPredefinidaTeste + "\n");
+    DefinirFicheiroDefinicoesFerramenta(FicheiroFerramenta());
+}
+
+AmbienteDefinicoes::~AmbienteDefinicoes()
+{
+    DefinirFicheiroDefinicoesFerramenta({});
+    qputenv("XDG_CONFIG_DIRS", xdgDirs_);
+    qputenv("XDG_CONFIG_HOME", xdgHome_);
+}
+
+QString AmbienteDefinicoes::PastaMaquina() const
+{
+    return pasta_.filePath("maquina");
+}
+
+QString AmbienteDefinicoes::FicheiroMaquina() const
+{
+    return pasta_.filePath("maquina/NTQ/registry.reg");
+}
+
+QString AmbienteDefinicoes::FicheiroUtilizador() const
+{
+    return pasta_.filePath("utilizador/NTQ/registry.reg");
+}
+
+QString AmbienteDefinicoes::FicheiroFerramenta() const
+{
+    return pasta_.filePath("ferramenta/atualizar-irs.ini");
+}
+
+void Escrever(const QString& caminho, const QByteArray& bytes, bool recusado)
+{
+    const QString pasta = QFileInfo(caminho).path();
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (QDir d(pasta); d.path().startsWith(QDir::tempPath() + u'/'); d.cdUp())
+        PermitirLeitura(d.path());
+    QFile ficheiro(caminho);
+    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(ficheiro.write(bytes), bytes.size());
+    ficheiro.close();
+    // Owned by root, 0600 keeps "nobody" out; for any other user, 0000 does.
+    const mode_t modo = !recusado ? 0644 : ::geteuid() == 0 ? 0600 : 0000;
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), modo), 0);
+}
+
+QByteArray CorrerSemPrivilegios(const QStringList& recusados, const std::function<QByteArray()>& verificacao)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        ADD_FAILURE() << "pipe falhou";
+        return {};
+    }
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(tubo[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(kSemPrivilegiosFalhou);
+        for (const QString& caminho : recusados) {
+            const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
+            if (fd >= 0 || errno != EACCES)
+                ::_exit(kFicheiroNaoRecusado);
+        }
+        ::_exit(EscreverTudo(tubo[1], verificacao()) ? kSaidaOk : kEscritaFalhou);
+    }
+    ::close(tubo[1]);
+    QByteArray resultado;
+    char bloco[4096];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        resultado.append(bloco, n);
+    }
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == kSaidaOk)
+        << "o processo sem privilégios terminou com o estado " << estado
+        << " (90: não largou os privilégios; 91: um ficheiro recusado foi lido)";
+    return resultado;
+}
+
+QByteArray Reg(const QString& corpo)
+{
+    QString texto = QStringLiteral("Windows Registry Editor Version 5.00\n\n") + corpo;
+    return texto.replace(u'\n', QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray Utf16LE(const QString& texto)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : texto) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+// Temporary XDG folders for one test, holding the machine-wide and per-user
+// registry files and the tool's settings file; the environment and the tool's
+// settings file are restored when it ends.
+class AmbienteDefinicoes {
+public:
+    AmbienteDefinicoes();
+    ~AmbienteDefinicoes();
+    AmbienteDefinicoes(const AmbienteDefinicoes&) = delete;
+    AmbienteDefinicoes& operator=(const AmbienteDefinicoes&) = delete;
+
+    QString PastaMaquina() const;
+    QString FicheiroMaquina() const;
+    QString FicheiroUtilizador() const;
+    QString FicheiroFerramenta() const;
+
+private:
+    QTemporaryDir pasta_;
+    QByteArray xdgDirs_;
+    QByteArray xdgHome_;
+};
+
+// The password that the tests' settings file holds.
+inline const QByteArray kPasswordPredefinidaTeste = QByteArrayLiteral("senha-predefinida-de-teste");
+
+// Creates the folders up to the file. A refused file is one that the checks
+// run by CorrerSemPrivilegios cannot open.
+void Escrever(const QString& caminho, const QByteArray& bytes, bool recusado = false);
+
+// Runs `verificacao` in a child process that is refused the files in
+// `recusados` (as "nobody" when the tests run as root, since root reads every
+// file) and returns what it returned. A file that the child can still read
+// fails the test instead of passing it unchecked.
+QByteArray CorrerSemPrivilegios(const QStringList& recusados, const std::function<QByteArray()>& verificacao);
+
+// "Windows Registry Editor Version 5.00", a blank line, then `corpo`, with
+// CR LF line ends, as UTF-8.
+QByteArray Reg(const QString& corpo);
+
+// As the registry editor writes: UTF-16LE after its byte-order mark.
+QByteArray Utf16LE(const QString& texto);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ItensSeletor.h"
+#include "ParametrosLigacao.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What the settings leave behind when the main window is created.
+struct Resultado {
+    bool usaHKCU = false;
+    bool falhouAoAbrir = false;
+    QString erro; // raised by AbrirRegistry, or by the steps after it
+    QStringList log;
+    ItensSeletor seletor;
+    ParametrosLigacao ligacao;
+};
+
+// The settings steps of the main window's creation: AbrirRegistry, then,
+// guarded together, CarregarBasesDados and ConfigurarLigacao.
+Resultado CorrerCriacao();
+
+// For the trip back from a child process.
+QByteArray Serializar(const Resultado& resultado);
+Resultado Desserializar(const QByteArray& bytes);

@@ -1,0 +1,104 @@
+#include "AmbienteDefinicoes.h"
+#include "Definicoes.h"
+#include "DefinicoesFerramenta.h"
+#include "Erro.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Conteudo(const QString& caminho)
+{
+    QFile ficheiro(caminho);
+    return ficheiro.open(QIODevice::ReadOnly) ? ficheiro.readAll() : QByteArray("<não abre>");
+}
+
+QString MensagemDe(const std::function<void()>& accao)
+{
+    try {
+        accao();
+    } catch (const Erro& erro) {
+        return erro.mensagem();
+    }
+    return {};
+}
+
+TEST(DefinicoesFerramenta, OFicheiroEnviadoTemAsPredefinicoes)
+{
+    DefinirFicheiroDefinicoesFerramenta(FICHEIRO_DEFINICOES_ENVIADO);
+    EXPECT_EQ(PasswordPredefinida(), "plumcider");
+    EXPECT_EQ(EmailSuporte(), "suporte@ntq.example");
+    DefinirFicheiroDefinicoesFerramenta({});
+    // The build puts the same file beside the program.
+    EXPECT_EQ(Conteudo(FICHEIRO_DEFINICOES_AO_LADO_DO_PROGRAMA), Conteudo(FICHEIRO_DEFINICOES_ENVIADO));
+}
+
+TEST(DefinicoesFerramenta, LeValoresComoEstaoEscritos)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "; notas\r\n# mais notas\r\n[ligacao]\r\n  passwordpredefinida =  a;b,c=d \r\n"
+                                            "[Suporte]\r\nEmail=\" apoio@exemplo.pt \"\r\n[Outra]\r\nEmail=nao\r\n");
+    EXPECT_EQ(PasswordPredefinida(), "a;b,c=d");
+    EXPECT_EQ(EmailSuporte(), " apoio@exemplo.pt ");
+}
+
+TEST(DefinicoesFerramenta, PasswordEmWindows1252)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "[Ligacao]\nPasswordPredefinida=çã€\n");
+    EXPECT_EQ(PasswordPredefinida(), "\xE7\xE3\x80");
+}
+
+// No built-in secret: without the value the login fails with the server's own
+// message.
+TEST(DefinicoesFerramenta, SemFicheiroOuSemValorFicaVazio)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "[Ligacao]\n");
+    EXPECT_EQ(PasswordPredefinida(), "");
+    EXPECT_EQ(EmailSuporte(), "");
+    DefinirFicheiroDefinicoesFerramenta(ambiente.FicheiroFerramenta() + ".inexistente");
+    EXPECT_EQ(PasswordPredefinida(), "");
+    EXPECT_EQ(EmailSuporte(), "");
+}
+
+TEST(DefinicoesFerramenta, FicheiroInvalidoNomeiaALinha)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "[Ligacao]\nPasswordPredefinida=x\nsem igual\n");
+    EXPECT_EQ(MensagemDe([] { PasswordPredefinida(); }),
+              QString("Erro ao ler as definições [%1]: formato inválido na linha 3.").arg(ambiente.FicheiroFerramenta()));
+}
+
+TEST(DefinicoesFerramenta, FicheiroRecusadoNaoCaiParaOutro)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "[Ligacao]\nPasswordPredefinida=x\n", true);
+    const QByteArray mensagem = CorrerSemPrivilegios({ambiente.FicheiroFerramenta()}, [] {
+        return MensagemDe([] { PasswordPredefinida(); }).toUtf8();
+    });
+    EXPECT_EQ(QString::fromUtf8(mensagem),
+              QString("Erro ao ler as definições [%1]: Acesso negado.").arg(ambiente.FicheiroFerramenta()));
+}
+
+TEST(DefinicoesFerramenta, ProcuraAoLadoDoProgramaEDepoisNaPastaDaMaquina)
+{
+    AmbienteDefinicoes ambiente;
+    DefinirFicheiroDefinicoesFerramenta({});
+    const QString naMaquina = ambiente.PastaMaquina() + "/NTQ/atualizar-irs.ini";
+    EXPECT_EQ(LocaisDefinicoesFerramenta(), QStringList{naMaquina});
+
+    Escrever(naMaquina, "[Suporte]\nEmail=maquina@exemplo.pt\n");
+    EXPECT_EQ(EmailSuporte(), "maquina@exemplo.pt");
+
+    int argc = 1;
+    char nome[] = "/opt/ferramenta/atualizar-irs";
+    char* argv[] = {nome, nullptr};
+    const QCoreApplication aplicacao(argc, argv);
+    EXPECT_EQ(LocaisDefinicoesFerramenta(),
+              QStringList({QCoreApplication::applicationDirPath() + "/atualizar-irs.ini", naMaquina}));
+}
+
+} // namespace

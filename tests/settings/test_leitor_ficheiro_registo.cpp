@@ -1,0 +1,202 @@
+#include "AmbienteDefinicoes.h"
+#include "FormatoInvalido.h"
+#include "LeitorFicheiroRegisto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRaiz = "HKEY_LOCAL_MACHINE";
+
+// The value as the store reads it; "<ausente>" and "<outro tipo>" otherwise.
+QString Ler(const ConteudoRegisto& conteudo, const QString& chave, const QString& nome)
+{
+    const ChaveFicheiro* encontrada = conteudo.Chave(chave);
+    if (encontrada == nullptr)
+        return "<sem chave>";
+    const ValorRegisto* valor = encontrada->Valor(nome);
+    if (valor == nullptr)
+        return "<ausente>";
+    return valor->tipo == ValorRegisto::Tipo::Texto ? valor->texto : "<outro tipo>";
+}
+
+TEST(LeitorFicheiroRegisto, TiposDeValor)
+{
+    const ConteudoRegisto c = LerFicheiroRegisto(Reg(R"([HKEY_LOCAL_MACHINE\SOFTWARE\NTQ]
+@="predefinido"
+"Aspas"="diz \"olá\" e \\ fim"
+"Barra"="C:\Dados\x.fdb"
+"Vazio"=""
+"Espacos" = "com brancos"
+"Dword"=dword:0000002a
+"Binario"=hex:41,00
+"Expansivel"=hex(2):25,00,41,00,25,00,00,00,42,00,00,00
+"SemNulo"=hex(2):41,00,42,00
+"Impar"=hex(2):41,00,42
+"Simples"=hex(1):4f,00,6b,00,00,00
+"Multi"=hex(7):41,00,00,00,00,00
+"Qword"=hex(b):01,00,00,00,00,00,00,00
+"Nenhum"=hex(0):
+)"),
+                                                  kRaiz);
+    const std::pair<QString, QString> esperados[] = {
+        {"", "predefinido"},
+        {"Aspas", "diz \"olá\" e \\ fim"},
+        {"Barra", "C:\\Dados\\x.fdb"},
+        {"Vazio", ""},
+        {"Espacos", "com brancos"},
+        {"Dword", "<outro tipo>"},
+        {"Binario", "<outro tipo>"},
+        {"Expansivel", "%A%"},
+        {"SemNulo", "AB"},
+        {"Impar", "A"},
+        {"Simples", "Ok"},
+        {"Multi", "<outro tipo>"},
+        {"Qword", "<outro tipo>"},
+        {"Nenhum", "<outro tipo>"},
+        {"NaoExiste", "<ausente>"},
+    };
+    for (const auto& [nome, esperado] : esperados)
+        EXPECT_EQ(Ler(c, "software\\ntq", nome), esperado) << nome.toStdString();
+}
+
+TEST(LeitorFicheiroRegisto, ApagamentosComoNumaImportacao)
+{
+    const ConteudoRegisto c = LerFicheiroRegisto(Reg(R"([HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\A]
+"Fica"="1"
+"Sai"="2"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\B\C]
+"X"="3"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\A]
+"sai"=-
+
+[-HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\B]
+"Ignorado"="sem chave corrente"
+
+[-HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\TarvoX]
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\D]
+"Y"="4"
+
+[-HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\D]
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\D]
+"Z"="5"
+)"),
+                                                  kRaiz);
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\A", "Fica"), "1");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\A", "Sai"), "<ausente>");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\B", "X"), "<sem chave>");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\B\\C", "X"), "<sem chave>");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\D", "Y"), "<ausente>");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\D", "Z"), "5");
+    // A key brings its parents with it.
+    EXPECT_NE(c.Chave("SOFTWARE\\NTQ"), nullptr);
+    EXPECT_NE(c.Chave("\\software\\ntq\\tarvo\\"), nullptr);
+}
+
+// Line ends, blank lines and comments anywhere; other roots are dropped.
+TEST(LeitorFicheiroRegisto, FimDeLinhaBrancosEComentarios)
+{
+    const QByteArray corpo =
+        "\r\n   \nWindows Registry Editor Version 5.00  \r; comentário\r\n\t\n"
+        "[HKEY_CURRENT_USER\\SOFTWARE\\NTQ]\n\"Caminho\"=\"alheio\"\r"
+        "  [HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]  \r\n; \"Caminho\"=\"comentado\"\n"
+        "\"Caminho\"=hex(2):41,00,\\\r\n\r\n   42,00\r\"FBU\"=\"u\"";
+    const ConteudoRegisto c = LerFicheiroRegisto(corpo, kRaiz);
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", "Caminho"), "AB");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", "FBU"), "u");
+}
+
+TEST(LeitorFicheiroRegisto, Codificacoes)
+{
+    const QString modulo = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ\\Tarvo\\Módulos]\r\n";
+    const QString texto = "Windows Registry Editor Version 5.00\r\n\r\n" + modulo + "\"Nome\"=\"Ação €\"\r\n";
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"UTF-16LE", Utf16LE(texto)},
+        {"UTF-8", texto.toUtf8()},
+        {"UTF-8 com marca", "\xEF\xBB\xBF" + texto.toUtf8()},
+        {"Windows-1252", QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ\\Tarvo\\M\xF3" "dulos]\r\n\"Nome\"=\"A\xE7\xE3o \x80\"\r\n")},
+    };
+    for (const Caso& caso : casos) {
+        const ConteudoRegisto c = LerFicheiroRegisto(caso.bytes, kRaiz);
+        EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ\\Tarvo\\MÓDULOS", "Nome"), "Ação €") << caso.nome;
+    }
+}
+
+// In REGEDIT4 files an expandable string is Windows-1252 bytes.
+TEST(LeitorFicheiroRegisto, Regedit4)
+{
+    const ConteudoRegisto c = LerFicheiroRegisto(
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\r\n\"Caminho\"=hex(2):25,41,80,25,00\r\n\"FBU\"=\"a\xE7\"\r\n",
+        kRaiz);
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", "Caminho"), "%A€%");
+    EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", "FBU"), "aç");
+}
+
+struct CasoInvalido {
+    const char* nome;
+    QByteArray bytes;
+    int linha;
+};
+
+void PrintTo(const CasoInvalido& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class FicheiroInvalido : public testing::TestWithParam<CasoInvalido> {};
+
+TEST_P(FicheiroInvalido, NomeiaALinha)
+{
+    try {
+        LerFicheiroRegisto(GetParam().bytes, kRaiz);
+        ADD_FAILURE() << "lido sem erro";
+    } catch (const FormatoInvalido& erro) {
+        EXPECT_EQ(erro.linha(), GetParam().linha);
+    }
+}
+
+const QByteArray kSeccao = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\n";
+
+const CasoInvalido kInvalidos[] = {
+    {"Vazio", "", 1},
+    {"SoBrancos", "\n\n  \n", 3},
+    {"OutroCabecalho", "Windows Registry Editor Version 4.00\n", 1},
+    {"CabecalhoDepoisDeComentario", "; nota\nREGEDIT4\n", 1},
+    {"ValorAntesDeSeccao", Reg("\"Caminho\"=\"x\"\n"), 3},
+    {"SeccaoSemFecho", Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\n"), 3},
+    {"CadeiaSemFecho", Reg(kSeccao + "\"Caminho\"=\"abc\n"), 4},
+    {"NomeSemFecho", Reg(kSeccao + "\"Caminho=\"abc\"\n"), 4},
+    {"SemIgual", Reg(kSeccao + "\"Caminho\" \"abc\"\n"), 4},
+    {"NomeSemAspas", Reg(kSeccao + "Caminho=\"abc\"\n"), 4},
+    {"LixoDepoisDaCadeia", Reg(kSeccao + "\"Caminho\"=\"abc\" x\n"), 4},
+    {"DadosDesconhecidos", Reg(kSeccao + "\"Caminho\"=abc\n"), 4},
+    {"DwordLongo", Reg(kSeccao + "\"N\"=dword:123456789\n"), 4},
+    {"DwordNaoHex", Reg(kSeccao + "\"N\"=dword:12g4\n"), 4},
+    {"HexComDigitoInvalido", Reg(kSeccao + "\"N\"=hex:0g\n"), 4},
+    {"HexComTresDigitos", Reg(kSeccao + "\"N\"=hex:123\n"), 4},
+    {"HexComVirgulaDupla", Reg(kSeccao + "\"N\"=hex:01,,02\n"), 4},
+    {"TipoHexInvalido", Reg(kSeccao + "\"N\"=hex(zz):01\n"), 4},
+    {"TipoHexSemFecho", Reg(kSeccao + "\"N\"=hex(2:01\n"), 4},
+    {"ContinuacaoNoFim", Reg(kSeccao + "\"N\"=hex(2):41,00,\\\n"), 4},
+    {"ContinuacaoComErro", Reg(kSeccao + "\"N\"=hex(2):41,00,\\\n  42,zz\n"), 5},
+    {"ErroNumaRaizAlheia", Reg("[HKEY_USERS\\X]\n\"N\"=\"abc\n"), 4},
+    {"FimDeLinhaSoCR", "REGEDIT4\r\r[HKEY_LOCAL_MACHINE\\X]\r\"N\"=\r", 4},
+    {"Utf16Impar", Utf16LE("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\X]\r\n").append('A'), 4},
+    {"Utf16SurrogateSozinho", Utf16LE(QString("REGEDIT4\r\n\r\n") + QChar(0xD800) + "\r\n"), 3},
+    {"Utf16SemMarca", Utf16LE("REGEDIT4\r\n").mid(2), 1},
+    {"Utf8ComMarcaInvalido", "\xEF\xBB\xBF" "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\X]\n\"N\"=\"\xE7\"\n", 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, FicheiroInvalido, testing::ValuesIn(kInvalidos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
