@@ -9,8 +9,6 @@
 
 #include <limits>
 
-static_assert(sizeof(unsigned) == sizeof(isc_db_handle), "the handle is kept as unsigned");
-
 Ligacao::Ligacao() : transacao_(std::make_unique<Transacao>(*this)) {}
 
 Ligacao::~Ligacao()

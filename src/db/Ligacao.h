@@ -3,6 +3,7 @@
 #include "ParametrosLigacao.h"
 
 #include <QString>
+#include <ibase.h>
 #include <memory>
 
 class Transacao;
@@ -52,7 +53,7 @@ private:
     ParametrosLigacao parametros_;
     QString path_;
     std::shared_ptr<ClienteFirebird> cliente_;
-    unsigned handle_ = 0; // isc_db_handle
+    isc_db_handle handle_ = 0;
     quint64 geracao_ = 0;
     std::unique_ptr<Transacao> transacao_;
 };

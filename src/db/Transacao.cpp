@@ -6,8 +6,6 @@
 #include "Ligacao.h"
 #include "Windows1252.h"
 
-static_assert(sizeof(unsigned) == sizeof(isc_tr_handle), "the handle is kept as unsigned");
-
 namespace {
 
 // The client's transaction existence block, one per database.

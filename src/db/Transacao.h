@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <ibase.h>
 
 class Ligacao;
 
@@ -38,7 +39,7 @@ private:
     void Terminada();
 
     Ligacao& ligacao_;
-    unsigned handle_ = 0; // isc_tr_handle
+    isc_tr_handle handle_ = 0;
     bool explicita_ = false;
     bool trabalhoPorConfirmar_ = false;
 };
