@@ -1,7 +1,410 @@
 #include "TfrmMain.h"
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
+#include "BotaoAcao.h"
+#include "Consulta.h"
+#include "CursorSeta.h"
+#include "Definicoes.h"
+#include "Erro.h"
+#include "ErroNaoTratado.h"
+#include "EstiloEditores.h"
+#include "FonteJanela.h"
+#include "PainelLegenda.h"
+#include "PainelLog.h"
+#include "Payload.h"
+#include "Registo.h"
+#include "RunLog.h"
+#include "SeletorLista.h"
+#include "Transacao.h"
+#include "Triagem.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kTabelaIRS = QStringLiteral("2026011");
+const QString kDespacho = QStringLiteral("Despacho n.º 1179/2026, de 3 de fevereiro (Açores)");
+
+constexpr QSize kTamanhoDesenho(652, 264);
+constexpr int kAltura = 0; // the control's natural height in the window font
+constexpr int kSemTab = -1;
+
+// Qt has no role for it: the Windows default of the inactive-border colour.
+const QColor kCorBordaInativa(244, 247, 252);
+
+constexpr Ancoras kET = Ancora::Esquerda | Ancora::Topo;
+constexpr Ancoras kETD = Ancora::Esquerda | Ancora::Topo | Ancora::Direita;
+constexpr Ancoras kETDB = Ancora::Esquerda | Ancora::Topo | Ancora::Direita | Ancora::Baixo;
+constexpr Ancoras kEDB = Ancora::Esquerda | Ancora::Direita | Ancora::Baixo;
+constexpr Ancoras kDB = Ancora::Direita | Ancora::Baixo;
+
+template <typename Controlo>
+Controlo* Criar(QWidget* janela, const char* nome)
 {
+    auto* controlo = new Controlo(janela);
+    controlo->setObjectName(QString::fromLatin1(nome));
+    return controlo;
+}
+
+void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor)
+{
+    QPalette paleta = controlo->palette();
+    paleta.setColor(papel, cor);
+    controlo->setPalette(paleta);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent),
+      trnIRS(IBConn.TransacaoPadrao()),
+      scptIRS(IBConn, trnIRS),
+      scptV_IRS2_DO_SEL(IBConn, trnIRS),
+      ancoragem_(kTamanhoDesenho)
+{
+    setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Atualização das Tabelas de IRS"));
-    resize(652, 264);
+    setFont(FonteJanela());
+    setAutoFillBackground(true);
+    PintarFundo(this, QPalette::Window, palette().color(QPalette::Button));
+    resize(kTamanhoDesenho);
+
+    CriarControlos();
+    DisporControlos();
+    CriarAcoes();
+    LigarHandlers();
+
+    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    const auto processarEventos = [] { QCoreApplication::processEvents(); };
+    scptIRS.EntreInstrucoes = processarEventos;
+    scptV_IRS2_DO_SEL.EntreInstrucoes = processarEventos;
+
+    ProtegerHandler([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (LinhasLog == mLog)
+        LinhasLog = nullptr;
+}
+
+void TfrmMain::CriarControlos()
+{
+    bvlButtons = Criar<QFrame>(this, "bvlButtons");
+    bvlButtons->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    btnAplicar = Criar<QPushButton>(this, "btnAplicar");
+    btnAplicar->setDefault(true);
+    btnFechar = Criar<QPushButton>(this, "btnFechar");
+    btnFechar->setAutoDefault(true);
+
+    dxiedtAnoIRS = Criar<SeletorLista>(this, "dxiedtAnoIRS");
+    dxiedtAnoIRS->setEnabled(false);
+    dxiedtBaseDados = Criar<SeletorLista>(this, "dxiedtBaseDados");
+
+    lblAnoIRS = Criar<QLabel>(this, "lblAnoIRS");
+    lblAnoIRS->setText(QStringLiteral("IRS:"));
+    lblBaseDados = Criar<QLabel>(this, "lblBaseDados");
+    lblBaseDados->setText(QStringLiteral("Base de Dados:"));
+
+    dbpnlEntidade = Criar<PainelLegenda>(this, "dbpnlEntidade");
+
+    mLog = Criar<PainelLog>(this, "mLog");
+    mLog->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    PintarFundo(mLog, QPalette::Base, kCorBordaInativa);
+
+    dxceBDAll = Criar<QCheckBox>(this, "dxceBDAll");
+    dxceBDAll->setText(QStringLiteral("Todas"));
+    dxceOverride = Criar<QCheckBox>(this, "dxceOverride");
+    dxceOverride->setText(QStringLiteral("Sobrepor caso tabela já exista no ano selecionado"));
+    dxceOverride->setEnabled(false);
+
+    edtDespacho = Criar<QLineEdit>(this, "edtDespacho");
+    edtDespacho->setReadOnly(true);
+    edtDespacho->setFocusPolicy(Qt::ClickFocus);
+    PintarFundo(edtDespacho, QPalette::Base, palette().color(QPalette::Button));
+
+    dxescGeral = new EstiloEditores(this);
+    dxescGeral->setObjectName(QStringLiteral("dxescGeral"));
+    for (QWidget* editor : {static_cast<QWidget*>(dxiedtAnoIRS), static_cast<QWidget*>(dxiedtBaseDados),
+                            static_cast<QWidget*>(dxceBDAll), static_cast<QWidget*>(dxceOverride),
+                            static_cast<QWidget*>(edtDespacho)})
+        dxescGeral->Aplicar(editor);
+}
+
+void TfrmMain::DisporControlos()
+{
+    struct Linha {
+        QWidget* controlo;
+        QRect retangulo;
+        Ancoras ancoras;
+        int tab;
+    };
+    const Linha controlos[] = {
+        {bvlButtons,      {8, 223, 636, 2},         kEDB,  kSemTab},
+        {btnAplicar,      {488, 231, 75, 25},       kDB,   5},
+        {btnFechar,       {569, 231, 75, 25},       kDB,   6},
+        {dxiedtAnoIRS,    {89, 8, 64, kAltura},     kET,   0},
+        {dxiedtBaseDados, {153, 35, 121, kAltura},  kET,   2},
+        {lblAnoIRS,       {62, 12, 21, 13},         kET,   kSemTab},
+        {lblBaseDados,    {8, 39, 75, 13},          kET,   kSemTab},
+        {dbpnlEntidade,   {280, 35, 364, 21},       kETD,  kSemTab},
+        {mLog,            {8, 89, 636, 128},        kETDB, 4},
+        {dxceBDAll,       {89, 35, 58, kAltura},    kET,   1},
+        {dxceOverride,    {89, 62, 272, kAltura},   kET,   7},
+        {edtDespacho,     {159, 8, 485, kAltura},   kET,   kSemTab},
+    };
+
+    std::vector<std::pair<int, QWidget*>> ordem;
+    for (const Linha& linha : controlos) {
+        QRect r = linha.retangulo;
+        if (r.height() == kAltura)
+            r.setHeight(linha.controlo->sizeHint().height());
+        ancoragem_.Adicionar(linha.controlo, r, linha.ancoras);
+        if (linha.tab != kSemTab)
+            ordem.emplace_back(linha.tab, linha.controlo);
+    }
+    std::sort(ordem.begin(), ordem.end());
+    for (std::size_t i = 0; i + 1 < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i].second, ordem[i + 1].second);
+    for (const auto& [tab, controlo] : ordem)
+        ordemTab_.push_back(controlo);
+}
+
+void TfrmMain::CriarAcoes()
+{
+    actlstIRS = new QActionGroup(this);
+    actlstIRS->setObjectName(QStringLiteral("actlstIRS"));
+    actlstIRS->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+
+    actAplicar = new QAction(QStringLiteral("&Aplicar"), actlstIRS);
+    actAplicar->setObjectName(QStringLiteral("actAplicar"));
+    actFechar = new QAction(QStringLiteral("&Fechar"), actlstIRS);
+    actFechar->setObjectName(QStringLiteral("actFechar"));
+
+    LigarBotaoAcao(*btnAplicar, *actAplicar, [this] { actAplicarUpdate(); });
+    LigarBotaoAcao(*btnFechar, *actFechar);
+}
+
+void TfrmMain::LigarHandlers()
+{
+    connect(actAplicar, &QAction::triggered, this, [this] { Tratar([this] { actAplicarExecute(); }); });
+    connect(actFechar, &QAction::triggered, this, [this] { Tratar([this] { actFecharExecute(); }); });
+    connect(dxceBDAll, &QCheckBox::toggled, this, [this] { Tratar([this] { dxceBDAllChange(); }); });
+    connect(dxiedtBaseDados, &SeletorLista::Alterado, this, [this] { Tratar([this] { dxiedtBaseDadosChange(); }); });
+    connect(mLog, &PainelLog::Alterado, this, [this] { Tratar([this] { mLogChange(); }); });
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { ProtegerHandler([this] { actAplicarUpdate(); }); });
+}
+
+void TfrmMain::FormCreate()
+{
+    dbpnlEntidade->DefinirLegenda(QString());
+    {
+        SeletorLista::Edicao edicao(*dxiedtAnoIRS);
+        edicao.Itens().valores << kTabelaIRS;
+        edicao.Itens().descricoes << kTabelaIRS;
+    }
+    if (!dxiedtAnoIRS->Itens().valores.isEmpty())
+        dxiedtAnoIRS->DefinirTexto(dxiedtAnoIRS->Itens().valores.first());
+    edtDespacho->setText(kDespacho);
+    // Before the settings are read, so that what reading them logs shows.
+    LinhasLog = mLog;
+    qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);
+
+    const std::unique_ptr<Registo> registo = AbrirRegistry();
+    try {
+        {
+            SeletorLista::Edicao edicao(*dxiedtBaseDados);
+            CarregarBasesDados(edicao.Itens(), *registo);
+        }
+        ConfigurarLigacao(IBConn.Parametros(), *registo);
+        const QStringList& bases = dxiedtBaseDados->Itens().valores;
+        PropagarErros([&] { dxceBDAll->setChecked(bases.size() > 1); });
+        if (!bases.isEmpty())
+            PropagarErros([&] { dxiedtBaseDados->DefinirTexto(bases.first()); });
+    } catch (const std::exception& erro) {
+        MostrarErro(MensagemDe(erro));
+    }
+}
+
+void TfrmMain::dxceBDAllChange()
+{
+    dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
+    if (dxceBDAll->isChecked()) {
+        dbpnlEntidade->DefinirLegenda(QString());
+        IBConn.Fechar();
+    } else {
+        MostrarEntidade(dxiedtBaseDados->Texto());
+    }
+}
+
+void TfrmMain::dxiedtBaseDadosChange()
+{
+    if (!dxceBDAll->isChecked())
+        MostrarEntidade(dxiedtBaseDados->Texto());
+}
+
+void TfrmMain::MostrarEntidade(const QString& path)
+{
+    LigarBaseDados(path);
+    const QString entidade = ObterEntidade(*qryGeral);
+    dbpnlEntidade->DefinirLegenda(entidade);
+}
+
+void TfrmMain::LigarBaseDados(const QString& path)
+{
+    ::LigarBaseDados(IBConn, path);
+}
+
+void TfrmMain::mLogChange()
+{
+    mLog->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void TfrmMain::actAplicarUpdate()
+{
+    actAplicar->setEnabled(!emExecucao_ && !dxiedtAnoIRS->Itens().valores.isEmpty());
+}
+
+void TfrmMain::actAplicarExecute()
+{
+    const CursorEspera ampulheta;
+    emExecucao_ = true;
+    actAplicar->setEnabled(false);
+    actFechar->setEnabled(false);
+    const auto repor = qScopeGuard([this] {
+        emExecucao_ = false;
+        actFechar->setEnabled(true);
+        actAplicarUpdate();
+    });
+    ComponentesAtualizacao componentes{IBConn, *qryGeral, scptIRS, EmailSuporte()};
+    ExecutarAtualizacao(*this, componentes);
+}
+
+void TfrmMain::actFecharExecute()
+{
+    close();
+}
+
+void TfrmMain::Tratar(const std::function<void()>& handler)
+{
+    if (errosRetidos_ == nullptr) {
+        ProtegerHandler(handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (...) {
+        if (!*errosRetidos_)
+            *errosRetidos_ = std::current_exception();
+    }
+}
+
+void TfrmMain::PropagarErros(const std::function<void()>& alteracao)
+{
+    std::exception_ptr erro;
+    {
+        std::exception_ptr* anteriores = std::exchange(errosRetidos_, &erro);
+        const auto repor = qScopeGuard([this, anteriores] { errosRetidos_ = anteriores; });
+        alteracao();
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+}
+
+bool TfrmMain::Todas() const
+{
+    return dxceBDAll->isChecked();
+}
+
+bool TfrmMain::Sobrepor() const
+{
+    return dxceOverride->isChecked();
+}
+
+QString TfrmMain::TextoBaseDados() const
+{
+    return dxiedtBaseDados->Texto();
+}
+
+QStringList TfrmMain::DescricoesBaseDados() const
+{
+    return dxiedtBaseDados->Itens().descricoes;
+}
+
+QStringList TfrmMain::ValoresBaseDados() const
+{
+    return dxiedtBaseDados->Itens().valores;
+}
+
+QString TfrmMain::TextoAnoIRS() const
+{
+    return dxiedtAnoIRS->Texto();
+}
+
+void TfrmMain::LimparLog()
+{
+    mLog->Limpar();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    ancoragem_.Aplicar(size());
+}
+
+void TfrmMain::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (jaMostrada_ || evento->spontaneous())
+        return;
+    jaMostrada_ = true;
+    if (const QScreen* ecra = screen()) {
+        QRect moldura = frameGeometry();
+        moldura.moveCenter(ecra->availableGeometry().center());
+        move(moldura.topLeft());
+    }
+    for (QWidget* controlo : ordemTab_) {
+        if (controlo->isEnabled() && (controlo->focusPolicy() & Qt::TabFocus)) {
+            controlo->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        }
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* evento)
+{
+    // The update run keeps the window live between statements; the window
+    // must outlive it.
+    if (emExecucao_)
+        evento->ignore();
+    else
+        QWidget::closeEvent(evento);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* evento)
+{
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (enter && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        btnAplicar->click();
+        evento->accept();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }

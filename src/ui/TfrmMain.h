@@ -1,10 +1,104 @@
 #pragma once
 
-#include <QWidget>
+#include "Ancoragem.h"
+#include "ExecucaoAtualizacao.h"
+#include "Ligacao.h"
+#include "ScriptSQL.h"
 
-// The main window; its controls come with the window's own work.
-class TfrmMain : public QWidget {
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Consulta;
+class EstiloEditores;
+class PainelLegenda;
+class PainelLog;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SeletorLista;
+class Transacao;
+
+// The tool's only window. Its constructor builds the controls and runs
+// FormCreate, so the window is ready, and connected when one database is
+// listed, before it is first shown.
+class TfrmMain : public QWidget, public VistaAtualizacao {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The connection, as the window's handlers left it.
+    const Ligacao& Conexao() const { return IBConn; }
+
+    bool Todas() const override;
+    bool Sobrepor() const override;
+    QString TextoBaseDados() const override;
+    QStringList DescricoesBaseDados() const override;
+    QStringList ValoresBaseDados() const override;
+    QString TextoAnoIRS() const override;
+    void LimparLog() override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void CriarControlos();
+    void DisporControlos();
+    void CriarAcoes();
+    void LigarHandlers();
+
+    void FormCreate();
+    void dxceBDAllChange();
+    void dxiedtBaseDadosChange();
+    void mLogChange();
+    void actAplicarUpdate();
+    void actAplicarExecute();
+    void actFecharExecute();
+
+    void LigarBaseDados(const QString& path);
+    void MostrarEntidade(const QString& path);
+
+    // A handler fired by a control: errors go to the standard box, unless
+    // PropagarErros is collecting them for FormCreate's guard.
+    void Tratar(const std::function<void()>& handler);
+    void PropagarErros(const std::function<void()>& alteracao);
+
+    Ligacao IBConn;
+    Transacao& trnIRS;
+    ScriptSQL scptIRS;
+    ScriptSQL scptV_IRS2_DO_SEL;
+    std::unique_ptr<Consulta> qryGeral;
+
+    QFrame* bvlButtons = nullptr;
+    QPushButton* btnAplicar = nullptr;
+    QPushButton* btnFechar = nullptr;
+    SeletorLista* dxiedtAnoIRS = nullptr;
+    SeletorLista* dxiedtBaseDados = nullptr;
+    QLabel* lblAnoIRS = nullptr;
+    QLabel* lblBaseDados = nullptr;
+    PainelLegenda* dbpnlEntidade = nullptr;
+    PainelLog* mLog = nullptr;
+    QCheckBox* dxceBDAll = nullptr;
+    QCheckBox* dxceOverride = nullptr;
+    QLineEdit* edtDespacho = nullptr;
+    EstiloEditores* dxescGeral = nullptr;
+    QActionGroup* actlstIRS = nullptr;
+    QAction* actAplicar = nullptr;
+    QAction* actFechar = nullptr;
+
+    Ancoragem ancoragem_;
+    std::vector<QWidget*> ordemTab_;
+    std::exception_ptr* errosRetidos_ = nullptr;
+    bool emExecucao_ = false;
+    bool jaMostrada_ = false;
 };

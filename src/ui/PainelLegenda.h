@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The caption panel: one line, left-aligned and vertically centred, inside
+// a 1-pixel lowered bevel, cut off at the bevel's inner edge. Takes neither
+// focus nor input.
+class PainelLegenda : public QWidget {
+    Q_OBJECT
+public:
+    explicit PainelLegenda(QWidget* parent = nullptr);
+
+    const QString& Legenda() const { return legenda_; }
+    void DefinirLegenda(const QString& legenda);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString legenda_;
+};

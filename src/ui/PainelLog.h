@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RunLog.h"
+
+#include <QPlainTextEdit>
+
+// The log pane: read-only, no word wrap, both scroll bars always shown; the
+// run log appends its lines here. Adding a line leaves the view where it
+// is: the window moves it on Alterado.
+class PainelLog : public QPlainTextEdit, public LinhasDeLog {
+    Q_OBJECT
+public:
+    explicit PainelLog(QWidget* parent = nullptr);
+
+    void Adicionar(const QString& linha) override;
+    void Limpar() override;
+    QStringList Linhas() const;
+
+signals:
+    // Once for every line added, and once when cleared.
+    void Alterado();
+
+protected:
+    // The pane takes Enter itself, so it never reaches the default button.
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    // An empty document and one empty line look the same to the document.
+    int numeroLinhas_ = 0;
+};

@@ -1,0 +1,66 @@
+#include "SeletorLista.h"
+
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+SeletorLista::SeletorLista(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setMaxVisibleItems(7);
+    // Only the operator's choices (list, keys, wheel) arrive here; the index
+    // set by code to follow the text does not.
+    connect(this, &QComboBox::activated, this, &SeletorLista::Escolhido);
+}
+
+void SeletorLista::DefinirTexto(const QString& valor)
+{
+    if (valor == texto_)
+        return;
+    texto_ = valor;
+    {
+        const QSignalBlocker bloqueio(this);
+        setCurrentIndex(IndiceDoTexto());
+    }
+    update();
+    emit Alterado();
+}
+
+QString SeletorLista::TextoMostrado() const
+{
+    const int indice = IndiceDoTexto();
+    return indice < 0 ? texto_ : itens_.descricoes.value(indice);
+}
+
+int SeletorLista::IndiceDoTexto() const
+{
+    return static_cast<int>(itens_.valores.indexOf(texto_));
+}
+
+void SeletorLista::Escolhido(int indice)
+{
+    if (indice >= 0 && indice < itens_.valores.size())
+        DefinirTexto(itens_.valores.at(indice));
+}
+
+void SeletorLista::SincronizarLista()
+{
+    const QSignalBlocker bloqueio(this);
+    clear();
+    for (qsizetype i = 0; i < itens_.valores.size(); ++i)
+        addItem(itens_.descricoes.value(i));
+    setCurrentIndex(IndiceDoTexto());
+    update();
+}
+
+void SeletorLista::paintEvent(QPaintEvent*)
+{
+    QStylePainter pintor(this);
+    pintor.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opcao;
+    initStyleOption(&opcao);
+    opcao.currentText = TextoMostrado();
+    opcao.currentIcon = QIcon();
+    pintor.drawComplexControl(QStyle::CC_ComboBox, opcao);
+    pintor.drawControl(QStyle::CE_ComboBoxLabel, opcao);
+}

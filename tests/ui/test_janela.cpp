@@ -1,0 +1,629 @@
+#include "BasePayroll.h"
+#include "CaixaAberta.h"
+#include "CaixasQt.h"
+#include "DefinicoesTeste.h"
+#include "EstiloEditores.h"
+#include "Ligacao.h"
+#include "PainelLegenda.h"
+#include "PainelLog.h"
+#include "RunLog.h"
+#include "SeletorLista.h"
+#include "TfrmMain.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kNomeA = QStringLiteral("Construções Açorianas, Lda.");
+const QString kNomeB = QStringLiteral("Pescas de São Miguel, S.A.");
+const QString kSucessoTodas = QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.");
+
+VariantePayroll Empresa(const QString& nome)
+{
+    VariantePayroll variante;
+    variante.nomeEmpresa = nome;
+    return variante;
+}
+
+// The user attachments to the database other than the fixture's own.
+QStringList OutrasLigacoes(const BasePayroll& base)
+{
+    QStringList ids;
+    for (const QStringList& linha : base.Linhas(QStringLiteral(
+             "SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS "
+             "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")))
+        ids << linha.value(0);
+    return ids;
+}
+
+template <typename T>
+T* Achar(const QWidget& janela, const char* nome)
+{
+    T* controlo = janela.findChild<T*>(QString::fromLatin1(nome));
+    if (controlo == nullptr)
+        throw std::runtime_error(std::string("the window has no ") + nome);
+    return controlo;
+}
+
+struct Controlos {
+    explicit Controlos(const TfrmMain& j)
+        : anoIRS(Achar<SeletorLista>(j, "dxiedtAnoIRS")),
+          bases(Achar<SeletorLista>(j, "dxiedtBaseDados")),
+          todas(Achar<QCheckBox>(j, "dxceBDAll")),
+          sobrepor(Achar<QCheckBox>(j, "dxceOverride")),
+          entidade(Achar<PainelLegenda>(j, "dbpnlEntidade")),
+          log(Achar<PainelLog>(j, "mLog")),
+          despacho(Achar<QLineEdit>(j, "edtDespacho")),
+          aplicar(Achar<QPushButton>(j, "btnAplicar")),
+          fechar(Achar<QPushButton>(j, "btnFechar"))
+    {
+    }
+    SeletorLista* anoIRS;
+    SeletorLista* bases;
+    QCheckBox* todas;
+    QCheckBox* sobrepor;
+    PainelLegenda* entidade;
+    PainelLog* log;
+    QLineEdit* despacho;
+    QPushButton* aplicar;
+    QPushButton* fechar;
+};
+
+class Janela : public ::testing::Test {
+protected:
+    Janela() { QApplication::setApplicationDisplayName(QStringLiteral("Tarvo")); }
+    ~Janela() override { DefinirCaixas(anteriores_); }
+
+    std::unique_ptr<TfrmMain> Abrir(bool mostrar = true)
+    {
+        auto janela = std::make_unique<TfrmMain>();
+        if (mostrar) {
+            janela->show();
+            janela->activateWindow();
+            if (!QTest::qWaitForWindowActive(janela.get()))
+                throw std::runtime_error("the window never became active");
+        }
+        return janela;
+    }
+
+    // Lets the event loop go idle at least once.
+    static void Ocioso() { QTest::qWait(20); }
+
+    static bool Esperar(const std::function<bool()>& condicao, int milissegundos = 60000)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!condicao()) {
+            if (relogio.elapsed() > milissegundos)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+
+    const std::vector<CaixaVista>& Caixas() const { return caixas_->vistas(); }
+    void Responder(std::vector<RespondedorCaixas::Resposta> respostas)
+    {
+        caixas_ = std::make_unique<RespondedorCaixas>(std::move(respostas));
+    }
+
+    DefinicoesTeste definicoes_;
+    CaixasQt caixasQt_;
+    ::Caixas* anteriores_ = DefinirCaixas(&caixasQt_);
+    // Any box that opens is read and closed, so a test never hangs on one.
+    std::unique_ptr<RespondedorCaixas> caixas_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
+};
+
+// ---- creation
+
+struct CasoCriacao {
+    const char* nome;
+    int bases;
+    bool todas;
+    bool seletorAtivo;
+    bool ligada;
+};
+
+void PrintTo(const CasoCriacao& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class Criacao : public Janela, public ::testing::WithParamInterface<CasoCriacao> {};
+
+TEST_P(Criacao, TheWindowOpensInTheStateTheDatabaseListGives)
+{
+    const CasoCriacao& caso = GetParam();
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    for (int i = 0; i < caso.bases; ++i) {
+        bases.push_back(std::make_unique<BasePayroll>(Empresa(i == 0 ? kNomeA : kNomeB)));
+        caminhos << bases.back()->Caminho();
+    }
+    definicoes_.ListarBases(caminhos);
+
+    const auto janela = Abrir(false);
+    const Controlos c(*janela);
+
+    // Before the window is first shown.
+    EXPECT_EQ(c.todas->isChecked(), caso.todas);
+    EXPECT_EQ(c.bases->isEnabled(), caso.seletorAtivo);
+    EXPECT_EQ(c.bases->Itens().valores, caminhos);
+    EXPECT_EQ(c.bases->Texto(), caminhos.value(0));
+    EXPECT_EQ(c.bases->TextoMostrado(), caminhos.value(0));
+    EXPECT_EQ(janela->Conexao().Aberta(), caso.ligada);
+    EXPECT_EQ(c.entidade->Legenda(), caso.ligada ? kNomeA : QString());
+    for (const auto& base : bases)
+        EXPECT_EQ(OutrasLigacoes(*base).size(), caso.ligada && base == bases.front() ? 1 : 0);
+
+    // What creation sets whatever the list.
+    EXPECT_FALSE(c.anoIRS->isEnabled());
+    EXPECT_EQ(c.anoIRS->Texto(), "2026011");
+    EXPECT_EQ(c.anoIRS->TextoMostrado(), "2026011");
+    EXPECT_EQ(c.despacho->text(), "Despacho n.º 1179/2026, de 3 de fevereiro (Açores)");
+    EXPECT_TRUE(c.despacho->isReadOnly());
+    EXPECT_FALSE(c.sobrepor->isEnabled());
+    EXPECT_FALSE(c.sobrepor->isChecked());
+    EXPECT_TRUE(c.log->Linhas().isEmpty());
+    EXPECT_EQ(LinhasLog, c.log);
+
+    janela->show();
+    Ocioso();
+    EXPECT_TRUE(c.aplicar->isEnabled());
+    EXPECT_TRUE(c.fechar->isEnabled());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lista, Criacao,
+                         ::testing::Values(CasoCriacao{"empty", 0, false, true, false},
+                                           CasoCriacao{"one_path", 1, false, true, true},
+                                           CasoCriacao{"two_paths", 2, true, false, false},
+                                           CasoCriacao{"three_paths", 3, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Janela, ASettingsFileRefusedAtStartUpIsLoggedShownOnceAndTheWindowStillOpens)
+{
+    definicoes_.EscreverUtilizador("isto não é um ficheiro do editor de registo\r\n");
+
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    ASSERT_EQ(Caixas().size(), 1u);
+    const CaixaVista& caixa = Caixas().front();
+    EXPECT_EQ(caixa.titulo, "Tarvo");
+    EXPECT_EQ(caixa.icone, QMessageBox::Critical);
+    ASSERT_FALSE(c.log->Linhas().isEmpty());
+    EXPECT_TRUE(caixa.texto.startsWith(c.log->Linhas().first())) << caixa.texto.toStdString();
+
+    EXPECT_TRUE(c.bases->Itens().valores.isEmpty());
+    EXPECT_FALSE(c.todas->isChecked());
+    EXPECT_TRUE(janela->Conexao().Parametros().utilizador.isEmpty());
+    EXPECT_EQ(c.anoIRS->Texto(), "2026011");
+    EXPECT_FALSE(c.despacho->text().isEmpty());
+    Ocioso();
+    EXPECT_TRUE(c.aplicar->isEnabled());
+}
+
+TEST_F(Janela, AMissingProductKeyIsShownWithTheErrorBoxAndTheWindowOpens)
+{
+    definicoes_.EscreverUtilizador("Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_CURRENT_USER\\Software\\NTQ]\r\n");
+
+    const auto janela = Abrir();
+
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas().front().titulo, "Tarvo - Aviso");
+    EXPECT_EQ(Caixas().front().texto,
+              QStringLiteral("Chave do Registry [HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados] "
+                             "não foi encontrada"));
+}
+
+TEST_F(Janela, AFailedFirstConnectionIsShownWithTheErrorBoxAndLeavesThePathShown)
+{
+    const QString ausente = QDir::tempPath() + QStringLiteral("/nao-existe-%1.fdb").arg(QCoreApplication::applicationPid());
+    definicoes_.ListarBases({ausente});
+
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas().front().titulo, "Tarvo - Aviso");
+    EXPECT_EQ(c.bases->Texto(), ausente);
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(janela->Conexao().Aberta());
+}
+
+// ---- the operator's choices
+
+TEST_F(Janela, UncheckingTodasWithAnEmptySelectorShowsTheStandardBoxAndLeavesThePanelEmpty)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(c.todas->isChecked());
+    EXPECT_FALSE(c.bases->isEnabled());
+    EXPECT_TRUE(Caixas().empty());
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    EXPECT_FALSE(c.todas->isChecked());
+    EXPECT_TRUE(c.bases->isEnabled());
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas().front().titulo, "Tarvo");
+    EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical);
+    EXPECT_FALSE(Caixas().front().texto.isEmpty());
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(janela->Conexao().Aberta());
+}
+
+class EscolhaDeBase : public Janela {
+protected:
+    EscolhaDeBase()
+    {
+        definicoes_.ListarBases({a_.Caminho(), b_.Caminho()});
+        janela_ = Abrir();
+        QTest::mouseClick(Controlos(*janela_).todas, Qt::LeftButton);
+    }
+
+    BasePayroll a_{Empresa(kNomeA)};
+    BasePayroll b_{Empresa(kNomeB)};
+    std::unique_ptr<TfrmMain> janela_;
+};
+
+TEST_F(EscolhaDeBase, UncheckingTodasConnectsToThePathTheSelectorShows)
+{
+    const Controlos c(*janela_);
+    EXPECT_FALSE(c.todas->isChecked());
+    EXPECT_TRUE(c.bases->isEnabled());
+    EXPECT_EQ(janela_->Conexao().Path(), a_.Caminho());
+    EXPECT_TRUE(janela_->Conexao().Aberta());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+    EXPECT_EQ(OutrasLigacoes(a_).size(), 1);
+    EXPECT_TRUE(Caixas().empty());
+}
+
+TEST_F(EscolhaDeBase, ChoosingTheCurrentItemOpensNothing)
+{
+    const Controlos c(*janela_);
+    const QStringList antes = OutrasLigacoes(a_);
+    ASSERT_EQ(antes.size(), 1);
+
+    c.bases->setFocus();
+    c.bases->showPopup();
+    QAbstractItemView* lista = c.bases->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    QTest::keyClick(lista, Qt::Key_Return);
+
+    EXPECT_EQ(c.bases->Texto(), a_.Caminho());
+    EXPECT_EQ(OutrasLigacoes(a_), antes);
+    EXPECT_TRUE(OutrasLigacoes(b_).isEmpty());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+}
+
+TEST_F(EscolhaDeBase, ChoosingAnotherDatabaseDetachesThePreviousOneAndShowsTheNewName)
+{
+    const Controlos c(*janela_);
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+
+    EXPECT_EQ(c.bases->Texto(), b_.Caminho());
+    EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
+    EXPECT_TRUE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_EQ(OutrasLigacoes(b_).size(), 1);
+    EXPECT_EQ(c.entidade->Legenda(), kNomeB);
+}
+
+TEST_F(EscolhaDeBase, CheckingTodasEmptiesThePanelAndClosesTheConnection)
+{
+    const Controlos c(*janela_);
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_EQ(c.entidade->Legenda(), kNomeB);
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+
+    EXPECT_TRUE(c.todas->isChecked());
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(b_).isEmpty());
+    EXPECT_FALSE(c.bases->isEnabled());
+    EXPECT_EQ(c.bases->TextoMostrado(), b_.Caminho());
+
+    // While checked, a change of the selector connects nothing.
+    c.bases->DefinirTexto(a_.Caminho());
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+TEST_F(EscolhaDeBase, AFailingChoiceShowsTheStandardBoxAndKeepsThePanelText)
+{
+    const Controlos c(*janela_);
+    b_.Executar(QStringLiteral("DROP TABLE U_EMPRESA"));
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas().front().titulo, "Tarvo");
+    EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical);
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+    EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
+    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+}
+
+// ---- the log pane
+
+TEST_F(Janela, AMessageOfFourLinesMovesTheViewFourLinesAndLongLinesAreNotWrapped)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    for (int i = 0; i < 30; ++i)
+        EscreverLog(QStringLiteral("linha %1").arg(i), tmLog);
+    QScrollBar* vertical = c.log->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 8);
+    vertical->setValue(0);
+
+    EscreverLog(QStringLiteral("um\r\ndois\r\ntrês\r\nquatro"), tmLog);
+    EXPECT_EQ(vertical->value(), 4);
+    EXPECT_EQ(c.log->Linhas().size(), 34);
+
+    EscreverLog(QStringLiteral("Início da atualização da Base de dados ").repeated(10), tmLog);
+    EXPECT_EQ(vertical->value(), 5);
+    EXPECT_EQ(c.log->Linhas().size(), 35);
+    EXPECT_GT(c.log->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(c.log->document()->lineCount(), 35);
+}
+
+// ---- layout
+
+struct Disposicao {
+    const char* controlo;
+    QRect desenho;   // height 0: the control's natural height
+    QRect alargada;  // 100 wider and 40 higher
+};
+
+TEST_F(Janela, TheControlsSitWhereTheDesignPutsThemAndFollowTheirAnchors)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    EXPECT_EQ(janela->size(), QSize(652, 264));
+    EXPECT_EQ(janela->windowTitle(), "Atualização das Tabelas de IRS");
+
+    const Disposicao tabela[] = {
+        {"bvlButtons", {8, 223, 636, 2}, {8, 263, 736, 2}},
+        {"btnAplicar", {488, 231, 75, 25}, {588, 271, 75, 25}},
+        {"btnFechar", {569, 231, 75, 25}, {669, 271, 75, 25}},
+        {"dxiedtAnoIRS", {89, 8, 64, 0}, {89, 8, 64, 0}},
+        {"dxiedtBaseDados", {153, 35, 121, 0}, {153, 35, 121, 0}},
+        {"lblAnoIRS", {62, 12, 21, 13}, {62, 12, 21, 13}},
+        {"lblBaseDados", {8, 39, 75, 13}, {8, 39, 75, 13}},
+        {"dbpnlEntidade", {280, 35, 364, 21}, {280, 35, 464, 21}},
+        {"mLog", {8, 89, 636, 128}, {8, 89, 736, 168}},
+        {"dxceBDAll", {89, 35, 58, 0}, {89, 35, 58, 0}},
+        {"dxceOverride", {89, 62, 272, 0}, {89, 62, 272, 0}},
+        {"edtDespacho", {159, 8, 485, 0}, {159, 8, 485, 0}},
+    };
+    const auto comAltura = [](QRect r, const QWidget* w) {
+        if (r.height() == 0)
+            r.setHeight(w->sizeHint().height());
+        return r;
+    };
+    for (const Disposicao& linha : tabela) {
+        const auto* w = Achar<QWidget>(*janela, linha.controlo);
+        EXPECT_EQ(w->geometry(), comAltura(linha.desenho, w)) << linha.controlo;
+    }
+
+    janela->resize(752, 304);
+    for (const Disposicao& linha : tabela) {
+        const auto* w = Achar<QWidget>(*janela, linha.controlo);
+        EXPECT_EQ(w->geometry(), comAltura(linha.alargada, w)) << linha.controlo << " widened";
+    }
+
+    janela->resize(652, 264);
+    for (const Disposicao& linha : tabela) {
+        const auto* w = Achar<QWidget>(*janela, linha.controlo);
+        EXPECT_EQ(w->geometry(), comAltura(linha.desenho, w)) << linha.controlo << " back";
+    }
+}
+
+TEST_F(Janela, EveryControlUsesTheWindowsTahomaOfElevenPixels)
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
+        QFontInfo(QFont(QStringLiteral("Tahoma"))).family() != QStringLiteral("Tahoma"))
+        GTEST_SKIP() << "no Tahoma on this machine";
+    definicoes_.ListarBases({});
+    const auto janela = Abrir(false);
+    const QFontInfo fonte(janela->font());
+    EXPECT_EQ(fonte.family(), "Tahoma");
+    EXPECT_EQ(fonte.pixelSize(), 11);
+    for (const QWidget* controlo : janela->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(controlo->font(), janela->font()) << controlo->objectName().toStdString();
+}
+
+// ---- keyboard
+
+struct CasoTab {
+    const char* nome;
+    QStringList bases;
+    QStringList ordem; // from the first focus, one Tab each, back to the start
+};
+
+void PrintTo(const CasoTab& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class OrdemTab : public Janela, public ::testing::WithParamInterface<CasoTab> {};
+
+TEST_P(OrdemTab, TheFirstFocusIsTodasAndTabCyclesTheEnabledTabStops)
+{
+    definicoes_.ListarBases(GetParam().bases);
+    const auto janela = Abrir();
+    QStringList vistos;
+    for (int i = 0; i < GetParam().ordem.size(); ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        vistos << (foco ? foco->objectName() : QStringLiteral("(nenhum)"));
+        QTest::keyClick(foco ? foco : janela.get(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(vistos, GetParam().ordem);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), GetParam().ordem.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estados, OrdemTab,
+    ::testing::Values(CasoTab{"selector_enabled", {}, {"dxceBDAll", "dxiedtBaseDados", "mLog", "btnAplicar", "btnFechar"}},
+                      CasoTab{"todas_checked",
+                              {"/nao/existe/a.fdb", "/nao/existe/b.fdb"},
+                              {"dxceBDAll", "mLog", "btnAplicar", "btnFechar"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoEnter {
+    const char* foco;
+    Qt::Key tecla;
+    bool aplica; // the run's summary box appears
+    bool fecha;
+};
+
+void PrintTo(const CasoEnter& caso, std::ostream* saida)
+{
+    *saida << caso.foco;
+}
+
+class TeclaEnter : public Janela, public ::testing::WithParamInterface<CasoEnter> {};
+
+TEST_P(TeclaEnter, EnterTriggersTheDefaultButtonUnlessTheFocusTakesIt)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    QWidget* foco = Achar<QWidget>(*janela, GetParam().foco);
+    foco->setFocus();
+    ASSERT_TRUE(foco->hasFocus());
+
+    QTest::keyClick(foco, GetParam().tecla);
+    Ocioso();
+
+    std::vector<QString> textos;
+    for (const CaixaVista& vista : Caixas())
+        textos.push_back(vista.texto);
+    EXPECT_EQ(textos, GetParam().aplica ? std::vector<QString>{kSucessoTodas} : std::vector<QString>{});
+    EXPECT_EQ(janela->isVisible(), !GetParam().fecha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focos, TeclaEnter,
+    ::testing::Values(CasoEnter{"dxceBDAll", Qt::Key_Return, true, false},
+                      CasoEnter{"dxiedtBaseDados", Qt::Key_Return, true, false},
+                      CasoEnter{"edtDespacho", Qt::Key_Enter, true, false},
+                      CasoEnter{"btnAplicar", Qt::Key_Return, true, false},
+                      CasoEnter{"btnFechar", Qt::Key_Return, false, true},
+                      CasoEnter{"mLog", Qt::Key_Return, false, false},
+                      CasoEnter{"btnFechar", Qt::Key_Escape, false, false},
+                      CasoEnter{"dxceBDAll", Qt::Key_Escape, false, false}),
+    [](const auto& info) {
+        return std::string(info.param.foco) + (info.param.tecla == Qt::Key_Escape ? "_Esc" : "_Enter");
+    });
+
+// ---- the update run from the window
+
+TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
+{
+    BasePayroll base(Empresa(kNomeA));
+    definicoes_.ListarBases({base.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    bool aplicarAtivo = true, fecharAtivo = true, fechou = true;
+    Responder({[&](QMessageBox& caixa) {
+        aplicarAtivo = c.aplicar->isEnabled();
+        fecharAtivo = c.fechar->isEnabled();
+        fechou = janela->close();
+        caixa.done(0);
+    }});
+    QTest::keyClick(janela.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(Esperar([&] { return !Caixas().empty(); }));
+
+    EXPECT_EQ(Caixas().front().texto, kSucessoTodas);
+    EXPECT_EQ(Caixas().front().cursor, Qt::ArrowCursor);
+    EXPECT_FALSE(aplicarAtivo);
+    EXPECT_FALSE(fecharAtivo);
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(c.log->Linhas().contains(QStringLiteral("Base de Dados atualizada com sucesso.")));
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 1);
+
+    Ocioso();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(c.aplicar->isEnabled());
+    EXPECT_TRUE(c.fechar->isEnabled());
+    EXPECT_TRUE(janela->isVisible());
+
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QTest::keyClick(janela.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(Esperar([&] { return !janela->isVisible(); }));
+}
+
+// ---- the editors' style
+
+TEST_F(Janela, FocusAndHoverDrawTheBorder3DAndChangeNoColourInside)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    c.aplicar->setFocus();
+
+    const auto interior = [](QWidget* editor) {
+        QRect r = editor->rect().adjusted(2, 2, -2, -2);
+        if (auto* caixa = qobject_cast<QComboBox*>(editor)) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(caixa);
+            r = caixa->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, caixa);
+        }
+        return editor->grab().toImage().copy(r);
+    };
+
+    for (QWidget* editor : {static_cast<QWidget*>(c.bases), static_cast<QWidget*>(c.despacho)}) {
+        const QString nome = editor->objectName();
+        const QImage plano = editor->grab().toImage();
+        const QImage dentroPlano = interior(editor);
+        EXPECT_FALSE(EstiloEditores::Quente(editor)) << nome.toStdString();
+
+        editor->setFocus();
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_TRUE(EstiloEditores::Quente(editor)) << nome.toStdString();
+        EXPECT_NE(editor->grab().toImage(), plano) << nome.toStdString();
+        EXPECT_EQ(interior(editor), dentroPlano) << nome.toStdString();
+
+        c.aplicar->setFocus();
+        EXPECT_FALSE(EstiloEditores::Quente(editor)) << nome.toStdString();
+        EXPECT_EQ(editor->grab().toImage(), plano) << nome.toStdString();
+
+        QEvent entrar(QEvent::Enter);
+        QApplication::sendEvent(editor, &entrar);
+        EXPECT_TRUE(EstiloEditores::Quente(editor)) << nome.toStdString();
+        EXPECT_NE(editor->grab().toImage(), plano) << nome.toStdString();
+        QEvent sair(QEvent::Leave);
+        QApplication::sendEvent(editor, &sair);
+        EXPECT_EQ(editor->grab().toImage(), plano) << nome.toStdString();
+    }
+}
+
+} // namespace
