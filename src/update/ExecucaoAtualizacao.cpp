@@ -1,0 +1,122 @@
+#include "ExecucaoAtualizacao.h"
+
+#include "AtualizarBaseDados.h"
+#include "Caixas.h"
+#include "Consulta.h"
+#include "Erro.h"
+#include "Ligacao.h"
+#include "Payload.h"
+#include "RunLog.h"
+#include "ScriptSQL.h"
+
+namespace {
+
+// The script's lines, as a text file's lines are read: a last line break
+// opens no further line.
+QStringList LinhasDoScript(const QByteArray& bytes)
+{
+    QStringList linhas = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+qsizetype IndiceSelecionado(const VistaAtualizacao& vista)
+{
+    const QString texto = vista.TextoBaseDados();
+    const QStringList descricoes = vista.DescricoesBaseDados();
+    for (qsizetype i = 0; i < descricoes.size(); ++i)
+        if (descricoes[i].compare(texto, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Closes the connection when a database's turn ends by an error that the
+// turn itself did not handle; the normal end closes it in the open, where
+// a failing close counts.
+class FechoEmErro {
+public:
+    explicit FechoEmErro(Ligacao& ligacao) : ligacao_(ligacao) {}
+    ~FechoEmErro()
+    {
+        if (!ativo_)
+            return;
+        try {
+            ligacao_.Fechar();
+        } catch (...) {
+            // Already unwinding with the error that matters.
+        }
+    }
+    void Desativar() { ativo_ = false; }
+
+private:
+    Ligacao& ligacao_;
+    bool ativo_ = true;
+};
+
+void Resumir(int sucessos, int falhas)
+{
+    if (falhas == 0)
+        EscreverLog(QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."), tmInformacao);
+    else if (sucessos == 0)
+        EscreverLog(QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."), tmErro);
+    else
+        EscreverLog(QStringLiteral("%1 Base(s) de Dados atualizada(s) com successo\r\n"
+                                   "Occorreram erros em %2 Base(s) de Dados")
+                        .arg(sucessos)
+                        .arg(falhas),
+                    tmAviso, {BotaoDialogo::mbOK});
+}
+
+} // namespace
+
+void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes)
+{
+    const bool sobrepor = vista.Sobrepor();
+    if (sobrepor
+        && MostrarAviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
+                        {BotaoDialogo::mbYes, BotaoDialogo::mbNo})
+            == mrNo)
+        return;
+
+    vista.LimparLog();
+    componentes.scptIRS.SQL() = LinhasDoScript(CarregarRecursoTexto(QStringLiteral("script_sql")));
+
+    const qsizetype selecionado = IndiceSelecionado(vista);
+    const bool todas = vista.Todas();
+    const QString idTabela = vista.TextoAnoIRS();
+    const QStringList valores = vista.ValoresBaseDados();
+    Ligacao& IBConn = componentes.IBConn;
+    int sucessos = 0;
+    int falhas = 0;
+
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (!todas && i != selecionado)
+            continue;
+        try {
+            LigarBaseDados(IBConn, valores[i]);
+            FechoEmErro fecho(IBConn);
+            try {
+                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + ObterEntidade(componentes.qryGeral),
+                            tmLog);
+                if (AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela,
+                                       componentes.emailSuporte)) {
+                    ++sucessos;
+                    EscreverLog(QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
+                } else {
+                    ++falhas;
+                }
+            } catch (const std::exception& erro) {
+                ++falhas;
+                EscreverLog(MensagemDe(erro), tmLog);
+            }
+            fecho.Desativar();
+            IBConn.Fechar();
+        } catch (const std::exception&) {
+            ++falhas;
+            EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(IBConn.Path()), tmLog);
+        }
+    }
+
+    Resumir(sucessos, falhas);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Ligacao;
+class Consulta;
+class ScriptSQL;
+
+// What the update run reads and changes in the main window.
+class VistaAtualizacao {
+public:
+    virtual ~VistaAtualizacao() = default;
+    virtual bool Todas() const = 0;    // dxceBDAll checked
+    virtual bool Sobrepor() const = 0; // dxceOverride checked
+    virtual QString TextoBaseDados() const = 0;
+    virtual QStringList DescricoesBaseDados() const = 0;
+    virtual QStringList ValoresBaseDados() const = 0;
+    virtual QString TextoAnoIRS() const = 0;
+    virtual void LimparLog() = 0;
+};
+
+struct ComponentesAtualizacao {
+    Ligacao& IBConn;
+    Consulta& qryGeral;
+    ScriptSQL& scptIRS;
+    QString emailSuporte;
+};
+
+// The update run behind "Aplicar", without the hourglass, which the window
+// shows around it. Raises only when the script can't be loaded.
+void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes);

@@ -1,0 +1,198 @@
+#include "AtualizarBaseDados.h"
+#include "ErroBD.h"
+#include "Gravadores.h"
+#include "MontagemScripts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kId = QStringLiteral("2026011");
+const QString kEmail = QStringLiteral("suporte@exemplo.pt");
+const QString kConjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+
+// The per-database update on one fresh database, as the update run calls
+// it: connected, the company name already read (which leaves the
+// transaction started by a query).
+struct Atualizacao {
+    explicit Atualizacao(const VariantePayroll& variante = {}, const QStringList& script = LinhasScriptIRS())
+        : m(variante, script)
+    {
+        ObterEntidade(qryGeral);
+    }
+
+    bool Atualizar(bool sobrepor = false)
+    {
+        return AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, sobrepor, kId, kEmail);
+    }
+
+    qint64 Brackets() const { return m.base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto); }
+    QString DataDoConjunto() const
+    {
+        return m.base.Texto(QStringLiteral("SELECT DS_TBLIRS2_IRS FROM V_IRS2 WHERE ") + kConjunto);
+    }
+
+    GravadoresInstalados g;
+    MontagemScripts m;
+    Consulta qryGeral{m.IBConn, m.IBConn.TransacaoPadrao()};
+};
+
+QString Caixas(const GravadorCaixas& caixas)
+{
+    QString tipos;
+    for (const auto& c : caixas.caixas)
+        tipos += QChar(c.tipo);
+    return tipos;
+}
+
+TEST(AtualizarBaseDados, AFreshDatabaseReceivesTheSetAndCommitsTheProcedure)
+{
+    Atualizacao a;
+    EXPECT_TRUE(a.Atualizar());
+    EXPECT_EQ(a.g.linhas.linhas, QStringList{"A introduzir nova Tabela de IRS 2026011"});
+    EXPECT_EQ(Caixas(a.g.caixas), QString());
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
+    EXPECT_FALSE(a.m.trnIRS().Ativa());
+}
+
+TEST(AtualizarBaseDados, WithoutV_IRS2OneErrorBoxOfFiveLinesAndNothingWritten)
+{
+    VariantePayroll variante;
+    variante.semTabelaV_IRS2 = true;
+    Atualizacao a(variante);
+    EXPECT_FALSE(a.Atualizar());
+    const QString path = a.m.IBConn.Path();
+    EXPECT_EQ(a.g.linhas.linhas,
+              (QStringList{path + QString::fromUtf8(" - Estrutura da base de dados não suportada."), "",
+                           QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados."),
+                           "", "E-mail: " + kEmail}));
+    ASSERT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.startsWith(path));
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
+    EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
+}
+
+TEST(AtualizarBaseDados, WithoutTheModuleOnlyALogLine)
+{
+    VariantePayroll variante;
+    variante.semModuloV = true;
+    Atualizacao a(variante);
+    EXPECT_FALSE(a.Atualizar());
+    EXPECT_EQ(a.g.linhas.linhas,
+              QStringList{a.m.IBConn.Path() + QString::fromUtf8(" - Modulo de Vencimentos não está registado.")});
+    EXPECT_EQ(Caixas(a.g.caixas), QString());
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
+}
+
+TEST(AtualizarBaseDados, ASetAlreadyThereIsLeftAloneAndTheNextCallStartsCleanly)
+{
+    VariantePayroll variante;
+    variante.comConjunto2026011 = true;
+    Atualizacao a(variante);
+    EXPECT_FALSE(a.Atualizar());
+    // The refused call left its transaction started; the next one ends it.
+    EXPECT_TRUE(a.m.trnIRS().IniciadaExplicitamente());
+    EXPECT_FALSE(a.Atualizar());
+    const QString ja = QString::fromUtf8("Tabela de IRS 2026011 já existe.");
+    EXPECT_EQ(a.g.linhas.linhas, (QStringList{ja, ja}));
+    EXPECT_EQ(Caixas(a.g.caixas), QString());
+    EXPECT_EQ(a.Brackets(), 2);
+    EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
+}
+
+TEST(AtualizarBaseDados, OverwritingDeletesTheOldSetFirst)
+{
+    VariantePayroll variante;
+    variante.comConjunto2026011 = true;
+    Atualizacao a(variante);
+    EXPECT_TRUE(a.Atualizar(true));
+    EXPECT_EQ(a.g.linhas.linhas, (QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe."),
+                                              "Tabela de IRS 2026011 antiga removida com sucesso.",
+                                              "A introduzir nova Tabela de IRS 2026011"}));
+    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.02.03"));
+}
+
+TEST(AtualizarBaseDados, OverwritingWithAScriptThatFailsBeforeItsFirstCommitBringsTheOldSetBack)
+{
+    VariantePayroll variante;
+    variante.comConjunto2026011 = true;
+    QStringList script = LinhasScriptIRS();
+    script.insert(2, QStringLiteral("UPDATE V_IRS2 SET AA_TBLIRS2_IRS = 0;"));
+    Atualizacao a(variante, script);
+    EXPECT_FALSE(a.Atualizar(true));
+    ASSERT_EQ(a.g.linhas.linhas.size(), 5);
+    EXPECT_EQ(a.g.linhas.linhas.mid(3), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!")}));
+    EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_EQ(a.Brackets(), 2);
+    EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
+}
+
+TEST(AtualizarBaseDados, AFailedDeleteStopsTheUpdateWithOneBox)
+{
+    VariantePayroll variante;
+    variante.comConjunto2026011 = true;
+    Atualizacao a(variante);
+    a.m.base.Executar(QStringLiteral("CREATE TRIGGER V_IRS2_SEM_APAGAR FOR V_IRS2 BEFORE DELETE AS "
+                                     "BEGIN EXCEPTION EDB_NTQ$_ACESSDENIED; END"));
+    // The trigger is committed by another attachment: see it from here.
+    a.m.IBConn.Fechar();
+    a.m.IBConn.Abrir();
+
+    EXPECT_FALSE(a.Atualizar(true));
+
+    ASSERT_GE(a.g.linhas.linhas.size(), 3);
+    EXPECT_EQ(a.g.linhas.linhas[0], QString::fromUtf8("Tabela de IRS 2026011 já existe."));
+    EXPECT_EQ(a.g.linhas.linhas[1], QStringLiteral("Erro ao eliminar tabela IRS 2026011 antiga."));
+    EXPECT_FALSE(a.g.linhas.linhas.contains(QStringLiteral("A introduzir nova Tabela de IRS 2026011")));
+    ASSERT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.contains(QStringLiteral("EDB_NTQ$_ACESSDENIED")))
+        << a.g.caixas.caixas[0].mensagem.toStdString();
+    EXPECT_EQ(a.Brackets(), 2);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 1);
+    EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
+}
+
+TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetAndTheNextRunFindsIt)
+{
+    VariantePayroll variante;
+    variante.legadoFalha = true;
+    Atualizacao a(variante);
+    EXPECT_FALSE(a.Atualizar());
+    ASSERT_GE(a.g.linhas.linhas.size(), 3) << a.g.linhas.linhas.join('|').toStdString();
+    EXPECT_EQ(a.g.linhas.linhas[1], QStringLiteral("Erro ao inserir nova Tabela de IRS."));
+    EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
+    EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
+
+    a.g.linhas.Limpar();
+    EXPECT_FALSE(a.Atualizar());
+    EXPECT_EQ(a.g.linhas.linhas, QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe.")});
+}
+
+TEST(AtualizarBaseDados, AProcedureThatCannotBeAlteredFailsAfterTheSetWasCommitted)
+{
+    VariantePayroll variante;
+    variante.semProcedimento = true;
+    Atualizacao a(variante);
+    EXPECT_FALSE(a.Atualizar());
+    EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.startsWith(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n")));
+    EXPECT_EQ(a.Brackets(), 109);
+}
+
+TEST(AtualizarBaseDados, ACheckThatFailsRaisesOutOfTheUpdate)
+{
+    VariantePayroll variante;
+    variante.semTabelaModulo = true;
+    Atualizacao a(variante);
+    EXPECT_THROW(a.Atualizar(), ErroBD);
+    EXPECT_FALSE(a.qryGeral.Aberta());
+    EXPECT_TRUE(a.g.linhas.linhas.isEmpty());
+}
+
+} // namespace

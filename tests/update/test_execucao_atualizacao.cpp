@@ -1,0 +1,213 @@
+#include "ExecucaoAtualizacao.h"
+#include "Gravadores.h"
+#include "MontagemScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The window as the update run sees it.
+struct VistaTeste : VistaAtualizacao {
+    bool Todas() const override { return todas; }
+    bool Sobrepor() const override { return sobrepor; }
+    QString TextoBaseDados() const override { return texto; }
+    QStringList DescricoesBaseDados() const override { return caminhos; }
+    QStringList ValoresBaseDados() const override { return caminhos; }
+    QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }
+    void LimparLog() override
+    {
+        ++limpezas;
+        LinhasLog->Limpar();
+    }
+
+    bool todas = false;
+    bool sobrepor = false;
+    QString texto;
+    QStringList caminhos;
+    int limpezas = 0;
+};
+
+// Several payroll databases and the window's components, configured from the
+// first database (all of them are local).
+struct Execucao {
+    explicit Execucao(std::vector<VariantePayroll> variantes)
+    {
+        for (const VariantePayroll& v : variantes)
+            bases.push_back(std::make_unique<BasePayroll>(v));
+        bases.front()->Configurar(IBConn);
+        for (const auto& base : bases)
+            vista.caminhos << base->Caminho();
+        if (!vista.caminhos.isEmpty())
+            vista.texto = vista.caminhos.front();
+        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    }
+
+    void Executar()
+    {
+        ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
+        ExecutarAtualizacao(vista, componentes);
+    }
+
+    qint64 Conjuntos(std::size_t i) const
+    {
+        return bases[i]->ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011"));
+    }
+
+    GravadoresInstalados g;
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    Ligacao IBConn;
+    Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptIRS{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn, IBConn.TransacaoPadrao()};
+    VistaTeste vista;
+};
+
+const QString kInicio = QString::fromUtf8("Início da atualização da Base de dados ");
+const QString kEmpresa = QStringLiteral("Empresa de Teste, Lda.");
+const QString kIntroduzir = QStringLiteral("A introduzir nova Tabela de IRS 2026011");
+const QString kSucesso = QStringLiteral("Base de Dados atualizada com sucesso.");
+const QString kTodas = QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.");
+
+TEST(ExecucaoAtualizacao, OneFreshDatabaseEndsInTheInformationBox)
+{
+    Execucao e({VariantePayroll{}});
+    e.g.linhas.Adicionar(QStringLiteral("linha de uma execução anterior"));
+
+    e.Executar();
+
+    EXPECT_EQ(e.g.linhas.linhas, (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso, kTodas}));
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'I');
+    EXPECT_EQ(e.g.caixas.caixas[0].mensagem, kTodas);
+    EXPECT_EQ(e.Conjuntos(0), 1);
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+TEST(ExecucaoAtualizacao, AllDatabasesWithTheSecondUnreachableEndInTheWarning)
+{
+    Execucao e({VariantePayroll{}, VariantePayroll{}, VariantePayroll{}});
+    const QString inalcancavel = e.bases[1]->Caminho() + QStringLiteral(".nao-existe");
+    e.vista.caminhos[1] = inalcancavel;
+    e.vista.todas = true;
+
+    e.Executar();
+
+    const QString aviso = QStringLiteral("2 Base(s) de Dados atualizada(s) com successo\r\n"
+                                         "Occorreram erros em 1 Base(s) de Dados");
+    EXPECT_EQ(e.g.linhas.linhas,
+              (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso,
+                           QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
+                           kInicio + kEmpresa, kIntroduzir, kSucesso,
+                           "2 Base(s) de Dados atualizada(s) com successo", "Occorreram erros em 1 Base(s) de Dados"}));
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
+    EXPECT_EQ(e.g.caixas.caixas[0].mensagem, aviso);
+    EXPECT_EQ(e.g.caixas.caixas[0].botoes, BotoesDialogo{BotaoDialogo::mbOK}.Bits());
+    EXPECT_EQ(e.Conjuntos(0), 1);
+    EXPECT_EQ(e.Conjuntos(2), 1);
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+TEST(ExecucaoAtualizacao, ADatabaseThatHoldsTheSetCountsAsFailed)
+{
+    VariantePayroll comConjunto;
+    comConjunto.comConjunto2026011 = true;
+    Execucao e({comConjunto});
+
+    e.Executar();
+
+    EXPECT_EQ(e.g.linhas.linhas,
+              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."),
+                           "Nenhuma Base de Dados foi atualizada com sucesso."}));
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'E');
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+TEST(ExecucaoAtualizacao, ACheckThatRaisesIsLoggedWithItsOwnMessageAndTheRunGoesOn)
+{
+    VariantePayroll semTabelaModulo;
+    semTabelaModulo.semTabelaModulo = true;
+    Execucao e({semTabelaModulo, VariantePayroll{}});
+    e.vista.todas = true;
+
+    e.Executar();
+
+    ASSERT_GE(e.g.linhas.linhas.size(), 6);
+    EXPECT_EQ(e.g.linhas.linhas[0], kInicio + kEmpresa);
+    EXPECT_TRUE(e.g.linhas.linhas.join('\n').contains(QStringLiteral("NTQ$MODULE")));
+    EXPECT_EQ(e.g.linhas.linhas.mid(e.g.linhas.linhas.size() - 5, 3), (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso}));
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
+    EXPECT_EQ(e.Conjuntos(1), 1);
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+TEST(ExecucaoAtualizacao, NothingChosenIsNoFailure)
+{
+    struct Caso {
+        const char* nome;
+        bool semBases;
+        const char* texto;
+    };
+    for (const Caso caso : {Caso{"empty list", true, ""}, Caso{"text matching no description", false, "/outra.fdb"}}) {
+        Execucao e({VariantePayroll{}});
+        if (caso.semBases)
+            e.vista.caminhos.clear();
+        e.vista.texto = QString::fromUtf8(caso.texto);
+
+        e.Executar();
+
+        EXPECT_EQ(e.g.linhas.linhas, QStringList{kTodas}) << caso.nome;
+        ASSERT_EQ(e.g.caixas.caixas.size(), 1u) << caso.nome;
+        EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'I') << caso.nome;
+        EXPECT_EQ(e.Conjuntos(0), 0) << caso.nome;
+    }
+}
+
+TEST(ExecucaoAtualizacao, PathsThatDifferOnlyInCaseProcessTheFirstOnly)
+{
+    Execucao e({VariantePayroll{}, VariantePayroll{}});
+    // The second item names the first database in upper case; the selector
+    // shows the second, and the match ignores case.
+    e.vista.caminhos = {e.bases[0]->Caminho(), e.bases[0]->Caminho().toUpper()};
+    e.vista.texto = e.vista.caminhos[1];
+
+    e.Executar();
+
+    EXPECT_EQ(e.g.linhas.linhas, (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso, kTodas}));
+    EXPECT_EQ(e.Conjuntos(0), 1);
+}
+
+TEST(ExecucaoAtualizacao, ConfirmingTheOverwrite)
+{
+    VariantePayroll comConjunto;
+    comConjunto.comConjunto2026011 = true;
+
+    Execucao nao({comConjunto});
+    nao.g.linhas.Adicionar(QStringLiteral("anterior"));
+    nao.vista.sobrepor = true;
+    nao.g.caixas.resposta = mrNo;
+    nao.Executar();
+    ASSERT_EQ(nao.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(nao.g.caixas.caixas[0].tipo, 'A');
+    EXPECT_EQ(nao.g.caixas.caixas[0].mensagem, QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"));
+    EXPECT_EQ(nao.g.caixas.caixas[0].botoes, (BotoesDialogo{BotaoDialogo::mbYes, BotaoDialogo::mbNo}.Bits()));
+    EXPECT_EQ(nao.g.linhas.linhas, QStringList{"anterior"});
+    EXPECT_EQ(nao.vista.limpezas, 0);
+
+    Execucao sim({comConjunto});
+    sim.vista.sobrepor = true;
+    sim.g.caixas.resposta = mrYes;
+    sim.Executar();
+    EXPECT_EQ(sim.g.linhas.linhas,
+              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."),
+                           "Tabela de IRS 2026011 antiga removida com sucesso.", kIntroduzir, kSucesso, kTodas}));
+    EXPECT_EQ(sim.bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX")), 109);
+}
+
+} // namespace
