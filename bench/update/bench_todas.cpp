@@ -1,0 +1,116 @@
+// The update run of "Aplicar" with "Todas" over N fresh embedded databases,
+// in one process, as the window runs it:
+//   bench_todas <payroll template> <N>
+// Prints the run's time, the time per database and the peak memory.
+#include "Caixas.h"
+#include "Consulta.h"
+#include "Erro.h"
+#include "ExecucaoAtualizacao.h"
+#include "Ligacao.h"
+#include "NomeCliente.h"
+#include "Payload.h"
+#include "RunLog.h"
+#include "ScriptSQL.h"
+#include "Triagem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+class LinhasContadas : public LinhasDeLog {
+public:
+    void Adicionar(const QString& linha) override
+    {
+        ++linhas;
+        if (linha == QStringLiteral("Base de Dados atualizada com sucesso."))
+            ++sucessos;
+    }
+    void Limpar() override { linhas = 0; }
+    int linhas = 0;
+    int sucessos = 0;
+};
+
+class CaixasMudas : public Caixas {
+public:
+    void Erro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
+    void Informacao(const QString&) override {}
+    int Aviso(const QString& m, BotoesDialogo) override
+    {
+        std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
+        return mrOk;
+    }
+};
+
+class VistaTodas : public VistaAtualizacao {
+public:
+    explicit VistaTodas(QStringList caminhos) : caminhos_(std::move(caminhos)) {}
+    bool Todas() const override { return true; }
+    bool Sobrepor() const override { return false; }
+    QString TextoBaseDados() const override { return caminhos_.value(0); }
+    QStringList DescricoesBaseDados() const override { return caminhos_; }
+    QStringList ValoresBaseDados() const override { return caminhos_; }
+    QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }
+    void LimparLog() override { LinhasLog->Limpar(); }
+
+private:
+    QStringList caminhos_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "uso: %s <modelo payroll> <N>\n", argv[0]);
+        return 2;
+    }
+    const QString modelo = QString::fromLocal8Bit(argv[1]);
+    const int n = std::atoi(argv[2]);
+    QTemporaryDir pasta;
+    QStringList caminhos;
+    for (int i = 0; i < n; ++i) {
+        const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("empresa%1.fdb").arg(i));
+        if (!QFile::copy(modelo, caminho)) {
+            std::fprintf(stderr, "não foi possível copiar %s\n", qPrintable(modelo));
+            return 1;
+        }
+        caminhos << caminho;
+    }
+
+    LinhasContadas linhas;
+    LinhasLog = &linhas;
+    CaixasMudas caixas;
+    DefinirCaixas(&caixas);
+    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+
+    Ligacao IBConn;
+    IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
+    Consulta qryGeral(IBConn, IBConn.TransacaoPadrao());
+    ScriptSQL scptIRS(IBConn, IBConn.TransacaoPadrao());
+    ScriptSQL scptV_IRS2_DO_SEL(IBConn, IBConn.TransacaoPadrao());
+    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    VistaTodas vista(caminhos);
+    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QString()};
+
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+        ExecutarAtualizacao(vista, componentes);
+    } catch (const std::exception& erro) {
+        std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(erro)));
+        return 1;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("bases %d sucessos %d total_ms %.1f por_base_ms %.2f pico_kb %ld\n", n, linhas.sucessos, ms, ms / n,
+                uso.ru_maxrss);
+    return linhas.sucessos == n ? 0 : 1;
+}
