@@ -3,6 +3,7 @@
 #include "Definicoes.h"
 #include "Registo.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +235,21 @@ TEST(ExportacaoDoEditor, LidaComoEstaEmUtf16)
     EXPECT_EQ(r.ligacao.utilizador, "TARVO_ADMIN");
     EXPECT_EQ(r.ligacao.password, "Segredo1");
     EXPECT_EQ(r.ligacao.servidor, "servidor-dados");
+    EXPECT_EQ(r.ligacao.protocolo, Protocolo::cpTCP_IP);
+}
+
+TEST(ExemploDocumentado, ELidoComoOREADMEDiz)
+{
+    QFile exemplo(EXEMPLO_REGISTRY);
+    ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroMaquina(), exemplo.readAll());
+
+    const Resultado r = CorrerCriacao();
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.seletor.descricoes, QStringList({"localhost:/var/lib/firebird/data/empresa1.fdb",
+                                                 "localhost:/var/lib/firebird/data/empresa2.fdb"}));
+    EXPECT_EQ(r.ligacao.password, kPasswordPredefinidaTeste);
     EXPECT_EQ(r.ligacao.protocolo, Protocolo::cpTCP_IP);
 }
 
