@@ -25,6 +25,7 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo);
 QByteArray DecodificarPassword(const QByteArray& texto, const QByteArray& chave);
 Protocolo ProtocoloDeTexto(const QString& texto);
 
-// The tool's own settings (not the product's registry).
+// The tool's own settings, from atualizar-irs.ini (DefinicoesFerramenta.h):
+// empty when it holds none; a file that exists but cannot be read raises Erro.
 QByteArray PasswordPredefinida();
 QString EmailSuporte();
