@@ -27,6 +27,11 @@ struct CasoVersao {
     const char* versaoRecusada; // nullptr: passes quietly
 };
 
+void PrintTo(const CasoVersao& caso, std::ostream* os)
+{
+    *os << caso.pasta;
+}
+
 class VersaoDoCliente : public ::testing::TestWithParam<CasoVersao> {};
 
 TEST_P(VersaoDoCliente, OnlyClientsOlderThan21AreRefused)
@@ -45,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Clientes, VersaoDoCliente,
                          ::testing::Values(CasoVersao{"v1_5_6", "1.5.6.5026"}, CasoVersao{"v2_0_7", "2.0.7.13318"},
                                            CasoVersao{"v2_1_0", nullptr}, CasoVersao{"v2_5_9", nullptr},
                                            CasoVersao{"v3_0_0", nullptr}, CasoVersao{"ilegivel", nullptr},
-                                           CasoVersao{"sem_versao", nullptr}, CasoVersao{"ausente", nullptr}));
+                                           CasoVersao{"sem_versao", nullptr}, CasoVersao{"ausente", nullptr}),
+                         [](const ::testing::TestParamInfo<CasoVersao>& info) { return std::string(info.param.pasta); });
 
 TEST(VersaoDoCliente, TheMachinesClientPasses)
 {

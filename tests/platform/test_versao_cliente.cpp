@@ -10,6 +10,11 @@ struct CasoTexto {
     const char* esperado; // nullptr: unreadable
 };
 
+void PrintTo(const CasoTexto& caso, std::ostream* os)
+{
+    *os << '"' << caso.texto << '"';
+}
+
 class VersaoDeTexto : public ::testing::TestWithParam<CasoTexto> {};
 
 TEST_P(VersaoDeTexto, TakesMajorMinorFromTheNameAndReleaseBuildFromTheV)
@@ -28,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoTexto{"LI-V6.3.11.33637 Firebird 3.0", "3.0.11.33637"},
                       CasoTexto{"WI-V6.3.5.10 Firebird 2.5", "2.5.5.10"},
                       CasoTexto{"LI-V2.1.0.17798 Firebird 2.1", "2.1.0.17798"},
-                      CasoTexto{"LI-V6.3.0.1 Firebird 5.0\n", "5.0.0.1"},
+                      CasoTexto{"LI-V6.3.0.1 Firebird 5.0 ", "5.0.0.1"},
                       CasoTexto{"LI-V6.3.11.33637", nullptr},
                       CasoTexto{"Firebird 3.0", nullptr},
                       CasoTexto{"", nullptr},

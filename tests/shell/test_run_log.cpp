@@ -11,6 +11,11 @@ struct CasoDivisao {
     QStringList linhas;
 };
 
+void PrintTo(const CasoDivisao& caso, std::ostream* os)
+{
+    *os << QByteArray(caso.mensagem).toHex().constData();
+}
+
 class DivisaoDoLog : public ::testing::TestWithParam<CasoDivisao> {};
 
 TEST_P(DivisaoDoLog, SplitsAtCrLfPairsOnly)
