@@ -14,9 +14,7 @@ void Eixo(int& inicio, int& comprimento, bool ancoraInicio, bool ancoraFim, int 
         inicio += diferenca;
 }
 
-} // namespace
-
-QRect Ancoragem::Retangulo(QRect desenho, Ancoras ancoras, QSize tamanhoDesenho, QSize tamanhoAtual)
+QRect Retangulo(QRect desenho, Ancoras ancoras, QSize tamanhoDesenho, QSize tamanhoAtual)
 {
     int x = desenho.x(), largura = desenho.width();
     int y = desenho.y(), altura = desenho.height();
@@ -26,6 +24,8 @@ QRect Ancoragem::Retangulo(QRect desenho, Ancoras ancoras, QSize tamanhoDesenho,
          tamanhoAtual.height() - tamanhoDesenho.height());
     return QRect(x, y, qMax(0, largura), qMax(0, altura));
 }
+
+} // namespace
 
 void Ancoragem::Adicionar(QWidget* controlo, QRect retanguloDesenho, Ancoras ancoras)
 {

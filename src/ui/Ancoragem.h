@@ -21,8 +21,6 @@ public:
     void Adicionar(QWidget* controlo, QRect retanguloDesenho, Ancoras ancoras);
     void Aplicar(QSize tamanhoAtual) const;
 
-    static QRect Retangulo(QRect desenho, Ancoras ancoras, QSize tamanhoDesenho, QSize tamanhoAtual);
-
 private:
     struct Item {
         QWidget* controlo;

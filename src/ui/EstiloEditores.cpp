@@ -1,7 +1,6 @@
 #include "EstiloEditores.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QPainter>
 #include <QProxyStyle>

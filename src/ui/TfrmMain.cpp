@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -306,10 +307,12 @@ TEST_F(EscolhaDeBase, ChoosingTheCurrentItemOpensNothing)
     ASSERT_EQ(antes.size(), 1);
 
     c.bases->setFocus();
+    const QSignalSpy escolhido(c.bases, &QComboBox::activated);
     c.bases->showPopup();
     QAbstractItemView* lista = c.bases->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
     QTest::keyClick(lista, Qt::Key_Return);
+    ASSERT_EQ(escolhido.count(), 1);
 
     EXPECT_EQ(c.bases->Texto(), a_.Caminho());
     EXPECT_EQ(OutrasLigacoes(a_), antes);
