@@ -1,0 +1,175 @@
+// "Aplicar" end to end: the real window, real settings files, real databases.
+#include "BasePayroll.h"
+#include "CaixaAberta.h"
+#include "CaixasQt.h"
+#include "Definicoes.h"
+#include "DefinicoesFerramenta.h"
+#include "DefinicoesTeste.h"
+#include "Ligacao.h"
+#include "PainelLog.h"
+#include "TfrmMain.h"
+#include "Windows1252.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kConjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+const QString kInicio = QString::fromUtf8("Início da atualização da Base de dados ");
+const QString kIntroduzir = QStringLiteral("A introduzir nova Tabela de IRS 2026011");
+const QString kSucesso = QStringLiteral("Base de Dados atualizada com sucesso.");
+const QString kNome = QString::fromUtf8("Construções Açorianas, Lda.");
+
+VariantePayroll Empresa(const QString& nome)
+{
+    VariantePayroll variante;
+    variante.nomeEmpresa = nome;
+    return variante;
+}
+
+class Aplicar : public ::testing::Test {
+protected:
+    Aplicar()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+        QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[Suporte]\r\nEmail=suporte@exemplo.pt\r\n") < 0)
+            throw std::runtime_error("cannot write the tool's settings");
+        ini.close();
+        DefinirFicheiroDefinicoesFerramenta(ini.fileName());
+    }
+    ~Aplicar() override
+    {
+        DefinirFicheiroDefinicoesFerramenta(QString());
+        DefinirCaixas(anteriores_);
+    }
+
+    // Opens the window, presses "Aplicar" and waits until the run's last box
+    // (the summary) has been answered.
+    void Executar(int caixasEsperadas)
+    {
+        janela_ = std::make_unique<TfrmMain>();
+        janela_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
+        respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
+        QTest::mouseClick(janela_->findChild<QPushButton*>(QStringLiteral("btnAplicar")), Qt::LeftButton);
+        QElapsedTimer relogio;
+        relogio.start();
+        while (respondedor_->vistas().size() < static_cast<std::size_t>(caixasEsperadas) && relogio.elapsed() < 60000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+    }
+
+    QStringList Log() const { return janela_->findChild<PainelLog*>(QStringLiteral("mLog"))->Linhas(); }
+    const std::vector<CaixaVista>& Caixas() const { return respondedor_->vistas(); }
+
+    DefinicoesTeste definicoes_;
+    QTemporaryDir pastaIni_;
+    CaixasQt caixasQt_;
+    ::Caixas* anteriores_ = DefinirCaixas(&caixasQt_);
+    std::unique_ptr<RespondedorCaixas> respondedor_;
+    std::unique_ptr<TfrmMain> janela_;
+};
+
+TEST_F(Aplicar, OneFreshDatabaseIsUpdatedAndTheRunEndsInTheInformationBox)
+{
+    BasePayroll base(Empresa(kNome));
+    definicoes_.ListarBases({base.Caminho()});
+
+    Executar(1);
+
+    EXPECT_EQ(Log(), (QStringList{kInicio + kNome, kIntroduzir, kSucesso,
+                                  "Todas as Bases de Dados atualizadas com sucesso."}));
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].titulo, QString::fromUtf8("Tarvo - Informação"));
+    EXPECT_EQ(Caixas()[0].texto, QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."));
+    EXPECT_EQ(Caixas()[0].cursor, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_EQ(base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 7);
+}
+
+TEST_F(Aplicar, AllThreeDatabasesWithTheSecondUnreachableEndInTheWarning)
+{
+    BasePayroll primeira(Empresa(QStringLiteral("Primeira")));
+    BasePayroll terceira(Empresa(QStringLiteral("Terceira")));
+    const QString inalcancavel = primeira.Caminho() + QStringLiteral(".nao-existe");
+    definicoes_.ListarBases({primeira.Caminho(), inalcancavel, terceira.Caminho()});
+
+    Executar(1);
+
+    EXPECT_EQ(Log(), (QStringList{kInicio + "Primeira", kIntroduzir, kSucesso,
+                                  QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
+                                  kInicio + "Terceira", kIntroduzir, kSucesso,
+                                  "2 Base(s) de Dados atualizada(s) com successo",
+                                  "Occorreram erros em 1 Base(s) de Dados"}));
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(Caixas()[0].icone, QMessageBox::Warning);
+    EXPECT_EQ(Caixas()[0].botoes, QStringList{"OK"});
+    EXPECT_EQ(primeira.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(terceira.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+}
+
+TEST_F(Aplicar, WithoutV_IRS2OneErrorBoxOfFiveLinesThenTheSummary)
+{
+    VariantePayroll variante = Empresa(kNome);
+    variante.semTabelaV_IRS2 = true;
+    BasePayroll base(variante);
+    definicoes_.ListarBases({base.Caminho()});
+
+    Executar(2);
+
+    const QString m1 = base.Caminho() + QString::fromUtf8(" - Estrutura da base de dados não suportada.\r\n\r\n"
+                                                          "Contacte a Assistência Técnica da NTQ para agendar a "
+                                                          "atualização da base de dados.\r\n\r\nE-mail: suporte@exemplo.pt");
+    EXPECT_EQ(Log(), QStringList{kInicio + kNome} + m1.split("\r\n")
+                         + QStringList{"Nenhuma Base de Dados foi atualizada com sucesso."});
+    ASSERT_EQ(Caixas().size(), 2u);
+    EXPECT_EQ(Caixas()[0].titulo, QStringLiteral("Tarvo - Aviso"));
+    EXPECT_EQ(Caixas()[0].texto, m1);
+    EXPECT_EQ(Caixas()[1].texto, QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
+}
+
+// The whole road over TCP/IP to the loopback server, with the connection
+// settings as the product stores them: protocol by name, scrambled password.
+TEST_F(Aplicar, OverTcpToTheServerWithTheStoredSettings)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    BasePayroll base(Empresa(kNome), *servidor);
+    const QByteArray fbp = DecodificarPassword(servidor->password, QByteArrayLiteral("KWZ"));
+    QString conteudo = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                                      "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                                      "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                           .arg(base.Caminho(),
+                                DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor->servidor);
+    definicoes_.EscreverUtilizador(conteudo.toUtf8());
+
+    Executar(1);
+
+    EXPECT_EQ(Log(), (QStringList{kInicio + kNome, kIntroduzir, kSucesso,
+                                  "Todas as Bases de Dados atualizadas com sucesso."}));
+    EXPECT_EQ(janela_->Conexao().TextoBaseDados(), servidor->servidor + ":" + base.Caminho());
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base.Bytes(QStringLiteral("SELECT FIRST 1 DESIGNACAO_TABELA FROM v_irs2_do_sel(2026011, 0, 1) "
+                                        "WHERE TABELA_NUM = 4")),
+              ParaWindows1252(QString::fromUtf8("Tabela IV (Não casado ou casado dois titulares sem dependentes — Deficiente)")));
+}
+
+} // namespace
