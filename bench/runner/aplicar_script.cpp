@@ -1,5 +1,7 @@
 // One whole process per run for the comparison with isql-fb -i:
 //   aplicar_script aplicar <database>   applies script and procedure, commits
+//                                       (over TCP/IP to FB_TESTE_SERVIDOR, with
+//                                       FB_TESTE_PASSWORD, when it is set)
 //   aplicar_script isql <file>          writes the same text as isql input
 #include "Erro.h"
 #include "Ligacao.h"
@@ -29,6 +31,12 @@ void Aplicar(const QString& caminho)
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
     Ligacao IBConn;
     IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
+    const QString servidor = qEnvironmentVariable("FB_TESTE_SERVIDOR");
+    if (!servidor.isEmpty()) {
+        IBConn.Parametros().servidor = servidor;
+        IBConn.Parametros().protocolo = Protocolo::cpTCP_IP;
+        IBConn.Parametros().password = qgetenv("FB_TESTE_PASSWORD");
+    }
     IBConn.DefinirPath(caminho);
     IBConn.Abrir();
     Transacao& trnIRS = IBConn.TransacaoPadrao();

@@ -3,6 +3,8 @@
 # once through the runner (aplicar_script) and once through isql-fb -i of the
 # same text, as whole processes; prints both medians and their ratio.
 #   comparar_isql.sh <build folder> [runs]
+# With FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD and FB_TESTE_PASTA set (the test
+# server's variables), both go over TCP/IP to that server instead.
 # The build folder needs the tests' payroll template (target payroll_modelo)
 # and aplicar_script. Uses hyperfine when installed, else a timed loop.
 set -euo pipefail
@@ -14,15 +16,21 @@ for f in "$modelo" "$driver"; do
   [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 
-pasta=$(mktemp -d)
+pasta=$(mktemp -d "${FB_TESTE_PASTA:-${TMPDIR:-/tmp}}/comparar.XXXXXX")
 trap 'rm -rf "$pasta"' EXIT
 entrada=$pasta/entrada.sql
 alvo=$pasta/alvo.fdb
+ligacao=(-u SYSDBA)
+destino=$alvo
+if [ -n "${FB_TESTE_SERVIDOR:-}" ]; then
+  ligacao=(-u SYSDBA -p "$FB_TESTE_PASSWORD")
+  destino=$FB_TESTE_SERVIDOR:$alvo
+fi
 "$driver" isql "$entrada"
 
 preparar="cp $modelo $alvo"
 pelo_runner="$driver aplicar $alvo"
-pelo_isql="isql-fb -q -b -ch ISO8859_1 -u SYSDBA -i $entrada $alvo"
+pelo_isql="isql-fb -q -b -ch ISO8859_1 ${ligacao[*]} -i $entrada $destino"
 
 # Both must leave the same rows and the new procedure, or the times mean nothing.
 contar() {
@@ -30,7 +38,7 @@ contar() {
     "SELECT (SELECT COUNT(*) FROM V_IRS2_EX WHERE ID_TBLIRS2_IRS = 2026011) || '/' ||" \
     "(SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026) || '/' ||" \
     "(SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)) AS CONTAGEM FROM RDB\$DATABASE;" |
-    isql-fb -q -u SYSDBA "$alvo" | awk '/CONTAGEM/ { print $2 }'
+    isql-fb -q "${ligacao[@]}" "$destino" | awk '/CONTAGEM/ { print $2 }'
 }
 for comando in "$pelo_runner" "$pelo_isql"; do
   $preparar
