@@ -289,8 +289,15 @@ void TfrmMain::actAplicarExecute()
     emExecucao_ = true;
     actAplicar->setEnabled(false);
     actFechar->setEnabled(false);
+    // The choice of database connects and disconnects IBConn: changed
+    // between two statements, it would close the connection under the
+    // script or carry the rest of the script to another company's database.
+    dxceBDAll->setEnabled(false);
+    dxiedtBaseDados->setEnabled(false);
     const auto repor = qScopeGuard([this] {
         emExecucao_ = false;
+        dxceBDAll->setEnabled(true);
+        dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
         actFechar->setEnabled(true);
         actAplicarUpdate();
     });

@@ -554,10 +554,12 @@ TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
     const auto janela = Abrir();
     const Controlos c(*janela);
 
-    bool aplicarAtivo = true, fecharAtivo = true, fechou = true;
+    bool aplicarAtivo = true, fecharAtivo = true, fechou = true, todasAtiva = true, basesAtivo = true;
     Responder({[&](QMessageBox& caixa) {
         aplicarAtivo = c.aplicar->isEnabled();
         fecharAtivo = c.fechar->isEnabled();
+        todasAtiva = c.todas->isEnabled();
+        basesAtivo = c.bases->isEnabled();
         fechou = janela->close();
         caixa.done(0);
     }});
@@ -568,6 +570,8 @@ TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
     EXPECT_EQ(Caixas().front().cursor, Qt::ArrowCursor);
     EXPECT_FALSE(aplicarAtivo);
     EXPECT_FALSE(fecharAtivo);
+    EXPECT_FALSE(todasAtiva);
+    EXPECT_FALSE(basesAtivo);
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(c.log->Linhas().contains(QStringLiteral("Base de Dados atualizada com sucesso.")));
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 1);
@@ -576,6 +580,8 @@ TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(c.aplicar->isEnabled());
     EXPECT_TRUE(c.fechar->isEnabled());
+    EXPECT_TRUE(c.todas->isEnabled());
+    EXPECT_TRUE(c.bases->isEnabled());
     EXPECT_TRUE(janela->isVisible());
 
     janela->activateWindow();

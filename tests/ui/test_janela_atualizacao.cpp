@@ -10,6 +10,7 @@
 #include "TfrmMain.h"
 #include "Windows1252.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -121,6 +122,11 @@ TEST_F(Aplicar, AllThreeDatabasesWithTheSecondUnreachableEndInTheWarning)
     EXPECT_EQ(primeira.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
     EXPECT_EQ(terceira.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
     EXPECT_FALSE(janela_->Conexao().Aberta());
+    // After the run the choice is as it was: all databases.
+    const auto* todas = janela_->findChild<QCheckBox*>(QStringLiteral("dxceBDAll"));
+    EXPECT_TRUE(todas->isEnabled());
+    EXPECT_TRUE(todas->isChecked());
+    EXPECT_FALSE(janela_->findChild<QWidget*>(QStringLiteral("dxiedtBaseDados"))->isEnabled());
 }
 
 TEST_F(Aplicar, WithoutV_IRS2OneErrorBoxOfFiveLinesThenTheSummary)
