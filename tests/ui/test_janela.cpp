@@ -448,6 +448,30 @@ TEST_F(Janela, TheControlsSitWhereTheDesignPutsThemAndFollowTheirAnchors)
     }
 }
 
+TEST_F(Janela, TheLabelsCheckBoxesAndButtonsCarryTheirCaptions)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir(false);
+    const struct {
+        const char* controlo;
+        QString legenda;
+    } tabela[] = {
+        {"lblAnoIRS", QStringLiteral("IRS:")},
+        {"lblBaseDados", QStringLiteral("Base de Dados:")},
+        {"dxceBDAll", QStringLiteral("Todas")},
+        {"dxceOverride", QStringLiteral("Sobrepor caso tabela já exista no ano selecionado")},
+        {"btnAplicar", QStringLiteral("&Aplicar")},
+        {"btnFechar", QStringLiteral("&Fechar")},
+    };
+    for (const auto& linha : tabela) {
+        const auto* w = Achar<QWidget>(*janela, linha.controlo);
+        const auto* rotulo = qobject_cast<const QLabel*>(w);
+        const auto* botao = qobject_cast<const QAbstractButton*>(w);
+        ASSERT_TRUE(rotulo != nullptr || botao != nullptr) << linha.controlo;
+        EXPECT_EQ(rotulo ? rotulo->text() : botao->text(), linha.legenda) << linha.controlo;
+    }
+}
+
 TEST_F(Janela, EveryControlUsesTheWindowsTahomaOfElevenPixels)
 {
     if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
