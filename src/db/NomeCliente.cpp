@@ -1,18 +1,12 @@
 #include "NomeCliente.h"
 
-namespace {
+#include "NomesCliente.h"
 
-#ifdef _WIN32
-const char* const kNomeLegado = "gds32.dll";
-const char* const kNomeFirebird = "FBClient.DLL";
-#else
-const char* const kNomeLegado = "libgds.so";
-const char* const kNomeFirebird = "libfbclient.so.2";
-#endif
+namespace {
 
 QString& Nome()
 {
-    static QString nome = QString::fromLatin1(kNomeLegado);
+    static QString nome = QString::fromLatin1(NomeClienteLegado());
     return nome;
 }
 
@@ -30,5 +24,5 @@ void DefinirNomeBibliotecaCliente(const QString& nome)
 
 QString NomeClienteFirebird()
 {
-    return QString::fromLatin1(kNomeFirebird);
+    return QString::fromLatin1(NomeClienteAtual());
 }
