@@ -7,6 +7,7 @@
 #include "Transacao.h"
 #include "Windows1252.h"
 
+#include <QScopeGuard>
 #include <limits>
 
 Ligacao::Ligacao() : transacao_(std::make_unique<Transacao>(*this)) {}
@@ -65,6 +66,12 @@ void Ligacao::Fechar()
 {
     if (!Aberta())
         return;
+    // A connection the server has dropped can be neither rolled back nor
+    // detached; its handles, kept, would fail every later open for ever.
+    const auto esquecer = qScopeGuard([this] {
+        transacao_->Terminada();
+        handle_ = 0;
+    });
     transacao_->Reverter();
     EstadoCliente estado;
     cliente_->isc_detach_database(estado.vetor, &handle_);

@@ -35,6 +35,7 @@ public:
     // when the client can't be loaded) and stays closed.
     void Abrir();
     // Rolls back a transaction still open, then detaches; closed: nothing.
+    // Ends closed also when that fails, and then raises the failure.
     void Fechar();
 
     // trnIRS, the connection's default transaction.

@@ -36,6 +36,8 @@ public:
     Ligacao& LigacaoAssociada() { return ligacao_; }
 
 private:
+    // Also for the connection, when its attachment ends in a failure.
+    friend class Ligacao;
     void Terminada();
 
     Ligacao& ligacao_;

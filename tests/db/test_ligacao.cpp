@@ -103,6 +103,28 @@ TEST(Ligacao, BaseInexistenteDaOErroDoClienteEFicaFechada)
     EXPECT_FALSE(ligacao.Aberta());
 }
 
+// The attachment is killed from the fixture's own connection, as an
+// administrator or a server shutdown would end it.
+TEST(Ligacao, DerrubadaPeloServidorFechaNaMesmaEVoltaAAbrir)
+{
+    BasePayroll base;
+    Ligacao ligacao;
+    base.Configurar(ligacao);
+    LigarBaseDados(ligacao, base.Caminho());
+    const qint64 derrubada = IdLigacao(ligacao);
+    ligacao.TransacaoPadrao().Iniciar();
+    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(derrubada));
+
+    EsperarErroBD([&] { ligacao.Fechar(); });
+    EXPECT_FALSE(ligacao.Aberta());
+    EXPECT_FALSE(ligacao.TransacaoPadrao().Ativa());
+    EXPECT_FALSE(ligacao.TransacaoPadrao().IniciadaExplicitamente());
+
+    LigarBaseDados(ligacao, base.Caminho());
+    EXPECT_TRUE(ligacao.Aberta());
+    EXPECT_NE(IdLigacao(ligacao), derrubada);
+}
+
 TEST(LigarBaseDados, MesmoCaminhoAbertoNaoVoltaALigar)
 {
     BasePayroll base;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,6 +144,34 @@ TEST(ExecucaoAtualizacao, ACheckThatRaisesIsLoggedWithItsOwnMessageAndTheRunGoes
     EXPECT_EQ(e.g.linhas.linhas.mid(e.g.linhas.linhas.size() - 5, 3), (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso}));
     ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
     EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
+    EXPECT_EQ(e.Conjuntos(1), 1);
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+// Neither rollback nor close works on a connection the server dropped in
+// the middle of the script; the next database still gets its own.
+TEST(ExecucaoAtualizacao, AConnectionDroppedDuringTheScriptLeavesTheNextDatabaseUnharmed)
+{
+    Execucao e({VariantePayroll{}, VariantePayroll{}});
+    e.vista.todas = true;
+    bool derrubada = false;
+    e.scptIRS.EntreInstrucoes = [&e, &derrubada] {
+        if (std::exchange(derrubada, true))
+            return;
+        e.bases[0]->Executar(QStringLiteral(
+            "DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    };
+
+    e.Executar();
+
+    const QStringList& linhas = e.g.linhas.linhas;
+    EXPECT_EQ(linhas.count(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(e.bases[0]->Caminho())), 1);
+    EXPECT_FALSE(linhas.join('\n').contains(e.bases[1]->Caminho())) << linhas.join('\n').toStdString();
+    ASSERT_GE(linhas.size(), 5);
+    EXPECT_EQ(linhas.mid(linhas.size() - 5, 3), (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso}));
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
+    EXPECT_EQ(e.Conjuntos(0), 0);
     EXPECT_EQ(e.Conjuntos(1), 1);
     EXPECT_FALSE(e.IBConn.Aberta());
 }
