@@ -215,3 +215,12 @@ void Consulta::Fechar()
     const std::unique_ptr<Estado> estado = std::move(estado_);
     estado->Libertar();
 }
+
+FecharAoSair::~FecharAoSair()
+{
+    try {
+        consulta_.Fechar();
+    } catch (...) {
+        // The read's own result or error is what counts.
+    }
+}

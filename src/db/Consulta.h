@@ -48,6 +48,20 @@ private:
     std::unique_ptr<Estado> estado_;
 };
 
+// Closes the query when the scope ends, however reading it ended. A close
+// that fails then is dropped: the read's own result or error is what counts,
+// and a destructor must not raise.
+class FecharAoSair {
+public:
+    explicit FecharAoSair(Consulta& consulta) : consulta_(consulta) {}
+    ~FecharAoSair();
+    FecharAoSair(const FecharAoSair&) = delete;
+    FecharAoSair& operator=(const FecharAoSair&) = delete;
+
+private:
+    Consulta& consulta_;
+};
+
 // "SELECT FIRST 1 NM_EMPRESA_EMP FROM U_EMPRESA"; no row gives empty text.
 QString ObterEntidade(Consulta& qryGeral);
 

@@ -13,10 +13,7 @@ namespace {
 qint64 Contar(Consulta& qryGeral, const QString& sql)
 {
     qryGeral.DefinirSQL(sql);
-    struct Fecho {
-        Consulta& consulta;
-        ~Fecho() { consulta.Fechar(); }
-    } fecho{qryGeral};
+    const FecharAoSair fechar(qryGeral);
     qryGeral.Abrir();
     return qryGeral.Inteiro(0);
 }

@@ -148,6 +148,23 @@ TEST_F(ConsultaTeste, FecharDepoisDeLigarDeNovo)
     EXPECT_EQ(outra.Inteiro(0), 2);
 }
 
+// With the attachment killed, closing a query fails; the guard that closes
+// it at the end of a scope must not raise that from its destructor.
+TEST_F(ConsultaTeste, FecharAoSairEngoleUmFechoQueFalha)
+{
+    const qint64 id = IdLigacao(ligacao);
+    Abrir(QStringLiteral("SELECT ID_IRS FROM V_IRS"));
+    Consulta outra(ligacao, ligacao.TransacaoPadrao());
+    outra.DefinirSQL(QStringLiteral("SELECT ID_IRS FROM V_IRS"));
+    outra.Abrir();
+    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+
+    EsperarErroBD([&] { outra.Fechar(); });
+    EXPECT_FALSE(outra.Aberta());
+    EXPECT_NO_THROW({ const FecharAoSair fechar(consulta); });
+    EXPECT_FALSE(consulta.Aberta());
+}
+
 TEST_F(ConsultaTeste, DepoisDeUmCommitComoInstrucao)
 {
     Transacao& t = ligacao.TransacaoPadrao();
