@@ -26,7 +26,7 @@ public:
         QStringList instrucoes;
         while (i_ < n_) {
             const qsizetype inicio = i_;
-            const qsizetype fim = AteFimDaInstrucao();
+            const qsizetype fim = Varrer(Ate::FimDaInstrucao);
             QString instrucao = Aparar(QStringView(t_).sliced(inicio, fim - inicio));
             if (!instrucao.isEmpty())
                 instrucoes.append(std::move(instrucao));
@@ -35,22 +35,34 @@ public:
     }
 
 private:
-    // Each scan returns where the statement's text ends (its terminator, or
-    // the end of the text) and leaves the position past the terminator.
+    enum class Ate { Terminador, FimDaInstrucao, FimDoBloco };
 
-    qsizetype AteFimDaInstrucao()
+    // To the next ";" outside parentheses and, for a block, outside its
+    // nested blocks; a statement's own AS, outside parentheses, hands the
+    // rest to the routine body. Returns where the statement's text ends (its
+    // terminator, or the end of the text) and leaves the position past the
+    // terminator.
+    qsizetype Varrer(Ate ate)
     {
         int parenteses = 0;
+        int blocos = ate == Ate::FimDoBloco ? 1 : 0;
         while (i_ < n_) {
             if (SaltarInerte())
                 continue;
             const QChar c = t_[i_];
             if (CaracterDePalavra(c)) {
-                if (Igual(LerPalavra(), u"AS") && parenteses == 0)
+                const QStringView palavra = LerPalavra();
+                if (ate == Ate::FimDaInstrucao && parenteses == 0 && Igual(palavra, u"AS"))
                     return CorpoDeRotina();
+                if (ate == Ate::FimDoBloco) {
+                    if (Igual(palavra, u"BEGIN") || Igual(palavra, u"CASE"))
+                        ++blocos;
+                    else if (Igual(palavra, u"END") && blocos > 0)
+                        --blocos;
+                }
                 continue;
             }
-            if (c == u';' && parenteses == 0)
+            if (c == u';' && parenteses == 0 && blocos == 0)
                 return Terminar();
             Parentese(c, parenteses);
             ++i_;
@@ -65,55 +77,16 @@ private:
             if (i_ < n_ && CaracterDePalavra(t_[i_])) {
                 const QStringView palavra = LerPalavra();
                 if (Igual(palavra, u"BEGIN"))
-                    return Bloco();
+                    return Varrer(Ate::FimDoBloco);
                 if (Igual(palavra, u"DECLARE")) {
                     // The declaration's ";" stays inside the statement.
-                    if (AteTerminador() == n_)
+                    if (Varrer(Ate::Terminador) == n_)
                         return n_;
                     continue;
                 }
             }
-            return AteTerminador();
+            return Varrer(Ate::Terminador);
         }
-    }
-
-    qsizetype Bloco()
-    {
-        int blocos = 1;
-        int parenteses = 0;
-        while (i_ < n_) {
-            if (SaltarInerte())
-                continue;
-            const QChar c = t_[i_];
-            if (CaracterDePalavra(c)) {
-                const QStringView palavra = LerPalavra();
-                if (Igual(palavra, u"BEGIN") || Igual(palavra, u"CASE"))
-                    ++blocos;
-                else if (Igual(palavra, u"END") && blocos > 0)
-                    --blocos;
-                continue;
-            }
-            if (c == u';' && blocos == 0 && parenteses == 0)
-                return Terminar();
-            Parentese(c, parenteses);
-            ++i_;
-        }
-        return n_;
-    }
-
-    qsizetype AteTerminador()
-    {
-        int parenteses = 0;
-        while (i_ < n_) {
-            if (SaltarInerte())
-                continue;
-            const QChar c = t_[i_];
-            if (c == u';' && parenteses == 0)
-                return Terminar();
-            Parentese(c, parenteses);
-            ++i_;
-        }
-        return n_;
     }
 
     qsizetype Terminar()
