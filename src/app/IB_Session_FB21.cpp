@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <cfenv>
 
 namespace {
 
@@ -23,12 +22,7 @@ bool DemasiadoAntiga(const VersaoFicheiro& v)
 
 std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, const QString& pastaPrograma)
 {
-    std::fenv_t ambiente;
-    std::fegetenv(&ambiente);
-    BibliotecaDinamica biblioteca(nomeBiblioteca.toStdString());
-    // Whatever the library's loading did to the floating-point settings
-    // must not last.
-    std::fesetenv(&ambiente);
+    const BibliotecaDinamica biblioteca(nomeBiblioteca.toStdString());
     if (!biblioteca.carregada())
         return std::nullopt;
 

@@ -2,7 +2,6 @@
 
 #include "Erro.h"
 
-#include <cfenv>
 #include <map>
 
 namespace {
@@ -18,12 +17,7 @@ void Resolver(const BibliotecaDinamica& biblioteca, const char* nome, Funcao& fu
 
 std::shared_ptr<ClienteFirebird> Carregar(const QString& nome)
 {
-    std::fenv_t ambiente;
-    std::fegetenv(&ambiente);
     BibliotecaDinamica biblioteca(nome.toStdString());
-    // Loading the client may change the floating-point settings; they are
-    // the program's, not the library's.
-    std::fesetenv(&ambiente);
     if (!biblioteca.carregada())
         throw Erro(QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": %2")
                        .arg(nome, QString::fromStdString(biblioteca.erroCarga())));

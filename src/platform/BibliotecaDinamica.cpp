@@ -1,5 +1,6 @@
 #include "BibliotecaDinamica.h"
 
+#include <cfenv>
 #include <cstdint>
 #include <utility>
 
@@ -11,6 +12,8 @@
 
 BibliotecaDinamica::BibliotecaDinamica(const std::string& nome) : nome_(nome)
 {
+    std::fenv_t ambiente;
+    std::fegetenv(&ambiente);
 #ifdef _WIN32
     HMODULE modulo = LoadLibraryA(nome.c_str());
     // Handles below 32 are the old way of reporting a failure.
@@ -26,6 +29,9 @@ BibliotecaDinamica::BibliotecaDinamica(const std::string& nome) : nome_(nome)
         erroCarga_ = razao ? razao : "dlopen falhou";
     }
 #endif
+    // Whatever the library's start-up code did to the floating-point
+    // settings must not last: they are the program's.
+    std::fesetenv(&ambiente);
 }
 
 BibliotecaDinamica::~BibliotecaDinamica()

@@ -4,6 +4,7 @@
 
 // A shared library loaded by name through the system's ordinary search, and
 // unloaded when this ends. A failed load is not an error: carregada() says.
+// The floating-point settings are as they were before the load.
 class BibliotecaDinamica {
 public:
     explicit BibliotecaDinamica(const std::string& nome);

@@ -1,6 +1,7 @@
 #include "BibliotecaDinamica.h"
 #include "VersaoCliente.h"
 
+#include <cfenv>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,17 @@ TEST(BibliotecaDinamica, TheMachinesClientReportsItsRealVersion)
     const auto versao = LerVersaoCliente(biblioteca);
     ASSERT_TRUE(versao.has_value());
     EXPECT_EQ(versao->texto(), "3.0.11.33637");
+}
+
+TEST(BibliotecaDinamica, TheLoadLeavesTheFloatingPointSettingsAsTheyWere)
+{
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+    const BibliotecaDinamica biblioteca(BIBLIOTECA_MUDA_ARREDONDAMENTO);
+    ASSERT_TRUE(biblioteca.carregada()) << biblioteca.erroCarga();
+    const auto* mudado = static_cast<const int*>(biblioteca.simbolo("arredondamentoMudado"));
+    ASSERT_NE(mudado, nullptr);
+    EXPECT_EQ(*mudado, 1); // its start-up code did change them
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
 TEST(BibliotecaDinamica, MovingHandsTheModuleOver)
