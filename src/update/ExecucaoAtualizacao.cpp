@@ -8,14 +8,16 @@
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
+#include "Windows1252.h"
 
 namespace {
 
 // The script's lines, as a text file's lines are read: a last line break
-// opens no further line.
+// opens no further line. Through the codec that turns them back into the
+// same bytes at the server.
 QStringList LinhasDoScript(const QByteArray& bytes)
 {
-    QStringList linhas = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    QStringList linhas = DeWindows1252(bytes).split(QStringLiteral("\r\n"));
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     return linhas;
