@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,7 +51,8 @@ bool ColunaDeTexto(const XSQLVAR& coluna)
 QByteArray BytesColuna(const XSQLVAR& coluna)
 {
     if (Tipo(coluna) == SQL_VARYING) {
-        const auto comprimento = Ler<unsigned short>(coluna);
+        // The length comes with the row; the buffer holds sqllen bytes.
+        const int comprimento = std::min<int>(Ler<unsigned short>(coluna), coluna.sqllen);
         return QByteArray(coluna.sqldata + sizeof(unsigned short), comprimento);
     }
     return QByteArray(coluna.sqldata, coluna.sqllen);
@@ -109,6 +111,7 @@ QString TextoColuna(const XSQLVAR& coluna)
     }
     default:
         throw Erro(QStringLiteral("A coluna %1 é de um tipo que não se lê como texto.")
-                       .arg(QString::fromLatin1(coluna.aliasname, coluna.aliasname_length)));
+                       .arg(QString::fromLatin1(coluna.aliasname,
+                                                 std::clamp<int>(coluna.aliasname_length, 0, sizeof coluna.aliasname))));
     }
 }

@@ -1,6 +1,8 @@
 #include "Auxiliares.h"
 #include "ValorColuna.h"
 
+#include <cstring>
+
 namespace {
 
 class ConsultaTeste : public ::testing::Test {
@@ -92,6 +94,34 @@ TEST(TextoDecimal, Escalas)
     EXPECT_EQ(TextoDecimal(0, -1), QStringLiteral("0.0"));
     EXPECT_EQ(TextoDecimal(std::numeric_limits<qint64>::min(), -4), QStringLiteral("-922337203685477.5808"));
     EXPECT_EQ(TextoDecimal(42, 0), QStringLiteral("42"));
+}
+
+// What the client reports of a row never reads past the column's buffer.
+TEST(ValorColuna, ComprimentosAlemDoBufferFicamNoBuffer)
+{
+    struct {
+        XSQLVAR coluna;
+        char depois[1000];
+    } memoria{};
+    XSQLVAR& coluna = memoria.coluna;
+    std::memset(memoria.depois, 'Y', sizeof memoria.depois);
+
+    char dados[2 + 4] = {'\xFF', '\x7F', 'a', 'b', 'c', 'd'};
+    coluna.sqltype = SQL_VARYING;
+    coluna.sqllen = 4;
+    coluna.sqldata = dados;
+    EXPECT_EQ(BytesColuna(coluna), QByteArrayLiteral("abcd"));
+
+    coluna.sqltype = SQL_BLOB;
+    std::memset(coluna.aliasname, 'X', sizeof coluna.aliasname);
+    coluna.aliasname_length = 1000;
+    try {
+        TextoColuna(coluna);
+        ADD_FAILURE() << "a BLOB read as text";
+    } catch (const Erro& erro) {
+        EXPECT_TRUE(erro.mensagem().contains(QString(sizeof coluna.aliasname, u'X')));
+        EXPECT_FALSE(erro.mensagem().contains(u'Y'));
+    }
 }
 
 TEST_F(ConsultaTeste, LeituraIndevidaFalha)
