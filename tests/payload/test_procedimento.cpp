@@ -1,3 +1,4 @@
+#include "DesignacoesTabelas.h"
 #include "ImprimirQString.h"
 #include "Payload.h"
 #include "Windows1252.h"
@@ -47,28 +48,6 @@ const Mapa kMapaDez = {{0, 0, 1, 0}, {0, 0, 1, 1}, {1, 0, 2, 1}, {1, 0, 1, 0}, {
                        {0, 1, 1, 0}, {0, 1, 1, 1}, {1, 1, 2, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
 const Mapa kMapaSete = {{1, 0, 2, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 2, 0},
                         {0, 1, 1, 1}, {1, 1, 2, 1}, {1, 1, 1, 1}};
-
-const QStringList kDesignacoesDez = {
-    QStringLiteral("Tabela I (Não casado ou casado dois titulares, sem dependentes)"),
-    QStringLiteral("Tabela II (Não casado, com um ou mais dependentes)"),
-    QStringLiteral("Tabela III (Casado dois titulares, com um ou mais dependentes)"),
-    QStringLiteral("Tabela IV (Casado único titular, sem dependentes)"),
-    QStringLiteral("Tabela V (Casado único titular, com 1 ou mais dependentes)"),
-    QStringLiteral("Tabela VI (Não casado ou casado dois titulares, sem dependentes - Deficiente)"),
-    QStringLiteral("Tabela VII (Não casado, com um ou mais dependentes - Deficiente)"),
-    QStringLiteral("Tabela VIII (Casado dois titulares, com um ou mais dependentes - Deficiente)"),
-    QStringLiteral("Tabela IX (Casado único titular, sem dependentes - Deficiente)"),
-    QStringLiteral("Tabela X (Casado único titular, com um ou mais dependentes - Deficiente)"),
-};
-const QStringList kDesignacoesSete = {
-    QStringLiteral("Tabela I (Não casado sem dependentes ou casado dois titulares)"),
-    QStringLiteral("Tabela II (Não casado com um ou mais dependentes)"),
-    QStringLiteral("Tabela III (Casado único titular)"),
-    QStringLiteral("Tabela IV (Não casado ou casado dois titulares sem dependentes — Deficiente)"),
-    QStringLiteral("Tabela V (Não casado, com um ou mais dependentes — Deficiente)"),
-    QStringLiteral("Tabela VI (Casado dois titulares, com um ou mais dependentes — Deficiente)"),
-    QStringLiteral("Tabela VII (Casado único titular — Deficiente)"),
-};
 
 QString Decode(const char* variavel, const Mapa& mapa, int coluna)
 {

@@ -1,6 +1,7 @@
 #include "BasePayroll.h"
 #include "Consulta.h"
 #include "ErroBD.h"
+#include "DesignacoesTabelas.h"
 #include "ImprimirQString.h"
 #include "Ligacao.h"
 #include "Payload.h"
@@ -15,28 +16,6 @@ namespace {
 
 const QString kMensagemVersao = QStringLiteral(
     "Para visualizar as tabelas de IRS nesta opção deverá atualizar para a versão mais recente do Tarvo-V.");
-
-const QStringList kDesignacoesSete = {
-    QStringLiteral("Tabela I (Não casado sem dependentes ou casado dois titulares)"),
-    QStringLiteral("Tabela II (Não casado com um ou mais dependentes)"),
-    QStringLiteral("Tabela III (Casado único titular)"),
-    QStringLiteral("Tabela IV (Não casado ou casado dois titulares sem dependentes — Deficiente)"),
-    QStringLiteral("Tabela V (Não casado, com um ou mais dependentes — Deficiente)"),
-    QStringLiteral("Tabela VI (Casado dois titulares, com um ou mais dependentes — Deficiente)"),
-    QStringLiteral("Tabela VII (Casado único titular — Deficiente)"),
-};
-const QStringList kDesignacoesDez = {
-    QStringLiteral("Tabela I (Não casado ou casado dois titulares, sem dependentes)"),
-    QStringLiteral("Tabela II (Não casado, com um ou mais dependentes)"),
-    QStringLiteral("Tabela III (Casado dois titulares, com um ou mais dependentes)"),
-    QStringLiteral("Tabela IV (Casado único titular, sem dependentes)"),
-    QStringLiteral("Tabela V (Casado único titular, com 1 ou mais dependentes)"),
-    QStringLiteral("Tabela VI (Não casado ou casado dois titulares, sem dependentes - Deficiente)"),
-    QStringLiteral("Tabela VII (Não casado, com um ou mais dependentes - Deficiente)"),
-    QStringLiteral("Tabela VIII (Casado dois titulares, com um ou mais dependentes - Deficiente)"),
-    QStringLiteral("Tabela IX (Casado único titular, sem dependentes - Deficiente)"),
-    QStringLiteral("Tabela X (Casado único titular, com um ou mais dependentes - Deficiente)"),
-};
 
 // Each row of a result, each column as the server sent it.
 using Linha = std::vector<QByteArray>;
