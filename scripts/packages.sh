@@ -23,8 +23,8 @@ instalar_pacotes() {
     "${sudo[@]}" chmod +x "$politica"
     criada=1
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${falta[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${falta[@]}"
   local rc=$?
   [ $criada -eq 1 ] && "${sudo[@]}" rm -f "$politica"
   return $rc
