@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "BotaoAcao.h"
+#include "Conjunto.h"
 #include "Consulta.h"
 #include "CursorSeta.h"
 #include "Definicoes.h"
@@ -36,9 +37,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTabelaIRS = QStringLiteral("2026011");
-const QString kDespacho = QStringLiteral("Despacho n.º 1179/2026, de 3 de fevereiro (Açores)");
 
 constexpr QSize kTamanhoDesenho(652, 264);
 constexpr int kAltura = 0; // the control's natural height in the window font
@@ -218,12 +216,12 @@ void TfrmMain::FormCreate()
     dbpnlEntidade->DefinirLegenda(QString());
     {
         SeletorLista::Edicao edicao(*dxiedtAnoIRS);
-        edicao.Itens().valores << kTabelaIRS;
-        edicao.Itens().descricoes << kTabelaIRS;
+        edicao.Itens().valores << IdentificadorConjunto();
+        edicao.Itens().descricoes << IdentificadorConjunto();
     }
     if (!dxiedtAnoIRS->Itens().valores.isEmpty())
         dxiedtAnoIRS->DefinirTexto(dxiedtAnoIRS->Itens().valores.first());
-    edtDespacho->setText(kDespacho);
+    edtDespacho->setText(DespachoConjunto());
     // Before the settings are read, so that what reading them logs shows.
     LinhasLog = mLog;
     qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);

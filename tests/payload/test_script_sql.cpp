@@ -1,3 +1,4 @@
+#include "Conjunto.h"
 #include "ImprimirQString.h"
 #include "Payload.h"
 
@@ -341,4 +342,28 @@ TEST(ScriptSQL, EveryStatementPassesTheScreening)
         EXPECT_FALSE(limpa.contains(QStringLiteral("/*"))) << limpa.toStdString();
         EXPECT_FALSE(palavraAs.match(limpa).hasMatch()) << limpa.toStdString();
     }
+}
+
+// The window offers the set by the identifier that the script writes into
+// the header and every bracket row, and the update tests for it by the same.
+TEST(ScriptSQL, CarriesTheSetIdentifier)
+{
+    const QString id = IdentificadorConjunto();
+    const QRegularExpression cabecalho(QStringLiteral(R"(^INSERT INTO V_IRS2 VALUES \((\d+), )"));
+    const QRegularExpression escalao(QStringLiteral(R"(^INSERT INTO V_IRS2_EX VALUES \(gen_id\(V_IRS2_EX, 1\), (\d+), )"));
+    std::size_t cabecalhos = 0;
+    std::size_t escaloes = 0;
+    for (const Instrucao& instrucao : Instrucoes()) {
+        if (const auto m = cabecalho.match(instrucao.texto); m.hasMatch()) {
+            ++cabecalhos;
+            EXPECT_EQ(m.captured(1), id);
+        }
+        if (const auto m = escalao.match(instrucao.texto); m.hasMatch()) {
+            ++escaloes;
+            EXPECT_EQ(m.captured(1), id) << instrucao.texto.toStdString();
+        }
+    }
+    EXPECT_EQ(cabecalhos, 1u);
+    EXPECT_EQ(escaloes, kEscaloes);
+    EXPECT_TRUE(DespachoConjunto().contains(id.left(4))) << "the dispatch is of the set's year";
 }
