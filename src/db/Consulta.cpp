@@ -130,21 +130,19 @@ void Consulta::Abrir()
     auto estado = std::make_unique<Estado>(ligacao_);
     ClienteFirebird& cliente = *estado->cliente;
     EstadoCliente resultado;
-    cliente.isc_dsql_allocate_statement(resultado.vetor, static_cast<isc_db_handle*>(ligacao_.Handle()),
-                                        &estado->handle);
+    cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
     resultado.Verificar(cliente);
 
     const QByteArray texto = ParaWindows1252(sql_);
-    cliente.isc_dsql_prepare(resultado.vetor, static_cast<isc_tr_handle*>(transacao_.Handle()), &estado->handle, 0,
-                             texto.constData(), Ligacao::kDialecto, nullptr);
+    cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
+                             Ligacao::kDialecto, nullptr);
     resultado.Verificar(cliente);
     estado->Descrever(1);
     if (estado->Descritor()->sqld > 1)
         estado->Descrever(estado->Descritor()->sqld);
     estado->PrepararColunas();
 
-    cliente.isc_dsql_execute(resultado.vetor, static_cast<isc_tr_handle*>(transacao_.Handle()), &estado->handle,
-                             SQLDA_VERSION1, nullptr);
+    cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
     resultado.Verificar(cliente);
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();

@@ -84,11 +84,6 @@ ClienteFirebird& Ligacao::Cliente() const
     return *cliente_;
 }
 
-void* Ligacao::Handle()
-{
-    return &handle_;
-}
-
 void Ligacao::ExigirAberta() const
 {
     if (!Aberta())

@@ -43,7 +43,7 @@ public:
 
     // For the transaction and the query of this layer.
     ClienteFirebird& Cliente() const;
-    void* Handle(); // isc_db_handle*
+    isc_db_handle* Handle() { return &handle_; }
     // Changes at every attachment: a statement prepared under another
     // number went with its attachment and must not be touched.
     quint64 Geracao() const { return geracao_; }

@@ -63,8 +63,7 @@ void Transacao::IniciarSeInativa()
         return;
     ClienteFirebird& cliente = ligacao_.Cliente();
     const QByteArray parametros = BlocoParametrosTransacao();
-    BlocoExistencia bloco{static_cast<isc_db_handle*>(ligacao_.Handle()), static_cast<int>(parametros.size()),
-                          parametros.constData()};
+    BlocoExistencia bloco{ligacao_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
     cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
     estado.Verificar(cliente);
@@ -100,18 +99,13 @@ void Transacao::ExecutarImediato(const QString& sql)
     ClienteFirebird& cliente = ligacao_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
-    cliente.isc_dsql_execute_immediate(estado.vetor, static_cast<isc_db_handle*>(ligacao_.Handle()), &handle_, 0,
-                                       texto.constData(), Ligacao::kDialecto, nullptr);
+    cliente.isc_dsql_execute_immediate(estado.vetor, ligacao_.Handle(), &handle_, 0, texto.constData(),
+                                       Ligacao::kDialecto, nullptr);
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
         Terminada();
     estado.Verificar(cliente);
-}
-
-void* Transacao::Handle()
-{
-    return &handle_;
 }
 
 void Transacao::Terminada()

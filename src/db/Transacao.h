@@ -32,7 +32,7 @@ public:
     // statement starts a new one.
     void ExecutarImediato(const QString& sql);
 
-    void* Handle(); // isc_tr_handle*
+    isc_tr_handle* Handle() { return &handle_; }
     Ligacao& LigacaoAssociada() { return ligacao_; }
 
 private:
