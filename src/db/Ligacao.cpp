@@ -69,7 +69,7 @@ void Ligacao::Fechar()
     // A connection the server has dropped can be neither rolled back nor
     // detached; its handles, kept, would fail every later open for ever.
     const auto esquecer = qScopeGuard([this] {
-        transacao_->Terminada();
+        transacao_->Esquecer();
         handle_ = 0;
     });
     transacao_->Reverter();

@@ -77,20 +77,20 @@ void Transacao::Confirmar()
     EstadoCliente estado;
     cliente.isc_commit_transaction(estado.vetor, &handle_);
     estado.Verificar(cliente);
-    Terminada();
+    Esquecer();
 }
 
 void Transacao::Reverter()
 {
     if (!Ativa()) {
-        Terminada();
+        Esquecer();
         return;
     }
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
     cliente.isc_rollback_transaction(estado.vetor, &handle_);
     estado.Verificar(cliente);
-    Terminada();
+    Esquecer();
 }
 
 void Transacao::ExecutarImediato(const QString& sql)
@@ -104,11 +104,11 @@ void Transacao::ExecutarImediato(const QString& sql)
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
-        Terminada();
+        Esquecer();
     estado.Verificar(cliente);
 }
 
-void Transacao::Terminada()
+void Transacao::Esquecer()
 {
     handle_ = 0;
     explicita_ = false;

@@ -35,11 +35,12 @@ public:
     isc_tr_handle* Handle() { return &handle_; }
     Ligacao& LigacaoAssociada() { return ligacao_; }
 
-private:
-    // Also for the connection, when its attachment ends in a failure.
-    friend class Ligacao;
-    void Terminada();
+    // For a transaction that ended without this object: its attachment
+    // closed or was lost. Drops the handle and both flags, and calls
+    // nothing, since there is nothing left to call.
+    void Esquecer();
 
+private:
     Ligacao& ligacao_;
     isc_tr_handle handle_ = 0;
     bool explicita_ = false;
