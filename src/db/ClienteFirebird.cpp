@@ -3,6 +3,7 @@
 #include "Erro.h"
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -15,14 +16,14 @@ void Resolver(const BibliotecaDinamica& biblioteca, const char* nome, Funcao& fu
                        .arg(QString::fromStdString(biblioteca.nome()), QString::fromLatin1(nome)));
 }
 
-std::shared_ptr<ClienteFirebird> Carregar(const QString& nome)
+std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
 {
     BibliotecaDinamica biblioteca(nome.toStdString());
     if (!biblioteca.carregada())
         throw Erro(QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": %2")
                        .arg(nome, QString::fromStdString(biblioteca.erroCarga())));
 
-    auto cliente = std::make_shared<ClienteFirebird>(std::move(biblioteca));
+    auto cliente = std::make_unique<ClienteFirebird>(std::move(biblioteca));
     const BibliotecaDinamica& b = cliente->biblioteca;
     Resolver(b, "isc_attach_database", cliente->isc_attach_database);
     Resolver(b, "isc_detach_database", cliente->isc_detach_database);
@@ -44,12 +45,12 @@ std::shared_ptr<ClienteFirebird> Carregar(const QString& nome)
 
 } // namespace
 
-std::shared_ptr<ClienteFirebird> CarregarClienteFirebird(const QString& nome)
+ClienteFirebird& CarregarClienteFirebird(const QString& nome)
 {
     // Only a client that loaded is kept: a later attempt tries again.
-    static std::map<QString, std::shared_ptr<ClienteFirebird>> carregados;
+    static std::map<QString, std::unique_ptr<ClienteFirebird>> carregados;
     auto& cliente = carregados[nome];
     if (!cliente)
         cliente = Carregar(nome);
-    return cliente;
+    return *cliente;
 }

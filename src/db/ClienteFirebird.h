@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <ibase.h>
-#include <memory>
 
 // The entry points of the loaded client library that this layer calls.
 struct ClienteFirebird {
@@ -28,8 +27,12 @@ struct ClienteFirebird {
     decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
+    ClienteFirebird(const ClienteFirebird&) = delete;
+    ClienteFirebird& operator=(const ClienteFirebird&) = delete;
 };
 
-// The client library of that name, loaded and resolved once per process.
-// Raises Erro naming the library or the entry point that is missing.
-std::shared_ptr<ClienteFirebird> CarregarClienteFirebird(const QString& nome);
+// The client library of that name, loaded and resolved once per process and
+// kept, by this function, until the process ends: what it returns stays
+// valid for every connection and query. Raises Erro naming the library or
+// the entry point that is missing.
+ClienteFirebird& CarregarClienteFirebird(const QString& nome);

@@ -19,7 +19,7 @@ constexpr ISC_STATUS kFimDosDados = 100;
 // One prepared statement and the buffers of its result columns.
 struct Consulta::Estado {
     Ligacao& ligacao;
-    ClienteFirebird* cliente; // loaded clients stay for the process
+    ClienteFirebird& cliente;
     quint64 geracao;
     isc_stmt_handle handle = 0;
     std::vector<char> memoriaDescritor;
@@ -27,7 +27,7 @@ struct Consulta::Estado {
     std::vector<short> indicadores;
     bool temLinha = false;
 
-    explicit Estado(Ligacao& l) : ligacao(l), cliente(&l.Cliente()), geracao(l.Geracao()) {}
+    explicit Estado(Ligacao& l) : ligacao(l), cliente(l.Cliente()), geracao(l.Geracao()) {}
     Estado(const Estado&) = delete;
     Estado& operator=(const Estado&) = delete;
 
@@ -49,8 +49,8 @@ struct Consulta::Estado {
         Descritor()->version = SQLDA_VERSION1;
         Descritor()->sqln = colunas;
         EstadoCliente estado;
-        cliente->isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
-        estado.Verificar(*cliente);
+        cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        estado.Verificar(cliente);
     }
 
     void PrepararColunas()
@@ -71,12 +71,12 @@ struct Consulta::Estado {
     bool Buscar()
     {
         EstadoCliente estado;
-        const ISC_STATUS resultado = cliente->isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        const ISC_STATUS resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         if (resultado == kFimDosDados) {
             temLinha = false;
             return false;
         }
-        estado.Verificar(*cliente);
+        estado.Verificar(cliente);
         temLinha = true;
         return true;
     }
@@ -91,8 +91,8 @@ struct Consulta::Estado {
             return;
         isc_stmt_handle aLibertar = h;
         EstadoCliente estado;
-        cliente->isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
-        estado.Verificar(*cliente);
+        cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
+        estado.Verificar(cliente);
     }
 
     const XSQLVAR& Coluna(int indice) const
@@ -128,7 +128,7 @@ void Consulta::Abrir()
     transacao_.IniciarSeInativa();
 
     auto estado = std::make_unique<Estado>(ligacao_);
-    ClienteFirebird& cliente = *estado->cliente;
+    ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
     cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
     resultado.Verificar(cliente);

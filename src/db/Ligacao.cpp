@@ -45,7 +45,7 @@ void Ligacao::Abrir()
 {
     if (Aberta())
         return;
-    auto cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
+    ClienteFirebird& cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
 
     const QByteArray baseDados = ParaWindows1252(TextoBaseDados());
     const QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
@@ -54,10 +54,10 @@ void Ligacao::Abrir()
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
-    cliente->isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                 static_cast<short>(bloco.size()), bloco.constData());
-    estado.Verificar(*cliente);
-    cliente_ = std::move(cliente);
+    cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                static_cast<short>(bloco.size()), bloco.constData());
+    estado.Verificar(cliente);
+    cliente_ = &cliente;
     handle_ = handle;
     ++geracao_;
 }

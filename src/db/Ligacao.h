@@ -53,7 +53,7 @@ public:
 private:
     ParametrosLigacao parametros_;
     QString path_;
-    std::shared_ptr<ClienteFirebird> cliente_;
+    ClienteFirebird* cliente_ = nullptr; // the one it attached with
     isc_db_handle handle_ = 0;
     quint64 geracao_ = 0;
     std::unique_ptr<Transacao> transacao_;
