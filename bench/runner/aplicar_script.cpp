@@ -40,8 +40,8 @@ void Aplicar(const QString& caminho)
     IBConn.DefinirPath(caminho);
     IBConn.Abrir();
     Transacao& trnIRS = IBConn.TransacaoPadrao();
-    ScriptSQL scptIRS(IBConn, trnIRS);
-    ScriptSQL scptV_IRS2_DO_SEL(IBConn, trnIRS);
+    ScriptSQL scptIRS(trnIRS);
+    ScriptSQL scptV_IRS2_DO_SEL(trnIRS);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(kFimDeLinha);
     LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
     scptIRS.SQL() = TextoScript().split(kFimDeLinha);

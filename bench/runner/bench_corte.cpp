@@ -36,7 +36,7 @@ BENCHMARK(BM_CortarProcedimento);
 void BM_TriarScript(benchmark::State& estado)
 {
     Ligacao ligacao;
-    ScriptSQL runner(ligacao, ligacao.TransacaoPadrao());
+    ScriptSQL runner(ligacao.TransacaoPadrao());
     const QStringList instrucoes = DividirInstrucoes(TextoScript());
     for (auto _ : estado) {
         for (const QString& instrucao : instrucoes) {
@@ -53,7 +53,7 @@ BENCHMARK(BM_TriarScript);
 void BM_CortarETriarScript(benchmark::State& estado)
 {
     Ligacao ligacao;
-    ScriptSQL runner(ligacao, ligacao.TransacaoPadrao());
+    ScriptSQL runner(ligacao.TransacaoPadrao());
     const QString texto = TextoScript();
     for (auto _ : estado) {
         for (QString instrucao : DividirInstrucoes(texto)) {

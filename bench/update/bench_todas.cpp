@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     Ligacao IBConn;
     IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
     Consulta qryGeral(IBConn, IBConn.TransacaoPadrao());
-    ScriptSQL scptIRS(IBConn, IBConn.TransacaoPadrao());
-    ScriptSQL scptV_IRS2_DO_SEL(IBConn, IBConn.TransacaoPadrao());
+    ScriptSQL scptIRS(IBConn.TransacaoPadrao());
+    ScriptSQL scptV_IRS2_DO_SEL(IBConn.TransacaoPadrao());
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
     VistaTodas vista(caminhos);

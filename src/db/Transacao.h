@@ -33,7 +33,6 @@ public:
     void ExecutarImediato(const QString& sql);
 
     isc_tr_handle* Handle() { return &handle_; }
-    Ligacao& LigacaoAssociada() { return ligacao_; }
 
     // For a transaction that ended without this object: its attachment
     // closed or was lost. Drops the handle and both flags, and calls

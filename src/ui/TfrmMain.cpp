@@ -71,8 +71,8 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent),
       trnIRS(IBConn.TransacaoPadrao()),
-      scptIRS(IBConn, trnIRS),
-      scptV_IRS2_DO_SEL(IBConn, trnIRS),
+      scptIRS(trnIRS),
+      scptV_IRS2_DO_SEL(trnIRS),
       ancoragem_(kTamanhoDesenho)
 {
     setObjectName(QStringLiteral("frmMain"));

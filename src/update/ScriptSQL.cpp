@@ -5,7 +5,7 @@
 
 #include <exception>
 
-ScriptSQL::ScriptSQL(Ligacao& ligacao, Transacao& transacao) : ligacao_(ligacao), transacao_(transacao) {}
+ScriptSQL::ScriptSQL(Transacao& transacao) : transacao_(transacao) {}
 
 void ScriptSQL::Execute()
 {

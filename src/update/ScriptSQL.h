@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <functional>
 
-class Ligacao;
 class Transacao;
 
 // A script runner: an SQL text held as lines, cut into statements and
@@ -17,7 +16,7 @@ public:
     using GanchoConclusao = std::function<void(ScriptSQL& Sender)>;
     using ProcessarEventos = std::function<void()>;
 
-    ScriptSQL(Ligacao& ligacao, Transacao& transacao);
+    explicit ScriptSQL(Transacao& transacao);
 
     QStringList& SQL() { return sql_; }
     const QStringList& SQL() const { return sql_; }
@@ -32,11 +31,7 @@ public:
     // after an error, and its own error wins.
     void Execute();
 
-    Ligacao& LigacaoAssociada() { return ligacao_; }
-    Transacao& TransacaoAssociada() { return transacao_; }
-
 private:
-    Ligacao& ligacao_;
     Transacao& transacao_;
     QStringList sql_;
 };

@@ -65,8 +65,8 @@ struct MontagemScripts {
 
     BasePayroll base;
     Ligacao IBConn;
-    ScriptSQL scptIRS{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
     int conclusoes = 0;
 };
 

@@ -62,8 +62,8 @@ struct Execucao {
     std::vector<std::unique_ptr<BasePayroll>> bases;
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptIRS{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
     VistaTeste vista;
 };
 

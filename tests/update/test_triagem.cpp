@@ -28,7 +28,7 @@ std::string NomeDoCaso(const testing::TestParamInfo<Caso>& info)
 class Triagem : public testing::TestWithParam<Caso> {
 protected:
     Ligacao ligacao;
-    ScriptSQL runner{ligacao, ligacao.TransacaoPadrao()};
+    ScriptSQL runner{ligacao.TransacaoPadrao()};
 };
 
 TEST_P(Triagem, DeixaPassarOuRecusaSemMudarAInstrucao)
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TriagemDoScript, TodasAsInstrucoesDoScriptPassam)
 {
     Ligacao ligacao;
-    ScriptSQL runner(ligacao, ligacao.TransacaoPadrao());
+    ScriptSQL runner(ligacao.TransacaoPadrao());
     const QStringList instrucoes = DividirInstrucoes(TextoScriptIRS());
     ASSERT_EQ(instrucoes.size(), 173);
     for (QString instrucao : instrucoes) {
