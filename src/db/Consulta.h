@@ -61,10 +61,3 @@ public:
 private:
     Consulta& consulta_;
 };
-
-// "SELECT FIRST 1 NM_EMPRESA_EMP FROM U_EMPRESA"; no row gives empty text.
-QString ObterEntidade(Consulta& qryGeral);
-
-// Closes the connection when it is open to another path, then opens it to
-// the given one when it is not open.
-void LigarBaseDados(Ligacao& ligacao, const QString& path);

@@ -1,4 +1,5 @@
-#include "Consulta.h"
+#include "LigarBaseDados.h"
+
 #include "Ligacao.h"
 
 void LigarBaseDados(Ligacao& ligacao, const QString& path)

@@ -1,3 +1,5 @@
+#include "ObterEntidade.h"
+
 #include "Consulta.h"
 
 QString ObterEntidade(Consulta& qryGeral)

@@ -9,6 +9,8 @@
 #include "ErroNaoTratado.h"
 #include "EstiloEditores.h"
 #include "FonteJanela.h"
+#include "LigarBaseDados.h"
+#include "ObterEntidade.h"
 #include "PainelLegenda.h"
 #include "PainelLog.h"
 #include "Payload.h"

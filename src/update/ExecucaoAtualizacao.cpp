@@ -5,6 +5,8 @@
 #include "Consulta.h"
 #include "Erro.h"
 #include "Ligacao.h"
+#include "LigarBaseDados.h"
+#include "ObterEntidade.h"
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"

@@ -1,4 +1,6 @@
 #include "Auxiliares.h"
+#include "LigarBaseDados.h"
+#include "ObterEntidade.h"
 #include "Windows1252.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Auxiliares.h"
 #include "ErroBD.h"
+#include "LigarBaseDados.h"
 
 #include <tuple>
 

@@ -1,4 +1,5 @@
 #include "Auxiliares.h"
+#include "LigarBaseDados.h"
 
 namespace {
 

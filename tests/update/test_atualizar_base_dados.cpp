@@ -2,6 +2,7 @@
 #include "ErroBD.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
+#include "ObterEntidade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class Ligacao;
+
+// Closes the connection when it is open to another path, then opens it to
+// the given one when it is not open.
+void LigarBaseDados(Ligacao& ligacao, const QString& path);
