@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The connection settings that the settings layer fills and the database
-// layer attaches with; kept here so that neither layer depends on the other.
+// The connection settings: this layer fills them from the product's keys,
+// the database layer, above it, attaches with them.
 enum class Protocolo { cpLocal, cpNetBEUI, cpTCP_IP, cpNovell };
 
 // psNotSecure: the password stays in memory for every attachment and is
