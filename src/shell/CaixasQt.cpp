@@ -1,6 +1,6 @@
 #include "CaixasQt.h"
 
-#include "CursorSeta.h"
+#include "CursorTemporario.h"
 #include "PedidoFim.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ void MostrarCaixa(QMessageBox::Icon icone, const QString& titulo, const QString&
 {
     if (FimPedido())
         return;
-    CursorSeta seta;
+    const CursorTemporario seta(Qt::ArrowCursor);
     QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok);
     caixa.setDefaultButton(QMessageBox::Ok);
     caixa.setWindowModality(Qt::ApplicationModal);
@@ -87,7 +87,7 @@ int CaixasQt::Aviso(const QString& mensagem, BotoesDialogo botoes)
 {
     if (FimPedido())
         return mrCancel;
-    CursorSeta seta;
+    const CursorTemporario seta(Qt::ArrowCursor);
     QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), mensagem);
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);

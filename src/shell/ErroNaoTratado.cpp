@@ -1,7 +1,7 @@
 #include "ErroNaoTratado.h"
 
 #include "CaixasQt.h"
-#include "CursorSeta.h"
+#include "CursorTemporario.h"
 #include "Erro.h"
 #include "PedidoFim.h"
 
@@ -23,7 +23,7 @@ void MostrarErroNaoTratado(const std::exception& erro)
 {
     if (FimPedido())
         return;
-    CursorSeta seta;
+    const CursorTemporario seta(Qt::ArrowCursor);
     QMessageBox caixa(QMessageBox::Critical, TituloAplicacao(), TextoDaCaixa(erro), QMessageBox::Ok);
     caixa.setDefaultButton(QMessageBox::Ok);
     caixa.setWindowModality(Qt::ApplicationModal);

@@ -3,7 +3,7 @@
 #include "BotaoAcao.h"
 #include "Conjunto.h"
 #include "Consulta.h"
-#include "CursorSeta.h"
+#include "CursorTemporario.h"
 #include "Definicoes.h"
 #include "Erro.h"
 #include "ErroNaoTratado.h"
@@ -285,7 +285,7 @@ void TfrmMain::actAplicarUpdate()
 
 void TfrmMain::actAplicarExecute()
 {
-    const CursorEspera ampulheta;
+    const CursorTemporario ampulheta(Qt::WaitCursor);
     emExecucao_ = true;
     actAplicar->setEnabled(false);
     actFechar->setEnabled(false);

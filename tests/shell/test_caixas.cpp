@@ -1,6 +1,6 @@
 #include "CaixaAberta.h"
 #include "CaixasQt.h"
-#include "CursorSeta.h"
+#include "CursorTemporario.h"
 #include "Erro.h"
 #include "ErroNaoTratado.h"
 #include "PedidoFim.h"
@@ -81,7 +81,7 @@ TEST_F(CaixasReais, WarningButtonsAreThePortugueseOnesInOrder)
 
 TEST_F(CaixasReais, TheArrowShowsWhileABoxWaitsAndTheHourglassComesBack)
 {
-    CursorEspera ampulheta;
+    const CursorTemporario ampulheta(Qt::WaitCursor);
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return), Tecla(Qt::Key_Return), Tecla(Qt::Key_Return)});
     MostrarErro(QStringLiteral("e"));
     MostrarInformacao(QStringLiteral("i"));
