@@ -24,11 +24,18 @@ private:
     std::uint16_t bits_ = 0;
 };
 
-// What the warning dialog reports.
+// What the warning dialog reports: the pressed button, by the numbers of
+// the original toolkit's modal results.
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
+inline constexpr int mrAbort = 3;
+inline constexpr int mrRetry = 4;
+inline constexpr int mrIgnore = 5;
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
+inline constexpr int mrAll = 8;
+inline constexpr int mrNoToAll = 9;
+inline constexpr int mrYesToAll = 10;
 
 // The seam behind the three box routines: Qt's boxes in the program, a
 // recorder in the tests.

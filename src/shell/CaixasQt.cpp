@@ -10,18 +10,6 @@
 
 namespace {
 
-void MostrarCaixa(QMessageBox::Icon icone, const QString& titulo, const QString& mensagem)
-{
-    if (FimPedido())
-        return;
-    const CursorTemporario seta(Qt::ArrowCursor);
-    QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok);
-    caixa.setDefaultButton(QMessageBox::Ok);
-    caixa.setWindowModality(Qt::ApplicationModal);
-    caixa.setTextFormat(Qt::PlainText);
-    caixa.exec();
-}
-
 struct BotaoQt {
     BotaoDialogo botao;
     QMessageBox::StandardButton padrao;
@@ -30,17 +18,21 @@ struct BotaoQt {
 };
 
 // The toolkit's Portuguese captions; the order is that of the dialog's set.
+// Qt has no standard "All" button, and a box holds each standard button
+// once: All takes Qt's YesToAll, the nearest in meaning, and YesToAll the
+// otherwise unused SaveAll, which accepts too. Only the button's role comes
+// from Qt; its caption and its result are set here.
 constexpr BotaoQt kBotoes[] = {
     {BotaoDialogo::mbYes, QMessageBox::Yes, "&Sim", mrYes},
     {BotaoDialogo::mbNo, QMessageBox::No, "&Não", mrNo},
     {BotaoDialogo::mbOK, QMessageBox::Ok, "OK", mrOk},
     {BotaoDialogo::mbCancel, QMessageBox::Cancel, "Cancelar", mrCancel},
-    {BotaoDialogo::mbAbort, QMessageBox::Abort, "&Abortar", 3},
-    {BotaoDialogo::mbRetry, QMessageBox::Retry, "&Repetir", 4},
-    {BotaoDialogo::mbIgnore, QMessageBox::Ignore, "&Ignorar", 5},
-    {BotaoDialogo::mbAll, QMessageBox::YesToAll, "&Todos", 8},
-    {BotaoDialogo::mbNoToAll, QMessageBox::NoToAll, "N&ão para todos", 9},
-    {BotaoDialogo::mbYesToAll, QMessageBox::SaveAll, "Sim para &todos", 10},
+    {BotaoDialogo::mbAbort, QMessageBox::Abort, "&Abortar", mrAbort},
+    {BotaoDialogo::mbRetry, QMessageBox::Retry, "&Repetir", mrRetry},
+    {BotaoDialogo::mbIgnore, QMessageBox::Ignore, "&Ignorar", mrIgnore},
+    {BotaoDialogo::mbAll, QMessageBox::YesToAll, "&Todos", mrAll},
+    {BotaoDialogo::mbNoToAll, QMessageBox::NoToAll, "N&ão para todos", mrNoToAll},
+    {BotaoDialogo::mbYesToAll, QMessageBox::SaveAll, "Sim para &todos", mrYesToAll},
 };
 
 // The close box answers Cancel whatever the buttons; QMessageBox would
@@ -73,14 +65,26 @@ QString TituloAplicacao()
     return QGuiApplication::applicationDisplayName();
 }
 
+void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QString& mensagem)
+{
+    if (FimPedido())
+        return;
+    const CursorTemporario seta(Qt::ArrowCursor);
+    QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok);
+    caixa.setDefaultButton(QMessageBox::Ok);
+    caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.exec();
+}
+
 void CaixasQt::Erro(const QString& mensagem)
 {
-    MostrarCaixa(QMessageBox::Critical, QStringLiteral("%1 - Aviso").arg(TituloAplicacao()), mensagem);
+    MostrarCaixaOk(QMessageBox::Critical, QStringLiteral("%1 - Aviso").arg(TituloAplicacao()), mensagem);
 }
 
 void CaixasQt::Informacao(const QString& mensagem)
 {
-    MostrarCaixa(QMessageBox::Information, QStringLiteral("%1 - Informação").arg(TituloAplicacao()), mensagem);
+    MostrarCaixaOk(QMessageBox::Information, QStringLiteral("%1 - Informação").arg(TituloAplicacao()), mensagem);
 }
 
 int CaixasQt::Aviso(const QString& mensagem, BotoesDialogo botoes)

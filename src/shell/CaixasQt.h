@@ -2,6 +2,8 @@
 
 #include "Caixas.h"
 
+#include <QMessageBox>
+
 // The real boxes: Qt message boxes, application-modal, with the arrow cursor
 // while they wait.
 class CaixasQt : public Caixas {
@@ -13,3 +15,7 @@ public:
 
 // The application title that captions are built from.
 QString TituloAplicacao();
+
+// A box with OK only, application-modal, the message as plain text, the
+// arrow cursor while it waits; nothing once the program is ending.
+void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QString& mensagem);

@@ -1,11 +1,7 @@
 #include "ErroNaoTratado.h"
 
 #include "CaixasQt.h"
-#include "CursorTemporario.h"
 #include "Erro.h"
-#include "PedidoFim.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -21,12 +17,5 @@ QString TextoDaCaixa(const std::exception& erro)
 
 void MostrarErroNaoTratado(const std::exception& erro)
 {
-    if (FimPedido())
-        return;
-    const CursorTemporario seta(Qt::ArrowCursor);
-    QMessageBox caixa(QMessageBox::Critical, TituloAplicacao(), TextoDaCaixa(erro), QMessageBox::Ok);
-    caixa.setDefaultButton(QMessageBox::Ok);
-    caixa.setWindowModality(Qt::ApplicationModal);
-    caixa.setTextFormat(Qt::PlainText);
-    caixa.exec();
+    MostrarCaixaOk(QMessageBox::Critical, TituloAplicacao(), TextoDaCaixa(erro));
 }
