@@ -1,4 +1,5 @@
 #include "AmbienteDefinicoes.h"
+#include "CasosNomeados.h"
 #include "CriacaoJanela.h"
 #include "Definicoes.h"
 #include "Registo.h"
@@ -110,11 +111,6 @@ struct CasoSonda {
     QString utilizadorBD;
 };
 
-void PrintTo(const CasoSonda& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
-
 class SondaDasRaizes : public testing::TestWithParam<CasoSonda> {};
 
 TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
@@ -163,7 +159,7 @@ const CasoSonda kCasosSonda[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, SondaDasRaizes, testing::ValuesIn(kCasosSonda),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         NomeDoCaso);
 
 TEST(AbrirRegistry, UmErroDeixaUsaHKCUVerdadeiro)
 {

@@ -1,4 +1,5 @@
 #include "AmbienteDefinicoes.h"
+#include "CasosNomeados.h"
 #include "FormatoInvalido.h"
 #include "LeitorFicheiroRegisto.h"
 
@@ -147,11 +148,6 @@ struct CasoInvalido {
     int linha;
 };
 
-void PrintTo(const CasoInvalido& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
-
 class FicheiroInvalido : public testing::TestWithParam<CasoInvalido> {};
 
 TEST_P(FicheiroInvalido, NomeiaALinha)
@@ -197,6 +193,6 @@ const CasoInvalido kInvalidos[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, FicheiroInvalido, testing::ValuesIn(kInvalidos),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         NomeDoCaso);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AmbienteDefinicoes.h"
+#include "CasosNomeados.h"
 #include "CriacaoJanela.h"
 #include "Definicoes.h"
 #include "Registo.h"
@@ -28,11 +29,6 @@ struct CasoValores {
     QStringList bases;
     ParametrosLigacao ligacao;
 };
-
-void PrintTo(const CasoValores& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
 
 std::vector<CasoValores> Casos()
 {
@@ -107,7 +103,7 @@ TEST_P(ValoresDoProduto, EnchemOSeletorEALigacao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValoresDoProduto, testing::ValuesIn(Casos()),
-                         [](const auto& info) { return info.param.nome; });
+                         NomeDoCaso);
 
 TEST(CarregarBasesDados, LimpaOSeletorAntesDeOEncher)
 {

@@ -1,6 +1,7 @@
 #include "BasePayroll.h"
 #include "CaixaAberta.h"
 #include "CaixasQt.h"
+#include "CasosNomeados.h"
 #include "DefinicoesTeste.h"
 #include "EstiloEditores.h"
 #include "Ligacao.h"
@@ -141,11 +142,6 @@ struct CasoCriacao {
     bool ligada;
 };
 
-void PrintTo(const CasoCriacao& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
-
 class Criacao : public Janela, public ::testing::WithParamInterface<CasoCriacao> {};
 
 TEST_P(Criacao, TheWindowOpensInTheStateTheDatabaseListGives)
@@ -196,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Lista, Criacao,
                                            CasoCriacao{"one_path", 1, false, true, true},
                                            CasoCriacao{"two_paths", 2, true, false, false},
                                            CasoCriacao{"three_paths", 3, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         NomeDoCaso);
 
 TEST_F(Janela, ASettingsFileRefusedAtStartUpIsLoggedShownOnceAndTheWindowStillOpens)
 {
@@ -494,11 +490,6 @@ struct CasoTab {
     QStringList ordem; // from the first focus, one Tab each, back to the start
 };
 
-void PrintTo(const CasoTab& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
-
 class OrdemTab : public Janela, public ::testing::WithParamInterface<CasoTab> {};
 
 TEST_P(OrdemTab, TheFirstFocusIsTodasAndTabCyclesTheEnabledTabStops)
@@ -521,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTab{"todas_checked",
                               {"/nao/existe/a.fdb", "/nao/existe/b.fdb"},
                               {"dxceBDAll", "mLog", "btnAplicar", "btnFechar"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    NomeDoCaso);
 
 struct CasoEnter {
     const char* foco;

@@ -1,3 +1,4 @@
+#include "CasosNomeados.h"
 #include "EstiloEditores.h"
 #include "SeletorLista.h"
 
@@ -26,11 +27,6 @@ struct CasoMostrado {
     QString mostrado;
 };
 
-void PrintTo(const CasoMostrado& caso, std::ostream* saida)
-{
-    *saida << caso.nome;
-}
-
 class TextoMostrado : public ::testing::TestWithParam<CasoMostrado> {};
 
 TEST_P(TextoMostrado, ShowsTheDescriptionOfTheItemWithThatValueOrTheTextItself)
@@ -52,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMostrado{"first_of_two_equal_values", {"x", "x"}, {"Um", "Dois"}, "x", "Um"},
         CasoMostrado{"value_without_description", {"2026011"}, {}, "2026011", ""},
         CasoMostrado{"empty", {}, {}, "", ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    NomeDoCaso);
 
 TEST(SeletorLista, ACodeChangeFiresOnceWithTheNewTextInPlaceAndOnlyWhenItDiffers)
 {

@@ -1,3 +1,4 @@
+#include "CasosNomeados.h"
 #include "DivisorInstrucoes.h"
 #include "Payload.h"
 #include "TextosPayload.h"
@@ -11,16 +12,6 @@ struct Caso {
     QString texto;
     QStringList esperadas;
 };
-
-void PrintTo(const Caso& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
-std::string NomeDoCaso(const testing::TestParamInfo<Caso>& info)
-{
-    return info.param.nome;
-}
 
 class Corte : public testing::TestWithParam<Caso> {};
 

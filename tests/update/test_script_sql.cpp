@@ -1,3 +1,4 @@
+#include "CasosNomeados.h"
 #include "ErroBD.h"
 #include "MontagemScripts.h"
 
@@ -51,11 +52,6 @@ struct FalhaNoLegado {
     QString mensagem;
 };
 
-void PrintTo(const FalhaNoLegado& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
 QStringList ScriptComRecusaNoLegado()
 {
     QStringList linhas = LinhasScriptIRS();
@@ -95,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaNaSeccaoDoLegado,
     testing::Values(FalhaNoLegado{"recusada_na_triagem", {}, true, QStringLiteral("Script inválido!")},
                     FalhaNoLegado{"recusada_pelo_servidor", ComLegadoQueFalha(), false, QStringLiteral("Acesso negado.")}),
-    [](const testing::TestParamInfo<FalhaNoLegado>& info) { return std::string(info.param.nome); });
+    NomeDoCaso);
 
 // A refused statement ends the run where it stands: those before it ran,
 // it and those after it did not, and the completion hook still ran once.
@@ -105,11 +101,6 @@ struct Recusa {
     QString mensagem;
     qint64 linhasDe2030;
 };
-
-void PrintTo(const Recusa& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
 
 class RecusaDeUmaInstrucao : public testing::TestWithParam<Recusa> {};
 
@@ -136,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"na_triagem_a_primeira", {kRecusada, InsercaoLegado(2032)}, QStringLiteral("Script inválido!"), 0},
         Recusa{"pelo_servidor_a_primeira", {QStringLiteral("INSERT INTO V_IRS VALUES (2031);"), InsercaoLegado(2032)},
                QStringLiteral("Count of read-write columns does not equal count of values"), 0}),
-    [](const testing::TestParamInfo<Recusa>& info) { return std::string(info.param.nome); });
+    NomeDoCaso);
 
 // Without v_irs2_do_sel the completion hook's ALTER fails, and that error is
 // the one the caller gets, also over a statement's own.
@@ -145,11 +136,6 @@ struct SemProcedimento {
     QStringList script;
     bool conjuntoConfirmado;
 };
-
-void PrintTo(const SemProcedimento& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
 
 class ErroDoGanchoDeConclusao : public testing::TestWithParam<SemProcedimento> {};
 
@@ -176,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ErroDoGanchoDeConclusao,
     testing::Values(SemProcedimento{"depois_de_uma_recusa", {kRecusada}, false},
                     SemProcedimento{"depois_do_script_inteiro", LinhasScriptIRS(), true}),
-    [](const testing::TestParamInfo<SemProcedimento>& info) { return std::string(info.param.nome); });
+    NomeDoCaso);
 
 TEST(GanchoDeInstrucao, OSaltoEOTextoVazioPassamAInstrucaoEOTextoMudadoEOQueSeExecuta)
 {

@@ -1,3 +1,4 @@
+#include "CasosNomeados.h"
 #include "Erro.h"
 #include "Ligacao.h"
 #include "ScriptSQL.h"
@@ -13,16 +14,6 @@ struct Caso {
     QString instrucao;
     bool passa;
 };
-
-void PrintTo(const Caso& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
-std::string NomeDoCaso(const testing::TestParamInfo<Caso>& info)
-{
-    return info.param.nome;
-}
 
 // The hook never looks at its Sender; one runner serves every case.
 class Triagem : public testing::TestWithParam<Caso> {
