@@ -6,15 +6,13 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int ExecutarPrograma(QApplication& aplicacao)
 {
     CaixasQt caixas;
     Caixas* anteriores = DefinirCaixas(&caixas);
-    struct Repor {
-        Caixas* anteriores;
-        ~Repor() { DefinirCaixas(anteriores); }
-    } repor{anteriores};
+    const auto repor = qScopeGuard([anteriores] { DefinirCaixas(anteriores); });
 
     InicializarIB_Session_FB21();
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));

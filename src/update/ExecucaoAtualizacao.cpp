@@ -51,6 +51,8 @@ public:
             // Already unwinding with the error that matters.
         }
     }
+    FechoEmErro(const FechoEmErro&) = delete;
+    FechoEmErro& operator=(const FechoEmErro&) = delete;
     void Desativar() { ativo_ = false; }
 
 private:
