@@ -56,12 +56,14 @@ struct Consulta::Estado {
     void PrepararColunas()
     {
         XSQLDA* descritor = Descritor();
-        dados.resize(descritor->sqld);
-        indicadores.assign(descritor->sqld, 0);
-        for (short i = 0; i < descritor->sqld; ++i) {
+        // The client's counts and lengths are signed shorts, never negative.
+        const auto colunas = static_cast<std::size_t>(descritor->sqld);
+        dados.resize(colunas);
+        indicadores.assign(colunas, 0);
+        for (std::size_t i = 0; i < colunas; ++i) {
             XSQLVAR& coluna = descritor->sqlvar[i];
             const bool variavel = (coluna.sqltype & ~1) == SQL_VARYING;
-            dados[i].assign(coluna.sqllen + (variavel ? sizeof(unsigned short) : 0), 0);
+            dados[i].assign(static_cast<std::size_t>(coluna.sqllen) + (variavel ? sizeof(unsigned short) : 0), 0);
             coluna.sqldata = dados[i].data();
             coluna.sqlind = &indicadores[i];
             coluna.sqltype |= 1; // always tell NULL apart
