@@ -37,9 +37,22 @@ QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QSt
     return bloco;
 }
 
-QByteArray BlocoParametrosTransacao()
+QByteArray BlocoParametrosTransacao(const OpcoesTransacao& opcoes)
 {
-    const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                          isc_tpb_nowait};
-    return QByteArray(bloco, sizeof bloco);
+    const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version};
+    QByteArray tpb(bloco, sizeof bloco);
+    if (opcoes.esperaSegundos > 0) {
+        tpb.append(static_cast<char>(isc_tpb_wait));
+        tpb.append(static_cast<char>(isc_tpb_lock_timeout));
+        tpb.append(static_cast<char>(4));
+        for (int i = 0; i < 4; ++i)
+            tpb.append(static_cast<char>((opcoes.esperaSegundos >> (8 * i)) & 0xFF));
+    } else {
+        tpb.append(static_cast<char>(isc_tpb_nowait));
+    }
+    for (const QString& tabela : opcoes.reservas) {
+        Acrescentar(tpb, isc_tpb_lock_write, tabela.toLatin1(), "tabela");
+        tpb.append(static_cast<char>(isc_tpb_protected));
+    }
+    return tpb;
 }

@@ -27,6 +27,7 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     const BibliotecaDinamica& b = cliente->biblioteca;
     Resolver(b, "isc_attach_database", cliente->isc_attach_database);
     Resolver(b, "isc_detach_database", cliente->isc_detach_database);
+    Resolver(b, "isc_database_info", cliente->isc_database_info);
     Resolver(b, "isc_start_multiple", cliente->isc_start_multiple);
     Resolver(b, "isc_commit_transaction", cliente->isc_commit_transaction);
     Resolver(b, "isc_rollback_transaction", cliente->isc_rollback_transaction);

@@ -11,6 +11,7 @@ struct ClienteFirebird {
 
     decltype(&::isc_attach_database) isc_attach_database = nullptr;
     decltype(&::isc_detach_database) isc_detach_database = nullptr;
+    decltype(&::isc_database_info) isc_database_info = nullptr;
     decltype(&::isc_start_multiple) isc_start_multiple = nullptr;
     decltype(&::isc_commit_transaction) isc_commit_transaction = nullptr;
     decltype(&::isc_rollback_transaction) isc_rollback_transaction = nullptr;

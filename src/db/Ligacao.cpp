@@ -41,6 +41,17 @@ bool Ligacao::Aberta() const
     return handle_ != 0;
 }
 
+bool Ligacao::Viva()
+{
+    if (!Aberta())
+        return false;
+    const char pedido[] = {isc_info_ods_version, isc_info_end};
+    char resposta[32];
+    EstadoCliente estado;
+    cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta);
+    return !estado.Falhou();
+}
+
 void Ligacao::Abrir()
 {
     if (Aberta())

@@ -31,6 +31,9 @@ public:
     QString TextoBaseDados() const;
 
     bool Aberta() const;
+    // Open and answering: one small information request to the server. A
+    // connection the server dropped while it sat idle is open but not alive.
+    bool Viva();
     // Attaches with the current settings; on failure raises ErroBD (or Erro
     // when the client can't be loaded) and stays closed.
     void Abrir();

@@ -17,7 +17,7 @@ struct BlocoExistencia {
 
 } // namespace
 
-Transacao::Transacao(Ligacao& ligacao) : ligacao_(ligacao) {}
+Transacao::Transacao(Ligacao& ligacao, OpcoesTransacao opcoes) : ligacao_(ligacao), opcoes_(std::move(opcoes)) {}
 
 Transacao::~Transacao()
 {
@@ -62,7 +62,7 @@ void Transacao::IniciarSeInativa()
     if (Ativa())
         return;
     ClienteFirebird& cliente = ligacao_.Cliente();
-    const QByteArray parametros = BlocoParametrosTransacao();
+    const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
     BlocoExistencia bloco{ligacao_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
     cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);

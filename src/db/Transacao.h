@@ -1,14 +1,17 @@
 #pragma once
 
+#include "BlocoParametros.h"
+
 #include <QString>
 #include <ibase.h>
 
 class Ligacao;
 
-// trnIRS: read-write, read committed with record versions, no wait.
+// trnIRS: read-write, read committed with record versions, no wait; other
+// transactions of the same connection may add reservations or a wait.
 class Transacao {
 public:
-    explicit Transacao(Ligacao& ligacao);
+    explicit Transacao(Ligacao& ligacao, OpcoesTransacao opcoes = {});
     ~Transacao(); // rolls back what is still active
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
@@ -32,6 +35,10 @@ public:
     // statement starts a new one.
     void ExecutarImediato(const QString& sql);
 
+    // Every later start, explicit or implicit (after a COMMIT statement),
+    // reserves these tables for protected write; an empty list ends that.
+    void DefinirReservas(const QStringList& tabelas) { opcoes_.reservas = tabelas; }
+
     isc_tr_handle* Handle() { return &handle_; }
 
     // For a transaction that ended without this object: its attachment
@@ -41,6 +48,7 @@ public:
 
 private:
     Ligacao& ligacao_;
+    OpcoesTransacao opcoes_;
     isc_tr_handle handle_ = 0;
     bool explicita_ = false;
     bool trabalhoPorConfirmar_ = false;

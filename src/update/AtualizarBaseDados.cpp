@@ -2,12 +2,63 @@
 
 #include "Consulta.h"
 #include "Erro.h"
+#include "ErroBD.h"
+#include "EstadoInstalacao.h"
 #include "Ligacao.h"
+#include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
 #include "Transacao.h"
 
 namespace {
+
+// The tables the script writes, reserved for protected write from the
+// checks to the last commit: a second update of the same database fails at
+// once instead of writing beside this one.
+const QStringList& TabelasReservadas()
+{
+    static const QStringList tabelas{QStringLiteral("V_IRS2"), QStringLiteral("V_IRS2_EX"), QStringLiteral("V_IRS")};
+    return tabelas;
+}
+
+// How long the procedure's redefinition waits for other attachments: one
+// that called it once and sits idle gives it up at once when asked, which a
+// transaction that does not wait never does; one that is running it keeps it.
+constexpr int kEsperaProcedimentoSegundos = 5;
+
+// Reservations on trnIRS for one update, whatever way it ends.
+class Reserva {
+public:
+    explicit Reserva(Transacao& transacao) : transacao_(transacao) { transacao_.DefinirReservas(TabelasReservadas()); }
+    ~Reserva() { transacao_.DefinirReservas({}); }
+    Reserva(const Reserva&) = delete;
+    Reserva& operator=(const Reserva&) = delete;
+
+private:
+    Transacao& transacao_;
+};
+
+// A lock another transaction holds: the server's "lock conflict" (also
+// after a wait, "lock time-out"), whatever statement met it.
+bool ConflitoDeBloqueio(const std::exception& erro)
+{
+    const auto* bd = dynamic_cast<const ErroBD*>(&erro);
+    return bd && bd->sqlstate() == QStringLiteral("40001");
+}
+
+QString LinhasLigacoes(Consulta& qryGeral)
+{
+    QStringList linhas;
+    try {
+        for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(qryGeral))
+            linhas << QString::fromUtf8("Ligação de ") + DescreverLigacao(ligacao);
+    } catch (const std::exception& erro) {
+        linhas << QString::fromUtf8("Não foi possível ler as outras ligações: ") + MensagemDe(erro);
+    }
+    if (linhas.isEmpty())
+        linhas << QString::fromUtf8("Nenhuma outra ligação visível a este utilizador.");
+    return linhas.join(QStringLiteral("\r\n"));
+}
 
 // The count of a check, with the query closed again however the open ends.
 qint64 Contar(Consulta& qryGeral, const QString& sql)
@@ -35,6 +86,90 @@ bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
     return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela) > 0;
 }
 
+namespace {
+
+// Redefines v_irs2_do_sel in a transaction of its own, committed before
+// the set is written: only the commit answers whether another attachment
+// holds the procedure, and when it does nothing has changed. False, with
+// the reason in the run log, when it could not.
+bool RedefinirProcedimento(Ligacao& ligacao, Consulta& qryGeral)
+{
+    OpcoesTransacao opcoes;
+    opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
+    Transacao propria(ligacao, opcoes);
+    ScriptSQL scptV_IRS2_DO_SEL(ligacao, propria);
+    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    try {
+        scptV_IRS2_DO_SEL.Execute();
+        propria.Confirmar();
+        return true;
+    } catch (const std::exception& erro) {
+        propria.Reverter();
+        if (ConflitoDeBloqueio(erro))
+            EscreverLog(ligacao.Path()
+                            + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
+                                                "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
+                                                "aplique de novo.\r\n")
+                            + LinhasLigacoes(qryGeral),
+                        tmLog);
+        else
+            EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+        return false;
+    }
+}
+
+// After a failure: what the database now holds, as read again in a
+// transaction ended at once.
+void RegistarEstado(Consulta& qryGeral, ScriptSQL& script, const QString& idTabela)
+{
+    try {
+        const EstadoInstalacao estado =
+            LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
+        script.TransacaoAssociada().Reverter();
+        EscreverLog(DescreverEstado(estado, idTabela), tmLog);
+    } catch (const std::exception& erro) {
+        EscreverLog(QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro), tmLog);
+    }
+}
+
+// The script's statements after its first COMMIT: the legacy section.
+QStringList SeccaoDoLegado(const QStringList& linhas)
+{
+    const qsizetype commit = linhas.indexOf(QStringLiteral("COMMIT;"));
+    return commit < 0 ? QStringList() : linhas.mid(commit + 1);
+}
+
+// Completes an installation that stopped half-way: only what is missing,
+// the legacy section screened and committed as in the script.
+bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, const EstadoInstalacao& estado,
+                         const QString& idTabela)
+{
+    EscreverLog(QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: faltam %2. A completar.")
+                    .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e "))),
+                tmLog);
+    Transacao& T = ligacao.TransacaoPadrao();
+    if (estado.procedimentoEmFalta && !RedefinirProcedimento(ligacao, qryGeral))
+        return false;
+    if (!estado.legadoEmFalta)
+        return true;
+    try {
+        ScriptSQL legado(ligacao, T);
+        legado.OnStatement = script.OnStatement;
+        legado.EntreInstrucoes = script.EntreInstrucoes;
+        legado.SQL() = SeccaoDoLegado(script.SQL());
+        legado.Execute();
+        T.Confirmar();
+        return true;
+    } catch (const std::exception& erro) {
+        T.Reverter();
+        EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+        RegistarEstado(qryGeral, script, idTabela);
+        return false;
+    }
+}
+
+} // namespace
+
 bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
                         const QString& idTabela, const QString& emailSuporte)
 {
@@ -52,6 +187,22 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
         return false;
     }
 
+    // From here to the last commit the three tables are this update's.
+    T.Reverter();
+    const Reserva reserva(T);
+    try {
+        T.Iniciar();
+    } catch (const std::exception& erro) {
+        if (!ConflitoDeBloqueio(erro))
+            throw;
+        EscreverLog(ligacao.Path()
+                        + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de IRS "
+                                            "estão reservadas por outra ligação); nada foi alterado.\r\n")
+                        + LinhasLigacoes(qryGeral),
+                    tmLog);
+        return false;
+    }
+
     if (!ModuloRegistado(qryGeral)) {
         EscreverLog(ligacao.Path() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return false;
@@ -59,8 +210,12 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
 
     if (ExisteTabelaAno(qryGeral, idTabela)) {
         EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
-        if (!sobrepor)
-            return false;
+        if (!sobrepor) {
+            const EstadoInstalacao estado =
+                LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
+            return estado.situacao == SituacaoConjunto::Incompleto
+                && CompletarInstalacao(ligacao, qryGeral, script, estado, idTabela);
+        }
         try {
             T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
             EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."), tmLog);
@@ -76,6 +231,8 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     }
 
     EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
+    if (!RedefinirProcedimento(ligacao, qryGeral))
+        return false;
     try {
         script.Execute();
         T.Confirmar();
@@ -83,6 +240,7 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     } catch (const std::exception& erro) {
         T.Reverter();
         EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+        RegistarEstado(qryGeral, script, idTabela);
         return false;
     }
 }

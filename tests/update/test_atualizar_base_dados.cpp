@@ -125,8 +125,10 @@ TEST(AtualizarBaseDados, OverwritingWithAScriptThatFailsBeforeItsFirstCommitBrin
     script.insert(2, QStringLiteral("UPDATE V_IRS2 SET AA_TBLIRS2_IRS = 0;"));
     Atualizacao a(variante, script);
     EXPECT_FALSE(a.Atualizar(true));
-    ASSERT_EQ(a.g.linhas.linhas.size(), 5);
-    EXPECT_EQ(a.g.linhas.linhas.mid(3), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!")}));
+    ASSERT_EQ(a.g.linhas.linhas.size(), 6);
+    EXPECT_EQ(a.g.linhas.linhas.mid(3), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!"),
+                                                     QString::fromUtf8("A Base de Dados tem uma Tabela de IRS 2026011 "
+                                                                       "diferente da que esta versão instala.")}));
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_EQ(a.Brackets(), 2);
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
@@ -157,7 +159,7 @@ TEST(AtualizarBaseDados, AFailedDeleteStopsTheUpdateWithOneBox)
     EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
 }
 
-TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetAndTheNextRunFindsIt)
+TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetSaysWhatIsMissingAndTheNextRunTriesOnlyThat)
 {
     VariantePayroll variante;
     variante.legadoFalha = true;
@@ -165,17 +167,26 @@ TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetAndTheNextRunFindsIt)
     EXPECT_FALSE(a.Atualizar());
     ASSERT_GE(a.g.linhas.linhas.size(), 3) << a.g.linhas.linhas.join('|').toStdString();
     EXPECT_EQ(a.g.linhas.linhas[1], QStringLiteral("Erro ao inserir nova Tabela de IRS."));
+    EXPECT_EQ(a.g.linhas.linhas.last(),
+              QString::fromUtf8("A Base de Dados tem a Tabela de IRS 2026011 gravada, mas faltam as linhas de IRS de 2026."));
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_EQ(a.Brackets(), 109);
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
-    EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
+    // Redefined first, in a transaction of its own.
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
 
     a.g.linhas.Limpar();
     EXPECT_FALSE(a.Atualizar());
-    EXPECT_EQ(a.g.linhas.linhas, QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe.")});
+    ASSERT_GE(a.g.linhas.linhas.size(), 3);
+    EXPECT_EQ(a.g.linhas.linhas.mid(0, 3),
+              (QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe."),
+                           QString::fromUtf8("A instalação da Tabela de IRS 2026011 está incompleta: faltam as linhas "
+                                             "de IRS de 2026. A completar."),
+                           QStringLiteral("Erro ao inserir nova Tabela de IRS.")}));
+    EXPECT_EQ(a.Brackets(), 109);
 }
 
-TEST(AtualizarBaseDados, AProcedureThatCannotBeAlteredFailsAfterTheSetWasCommitted)
+TEST(AtualizarBaseDados, AProcedureThatCannotBeAlteredFailsBeforeAnythingIsWritten)
 {
     VariantePayroll variante;
     variante.semProcedimento = true;
@@ -183,8 +194,76 @@ TEST(AtualizarBaseDados, AProcedureThatCannotBeAlteredFailsAfterTheSetWasCommitt
     EXPECT_FALSE(a.Atualizar());
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.startsWith(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n")));
-    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
 }
+
+// An installation that stopped half-way: the carried set is there, but not
+// all of the rest. The next run completes only what is missing.
+struct Incompleta {
+    const char* nome;
+    bool legado;
+    bool procedimento;
+    QString emFalta;
+};
+
+void PrintTo(const Incompleta& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+const QString kProcedimentoAntigo = QStringLiteral(
+    "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "
+    "RETURNS (remuneracao_mensal p_numeric53, taxa_maxima p_numeric53, parcela vrchar100, "
+    "parcela_adicional p_numeric53, taxa_efetiva p_numeric53, tabela_num p_smallint, designacao_tabela vrchar100) "
+    "AS BEGIN IF (1 = 0) THEN SUSPEND; END");
+
+class InstalacaoIncompleta : public testing::TestWithParam<Incompleta> {};
+
+TEST_P(InstalacaoIncompleta, IsCompletedAndThenFoundComplete)
+{
+    const Incompleta& caso = GetParam();
+    Atualizacao a;
+    ASSERT_TRUE(a.Atualizar());
+    if (caso.legado)
+        a.m.base.Executar(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE AA_CIVIL_IRS = 2026 AND ID_IRS = "
+                                         "(SELECT MIN(ID_IRS) FROM V_IRS WHERE AA_CIVIL_IRS = 2026)"));
+    if (caso.procedimento) {
+        // The attachment that redefined the procedure keeps it, idle, and
+        // the fixture's redefinition does not wait.
+        a.m.IBConn.Fechar();
+        a.m.base.Executar(kProcedimentoAntigo);
+        a.m.IBConn.Abrir();
+    }
+    const qint64 chaves = a.m.base.Inteiro(QStringLiteral("SELECT SUM(ID_IRS) FROM V_IRS"));
+    a.g.linhas.Limpar();
+
+    EXPECT_TRUE(a.Atualizar());
+
+    const QString ja = QString::fromUtf8("Tabela de IRS 2026011 já existe.");
+    EXPECT_EQ(a.g.linhas.linhas,
+              (QStringList{ja, QString::fromUtf8("A instalação da Tabela de IRS 2026011 está incompleta: faltam %1. "
+                                                 "A completar.").arg(caso.emFalta)}));
+    EXPECT_EQ(Caixas(a.g.caixas), QString());
+    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 1")), 0);
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
+    // The legacy rows were written again only when they were missing.
+    EXPECT_EQ(a.m.base.Inteiro(QStringLiteral("SELECT SUM(ID_IRS) FROM V_IRS")) == chaves, !caso.legado);
+
+    a.g.linhas.Limpar();
+    EXPECT_FALSE(a.Atualizar());
+    EXPECT_EQ(a.g.linhas.linhas, QStringList{ja});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, InstalacaoIncompleta,
+    testing::Values(Incompleta{"legado", true, false, QStringLiteral("as linhas de IRS de 2026")},
+                    Incompleta{"procedimento", false, true, QStringLiteral("o procedimento V_IRS2_DO_SEL")},
+                    Incompleta{"ambos", true, true,
+                               QStringLiteral("as linhas de IRS de 2026 e o procedimento V_IRS2_DO_SEL")}),
+    [](const testing::TestParamInfo<Incompleta>& info) { return std::string(info.param.nome); });
 
 TEST(AtualizarBaseDados, ACheckThatFailsRaisesOutOfTheUpdate)
 {
