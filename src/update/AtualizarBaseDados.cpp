@@ -46,11 +46,15 @@ bool ConflitoDeBloqueio(const std::exception& erro)
     return bd && bd->sqlstate() == QStringLiteral("40001");
 }
 
-QString LinhasLigacoes(Consulta& qryGeral)
+// Read in a transaction of its own: trnIRS may be the one that could not
+// take its reservations.
+QString LinhasLigacoes(Ligacao& ligacao)
 {
     QStringList linhas;
     try {
-        for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(qryGeral))
+        Transacao leitura(ligacao);
+        Consulta consulta(ligacao, leitura);
+        for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(consulta))
             linhas << QString::fromUtf8("Ligação de ") + DescreverLigacao(ligacao);
     } catch (const std::exception& erro) {
         linhas << QString::fromUtf8("Não foi possível ler as outras ligações: ") + MensagemDe(erro);
@@ -110,7 +114,7 @@ bool RedefinirProcedimento(Ligacao& ligacao, Consulta& qryGeral)
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
                                                 "aplique de novo.\r\n")
-                            + LinhasLigacoes(qryGeral),
+                            + LinhasLigacoes(ligacao),
                         tmLog);
         else
             EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
@@ -198,7 +202,7 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
         EscreverLog(ligacao.Path()
                         + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de IRS "
                                             "estão reservadas por outra ligação); nada foi alterado.\r\n")
-                        + LinhasLigacoes(qryGeral),
+                        + LinhasLigacoes(ligacao),
                     tmLog);
         return false;
     }

@@ -126,6 +126,26 @@ TEST(Ligacao, DerrubadaPeloServidorFechaNaMesmaEVoltaAAbrir)
     EXPECT_NE(IdLigacao(ligacao), derrubada);
 }
 
+// The server ended the attachment while the window sat idle: the same path
+// is attached again, and the first query works.
+TEST(LigarBaseDados, MesmoCaminhoDerrubadoEnquantoParadoVoltaALigar)
+{
+    BasePayroll base;
+    Ligacao ligacao;
+    base.Configurar(ligacao);
+    LigarBaseDados(ligacao, base.Caminho());
+    const qint64 derrubada = IdLigacao(ligacao);
+    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(derrubada));
+    EXPECT_TRUE(ligacao.Aberta());
+    EXPECT_FALSE(ligacao.Viva());
+
+    LigarBaseDados(ligacao, base.Caminho());
+
+    EXPECT_TRUE(ligacao.Viva());
+    EXPECT_NE(IdLigacao(ligacao), derrubada);
+    EXPECT_EQ(OutrasLigacoes(base), 1);
+}
+
 TEST(LigarBaseDados, MesmoCaminhoAbertoNaoVoltaALigar)
 {
     BasePayroll base;

@@ -1,0 +1,177 @@
+#include "AtualizarBaseDados.h"
+#include "EstadoInstalacao.h"
+#include "Gravadores.h"
+#include "MontagemScripts.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// Other attachments to the database under update, through the test server:
+// the payroll product holding v_irs2_do_sel, and a second update.
+namespace {
+
+const QString kId = QStringLiteral("2026011");
+const QString kConjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+
+struct Concorrencia : testing::Test {
+    void SetUp() override
+    {
+        servidor = ServidorTeste::DoAmbiente();
+        if (!servidor)
+            GTEST_SKIP() << MotivoSemServidor;
+        base = std::make_unique<BasePayroll>(VariantePayroll{}, *servidor);
+        base->Configurar(IBConn);
+        IBConn.Abrir();
+        scptIRS.SQL() = LinhasScriptIRS();
+        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+        base->Configurar(outra);
+        outra.Abrir();
+    }
+
+    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, scptIRS, false, kId, QStringLiteral("s@e.pt")); }
+
+    bool ProcedimentoNovo() const
+    {
+        return base->Inteiro(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                                            "'V_IRS2_DO_SEL' AND RDB$PROCEDURE_SOURCE CONTAINING 'EDB_NTQ$_ACESSDENIED'"))
+            == 1;
+    }
+
+    void EsperarNadaEscrito() const
+    {
+        EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2")), 0);
+        EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
+        EXPECT_FALSE(ProcedimentoNovo());
+    }
+
+    std::optional<ServidorTeste> servidor;
+    std::unique_ptr<BasePayroll> base;
+    GravadoresInstalados g;
+    Ligacao IBConn;
+    ScriptSQL scptIRS{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn, IBConn.TransacaoPadrao()};
+    Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
+    Ligacao outra; // the other workstation
+};
+
+// The product called the procedure once and keeps its transaction open: a
+// redefinition that does not wait fails "in use"; one that waits is given it.
+TEST_F(Concorrencia, AProcedureCalledByAnotherAttachmentThatSitsIdleIsRedefined)
+{
+    Consulta chamada(outra, outra.TransacaoPadrao());
+    chamada.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
+    chamada.Abrir();
+    chamada.Fechar();
+
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(ProcedimentoNovo());
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_TRUE(outra.TransacaoPadrao().Ativa());
+}
+
+// Even a reader standing in the middle of the procedure's rows gives it up
+// to a redefinition that waits.
+TEST_F(Concorrencia, AProcedureThatAnotherAttachmentIsReadingIsRedefinedToo)
+{
+    outra.Fechar();
+    base->Executar(QStringLiteral(
+        "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "
+        "RETURNS (remuneracao_mensal p_numeric53, taxa_maxima p_numeric53, parcela vrchar100, "
+        "parcela_adicional p_numeric53, taxa_efetiva p_numeric53, tabela_num p_smallint, designacao_tabela vrchar100) "
+        "AS BEGIN FOR SELECT RDB$RELATION_ID FROM RDB$RELATIONS INTO :tabela_num DO SUSPEND; END"));
+    outra.Abrir();
+    Consulta leitura(outra, outra.TransacaoPadrao());
+    leitura.DefinirSQL(QStringLiteral("SELECT tabela_num FROM v_irs2_do_sel(2026011, 0, 1)"));
+    leitura.Abrir();
+    ASSERT_TRUE(leitura.TemLinha());
+
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(ProcedimentoNovo());
+    EXPECT_TRUE(leitura.Proxima());
+}
+
+// Another attachment is changing the procedure and has not committed: the
+// redefinition waits for it, then gives up; nothing is written, and the
+// line names the procedure and who else is attached.
+TEST_F(Concorrencia, AProcedureHeldByAnotherAttachmentStopsTheUpdateBeforeAnythingIsWritten)
+{
+    Transacao alteracao(outra);
+    alteracao.ExecutarImediato(TextoProcedimentoV_IRS2_DO_SEL());
+
+    EXPECT_FALSE(Atualizar());
+
+    const QStringList& linhas = g.linhas.linhas;
+    ASSERT_GE(linhas.size(), 3) << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("A introduzir nova Tabela de IRS 2026011"));
+    EXPECT_EQ(linhas[1], IBConn.Path()
+                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
+                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
+                                                 "aplique de novo."));
+    EXPECT_TRUE(linhas[2].startsWith(QString::fromUtf8("Ligação de utilizador SYSDBA, endereço 127.0.0.1/")))
+        << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].contains(QStringLiteral(", processo /"))) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral("test_update"))) << linhas[2].toStdString();
+    EXPECT_TRUE(g.caixas.caixas.empty());
+    EsperarNadaEscrito();
+
+    // Once the other attachment lets go, the next run installs everything.
+    alteracao.Reverter();
+    g.linhas.Limpar();
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(ProcedimentoNovo());
+}
+
+// Another update holds the three tables: this one fails at once, before
+// writing, and says so.
+TEST_F(Concorrencia, ASecondUpdateOfTheSameDatabaseFailsAtOnceBeforeWriting)
+{
+    OpcoesTransacao opcoes;
+    opcoes.reservas = QStringList{QStringLiteral("V_IRS2"), QStringLiteral("V_IRS2_EX"), QStringLiteral("V_IRS")};
+    Transacao primeira(outra, opcoes);
+    primeira.Iniciar();
+
+    EXPECT_FALSE(Atualizar());
+
+    const QStringList& linhas = g.linhas.linhas;
+    ASSERT_GE(linhas.size(), 2) << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhas[0], IBConn.Path()
+                             + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas "
+                                                 "de IRS estão reservadas por outra ligação); nada foi alterado."));
+    EXPECT_TRUE(linhas[1].startsWith(QString::fromUtf8("Ligação de utilizador SYSDBA"))) << linhas[1].toStdString();
+    EsperarNadaEscrito();
+    primeira.Reverter();
+}
+
+// Two updates of one database, the second started while the first is in
+// its script: the second fails before writing, the first completes, and the
+// set is there once.
+TEST_F(Concorrencia, AnUpdateStartedDuringAnotherOnesScriptFailsAndTheSetIsWrittenOnce)
+{
+    Consulta qryOutra(outra, outra.TransacaoPadrao());
+    ScriptSQL scptOutra(outra, outra.TransacaoPadrao());
+    ScriptSQL procOutra(outra, outra.TransacaoPadrao());
+    scptOutra.SQL() = LinhasScriptIRS();
+    procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    LigarGanchos(scptOutra, procOutra);
+
+    int instrucoes = 0;
+    bool segunda = true;
+    scptIRS.EntreInstrucoes = [&] {
+        // In the set's segment, and again in the legacy one.
+        if (++instrucoes == 50 || instrucoes == 120) {
+            GravadoresInstalados proprios;
+            segunda = segunda && !AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"));
+            EXPECT_TRUE(proprios.linhas.linhas.join('\n').contains(QString::fromUtf8("outra atualização")))
+                << proprios.linhas.linhas.join('\n').toStdString();
+        }
+    };
+
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(segunda);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2")), 1);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+}
+
+} // namespace
