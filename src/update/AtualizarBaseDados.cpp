@@ -101,7 +101,7 @@ bool RedefinirProcedimento(Ligacao& ligacao, Consulta& qryGeral)
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
     Transacao propria(ligacao, opcoes);
-    ScriptSQL scptV_IRS2_DO_SEL(ligacao, propria);
+    ScriptSQL scptV_IRS2_DO_SEL(propria);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     try {
         scptV_IRS2_DO_SEL.Execute();
@@ -124,12 +124,12 @@ bool RedefinirProcedimento(Ligacao& ligacao, Consulta& qryGeral)
 
 // After a failure: what the database now holds, as read again in a
 // transaction ended at once.
-void RegistarEstado(Consulta& qryGeral, ScriptSQL& script, const QString& idTabela)
+void RegistarEstado(Transacao& T, Consulta& qryGeral, ScriptSQL& script, const QString& idTabela)
 {
     try {
         const EstadoInstalacao estado =
             LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
-        script.TransacaoAssociada().Reverter();
+        T.Reverter();
         EscreverLog(DescreverEstado(estado, idTabela), tmLog);
     } catch (const std::exception& erro) {
         EscreverLog(QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro), tmLog);
@@ -157,7 +157,7 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
     if (!estado.legadoEmFalta)
         return true;
     try {
-        ScriptSQL legado(ligacao, T);
+        ScriptSQL legado(T);
         legado.OnStatement = script.OnStatement;
         legado.EntreInstrucoes = script.EntreInstrucoes;
         legado.SQL() = SeccaoDoLegado(script.SQL());
@@ -167,7 +167,7 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
     } catch (const std::exception& erro) {
         T.Reverter();
         EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-        RegistarEstado(qryGeral, script, idTabela);
+        RegistarEstado(T, qryGeral, script, idTabela);
         return false;
     }
 }
@@ -244,7 +244,7 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     } catch (const std::exception& erro) {
         T.Reverter();
         EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-        RegistarEstado(qryGeral, script, idTabela);
+        RegistarEstado(T, qryGeral, script, idTabela);
         return false;
     }
 }

@@ -49,8 +49,8 @@ struct Concorrencia : testing::Test {
     std::unique_ptr<BasePayroll> base;
     GravadoresInstalados g;
     Ligacao IBConn;
-    ScriptSQL scptIRS{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     Ligacao outra; // the other workstation
 };
@@ -149,8 +149,8 @@ TEST_F(Concorrencia, ASecondUpdateOfTheSameDatabaseFailsAtOnceBeforeWriting)
 TEST_F(Concorrencia, AnUpdateStartedDuringAnotherOnesScriptFailsAndTheSetIsWrittenOnce)
 {
     Consulta qryOutra(outra, outra.TransacaoPadrao());
-    ScriptSQL scptOutra(outra, outra.TransacaoPadrao());
-    ScriptSQL procOutra(outra, outra.TransacaoPadrao());
+    ScriptSQL scptOutra(outra.TransacaoPadrao());
+    ScriptSQL procOutra(outra.TransacaoPadrao());
     scptOutra.SQL() = LinhasScriptIRS();
     procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     LigarGanchos(scptOutra, procOutra);
