@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
@@ -204,11 +205,12 @@ void TfrmMain::CriarAcoes()
 
 void TfrmMain::LigarHandlers()
 {
-    connect(actAplicar, &QAction::triggered, this, [this] { Tratar([this] { actAplicarExecute(); }); });
-    connect(actFechar, &QAction::triggered, this, [this] { Tratar([this] { actFecharExecute(); }); });
-    connect(dxceBDAll, &QCheckBox::toggled, this, [this] { Tratar([this] { dxceBDAllChange(); }); });
-    connect(dxiedtBaseDados, &SeletorLista::Alterado, this, [this] { Tratar([this] { dxiedtBaseDadosChange(); }); });
-    connect(mLog, &PainelLog::Alterado, this, [this] { Tratar([this] { mLogChange(); }); });
+    connect(actAplicar, &QAction::triggered, this, [this] { ProtegerHandler([this] { actAplicarExecute(); }); });
+    connect(actFechar, &QAction::triggered, this, [this] { ProtegerHandler([this] { actFecharExecute(); }); });
+    connect(dxceBDAll, &QCheckBox::toggled, this, [this] { ProtegerHandler([this] { dxceBDAllChange(); }); });
+    connect(dxiedtBaseDados, &SeletorLista::Alterado, this,
+            [this] { ProtegerHandler([this] { dxiedtBaseDadosChange(); }); });
+    connect(mLog, &PainelLog::Alterado, this, [this] { ProtegerHandler([this] { mLogChange(); }); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ProtegerHandler([this] { actAplicarUpdate(); }); });
 }
@@ -235,10 +237,24 @@ void TfrmMain::FormCreate()
             CarregarBasesDados(edicao.Itens(), *registo);
         }
         ConfigurarLigacao(IBConn.Parametros(), *registo);
+        // The change handlers are called here rather than by the signals, so
+        // that their errors come to this guard, not to the standard box.
         const QStringList& bases = dxiedtBaseDados->Itens().valores;
-        PropagarErros([&] { dxceBDAll->setChecked(bases.size() > 1); });
-        if (!bases.isEmpty())
-            PropagarErros([&] { dxiedtBaseDados->DefinirTexto(bases.first()); });
+        const bool todas = bases.size() > 1;
+        if (dxceBDAll->isChecked() != todas) {
+            {
+                const QSignalBlocker bloqueio(dxceBDAll);
+                dxceBDAll->setChecked(todas);
+            }
+            dxceBDAllChange();
+        }
+        if (!bases.isEmpty() && dxiedtBaseDados->Texto() != bases.first()) {
+            {
+                const QSignalBlocker bloqueio(dxiedtBaseDados);
+                dxiedtBaseDados->DefinirTexto(bases.first());
+            }
+            dxiedtBaseDadosChange();
+        }
     } catch (const std::exception& erro) {
         MostrarErro(MensagemDe(erro));
     }
@@ -308,32 +324,6 @@ void TfrmMain::actAplicarExecute()
 void TfrmMain::actFecharExecute()
 {
     close();
-}
-
-void TfrmMain::Tratar(const std::function<void()>& handler)
-{
-    if (errosRetidos_ == nullptr) {
-        ProtegerHandler(handler);
-        return;
-    }
-    try {
-        handler();
-    } catch (...) {
-        if (!*errosRetidos_)
-            *errosRetidos_ = std::current_exception();
-    }
-}
-
-void TfrmMain::PropagarErros(const std::function<void()>& alteracao)
-{
-    std::exception_ptr erro;
-    {
-        std::exception_ptr* anteriores = std::exchange(errosRetidos_, &erro);
-        const auto repor = qScopeGuard([this, anteriores] { errosRetidos_ = anteriores; });
-        alteracao();
-    }
-    if (erro)
-        std::rethrow_exception(erro);
 }
 
 bool TfrmMain::Todas() const

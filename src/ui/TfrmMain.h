@@ -6,8 +6,6 @@
 #include "ScriptSQL.h"
 
 #include <QWidget>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,11 +66,6 @@ private:
     void LigarBaseDados(const QString& path);
     void MostrarEntidade(const QString& path);
 
-    // A handler fired by a control: errors go to the standard box, unless
-    // PropagarErros is collecting them for FormCreate's guard.
-    void Tratar(const std::function<void()>& handler);
-    void PropagarErros(const std::function<void()>& alteracao);
-
     Ligacao IBConn;
     Transacao& trnIRS;
     ScriptSQL scptIRS;
@@ -98,7 +91,6 @@ private:
 
     Ancoragem ancoragem_;
     std::vector<QWidget*> ordemTab_;
-    std::exception_ptr* errosRetidos_ = nullptr;
     bool emExecucao_ = false;
     bool jaMostrada_ = false;
 };
