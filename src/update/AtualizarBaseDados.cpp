@@ -96,7 +96,7 @@ namespace {
 // the set is written: only the commit answers whether another attachment
 // holds the procedure, and when it does nothing has changed. False, with
 // the reason in the run log, when it could not.
-bool RedefinirProcedimento(Ligacao& ligacao, Consulta& qryGeral)
+bool RedefinirProcedimento(Ligacao& ligacao)
 {
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
@@ -152,7 +152,7 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
                     .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e "))),
                 tmLog);
     Transacao& T = ligacao.TransacaoPadrao();
-    if (estado.procedimentoEmFalta && !RedefinirProcedimento(ligacao, qryGeral))
+    if (estado.procedimentoEmFalta && !RedefinirProcedimento(ligacao))
         return false;
     if (!estado.legadoEmFalta)
         return true;
@@ -235,7 +235,7 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     }
 
     EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
-    if (!RedefinirProcedimento(ligacao, qryGeral))
+    if (!RedefinirProcedimento(ligacao))
         return false;
     try {
         script.Execute();
