@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -302,6 +303,9 @@ void TfrmMain::actAplicarUpdate()
 void TfrmMain::actAplicarExecute()
 {
     const CursorTemporario ampulheta(Qt::WaitCursor);
+    // Disabling the commands takes the focus away; it comes back after the
+    // run, so that Enter starts the next one.
+    const QPointer<QWidget> foco = focusWidget();
     emExecucao_ = true;
     actAplicar->setEnabled(false);
     actFechar->setEnabled(false);
@@ -310,15 +314,23 @@ void TfrmMain::actAplicarExecute()
     // script or carry the rest of the script to another company's database.
     dxceBDAll->setEnabled(false);
     dxiedtBaseDados->setEnabled(false);
-    const auto repor = qScopeGuard([this] {
+    const auto repor = qScopeGuard([this, foco] {
         emExecucao_ = false;
         dxceBDAll->setEnabled(true);
         dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
         actFechar->setEnabled(true);
         actAplicarUpdate();
+        DevolverFoco(foco);
     });
     ComponentesAtualizacao componentes{IBConn, *qryGeral, scptIRS, EmailSuporte()};
     ExecutarAtualizacao(*this, componentes);
+}
+
+void TfrmMain::DevolverFoco(QWidget* antes)
+{
+    QWidget* destino = antes != nullptr && antes->isEnabled() && antes->isVisible() ? antes : btnAplicar;
+    if (destino->isEnabled())
+        destino->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::actFecharExecute()

@@ -63,6 +63,7 @@ private:
     void actAplicarExecute();
     void actFecharExecute();
 
+    void DevolverFoco(QWidget* antes);
     void LigarBaseDados(const QString& path);
     void MostrarEntidade(const QString& path);
 

@@ -104,6 +104,14 @@ protected:
         return janela;
     }
 
+    // As the window manager does when a box closes; offscreen does not.
+    static void Reativar(QWidget& janela)
+    {
+        janela.activateWindow();
+        if (!QTest::qWaitForWindowActive(&janela))
+            throw std::runtime_error("the window never became active again");
+    }
+
     // Lets the event loop go idle at least once.
     static void Ocioso() { QTest::qWait(20); }
 
@@ -559,6 +567,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param.foco) + (info.param.tecla == Qt::Key_Escape ? "_Esc" : "_Enter");
     });
+
+class FocoAposExecucao : public Janela, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FocoAposExecucao, TheFocusComesBackAfterTheRunSoEnterStartsTheNextOne)
+{
+    BasePayroll base(Empresa(kNomeA));
+    definicoes_.ListarBases({base.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    QWidget* inicial = Achar<QWidget>(*janela, GetParam());
+    inicial->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(inicial->hasFocus());
+    Responder({Tecla(Qt::Key_Return), Tecla(Qt::Key_Return)});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return Caixas().size() == 1; }));
+    EXPECT_EQ(Caixas()[0].texto, kSucessoTodas);
+    Reativar(*janela);
+    EXPECT_EQ(QApplication::focusWidget(), inicial);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return Caixas().size() == 2; }));
+    EXPECT_EQ(Caixas()[1].texto, QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    EXPECT_TRUE(c.log->Linhas().contains(QString::fromUtf8("Tabela de IRS 2026011 já existe.")));
+    Reativar(*janela);
+    EXPECT_EQ(QApplication::focusWidget(), inicial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focos, FocoAposExecucao, ::testing::Values("dxceBDAll", "dxiedtBaseDados", "btnAplicar"));
 
 // ---- the update run from the window
 
