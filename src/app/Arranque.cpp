@@ -4,12 +4,14 @@
 #include "IB_Session_FB21.h"
 #include "PedidoFim.h"
 #include "TfrmMain.h"
+#include "TraducoesQt.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 
 int ExecutarPrograma(QApplication& aplicacao)
 {
+    const TraducoesQt traducoes;
     CaixasQt caixas;
     Caixas* anteriores = DefinirCaixas(&caixas);
     const auto repor = qScopeGuard([anteriores] { DefinirCaixas(anteriores); });
