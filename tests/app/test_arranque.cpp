@@ -34,7 +34,7 @@ void PrintTo(const CasoVersao& caso, std::ostream* os)
 
 class VersaoDoCliente : public ::testing::TestWithParam<CasoVersao> {};
 
-TEST_P(VersaoDoCliente, OnlyClientsOlderThan21AreRefused)
+TEST_P(VersaoDoCliente, SoClientesAnterioresA21SaoRecusados)
 {
     const QString biblioteca = PastaFalsa(GetParam().pasta) + QStringLiteral("/libfbclient.so.2");
     const auto mensagem = MensagemVersaoCliente(biblioteca, QStringLiteral("/opt/tarvo/"));
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Clientes, VersaoDoCliente,
                                            CasoVersao{"sem_versao", nullptr}, CasoVersao{"ausente", nullptr}),
                          [](const ::testing::TestParamInfo<CasoVersao>& info) { return std::string(info.param.pasta); });
 
-TEST(VersaoDoCliente, TheMachinesClientPasses)
+TEST(VersaoDoCliente, OClienteDaMaquinaPassa)
 {
     EXPECT_FALSE(MensagemVersaoCliente(QStringLiteral("libfbclient.so.2"), QStringLiteral("/x/")).has_value());
 }
@@ -95,7 +95,7 @@ Arranque Arrancar(const QString& pastaCliente)
     return resultado;
 }
 
-TEST(Arranque, ATooOldClientShowsOnlyTheVersionBoxAndTheWindowNeverAppears)
+TEST(Arranque, UmClienteAntigoDemaisMostraSoACaixaDaVersaoEAJanelaNuncaAparece)
 {
     const Arranque arranque = Arrancar(PastaFalsa("v2_0_7"));
     const QString pastaPrograma = QFileInfo(QStringLiteral(DRIVER_ARRANQUE)).absolutePath() + QStringLiteral("/");
@@ -106,7 +106,7 @@ TEST(Arranque, ATooOldClientShowsOnlyTheVersionBoxAndTheWindowNeverAppears)
     EXPECT_EQ(arranque.saida, 1);
 }
 
-TEST(Arranque, ACurrentOrMissingClientOpensTheWindowTitledTarvo)
+TEST(Arranque, UmClienteAtualOuAusenteAbreAJanelaComOTituloTarvo)
 {
     for (const QString& pasta : {QString(), PastaFalsa("v2_1_0"), PastaFalsa("ausente"), PastaFalsa("ilegivel")}) {
         const Arranque arranque = Arrancar(pasta);

@@ -170,7 +170,7 @@ constexpr std::size_t kAntigas = 60;
 
 } // namespace
 
-TEST(ScriptSQL, IsAsciiWithCrLfLineEnds)
+TEST(ConteudoScript, EAsciiComFinsDeLinhaCrLf)
 {
     const QByteArray& script = Script();
     EXPECT_EQ(script.size(), 17757);
@@ -187,7 +187,7 @@ TEST(ScriptSQL, IsAsciiWithCrLfLineEnds)
               "7936f396c51ca1c4df00ebf835c3cb1e272ab89926164500f635dfb269648a53");
 }
 
-TEST(ScriptSQL, StatementsFollowTheSteps)
+TEST(ConteudoScript, AsInstrucoesSeguemOsPassos)
 {
     QString resto;
     const std::vector<Instrucao> instrucoes = Instrucoes(&resto);
@@ -208,7 +208,7 @@ TEST(ScriptSQL, StatementsFollowTheSteps)
 }
 
 // Empty lines and comment lines stand where the layout puts them.
-TEST(ScriptSQL, LineLayout)
+TEST(ConteudoScript, DisposicaoDasLinhas)
 {
     const QStringList linhas = Linhas();
     ASSERT_EQ(linhas.size(), 198);
@@ -235,7 +235,7 @@ TEST(ScriptSQL, LineLayout)
     EXPECT_EQ(l, linhas.size());
 }
 
-TEST(ScriptSQL, BracketRowsMatchTheSevenTables)
+TEST(ConteudoScript, OsEscaloesCorrespondemAsSeteTabelas)
 {
     const std::vector<Instrucao> instrucoes = Instrucoes();
     std::size_t i = 1; // after the set header
@@ -269,7 +269,7 @@ TEST(ScriptSQL, BracketRowsMatchTheSevenTables)
 }
 
 // What holds for every bracket, read off the script itself.
-TEST(ScriptSQL, BracketRowsKeepTheWritingRule)
+TEST(ConteudoScript, OsEscaloesSeguemARegraDeEscrita)
 {
     const QRegularExpression formula(QStringLiteral(R"(^(0\.\d{4}) \* \d+\.\d{2} \* \( \d+\.\d{2} - VLSUJIRS \)$)"));
     const QRegularExpression duasDecimais(QStringLiteral(R"(^\d+\.\d{2}$)"));
@@ -299,7 +299,7 @@ TEST(ScriptSQL, BracketRowsKeepTheWritingRule)
     EXPECT_EQ(formulas, 2u * 3 + 2u); // brackets 2 and 3 of table 1 (three combinations) and of table 2
 }
 
-TEST(ScriptSQL, LegacyRowsRunThroughTheirGroups)
+TEST(ConteudoScript, AsLinhasLegadasPercorremOsSeusGrupos)
 {
     const std::vector<Instrucao> instrucoes = Instrucoes();
     const std::array<std::array<int, 3>, 6> grupos = {{{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 0, 2}, {1, 1, 1}, {1, 1, 2}}};
@@ -318,7 +318,7 @@ TEST(ScriptSQL, LegacyRowsRunThroughTheirGroups)
 
 // The screening lets a statement through only when one allowed beginning
 // stands at its head and none of them occurs anywhere else.
-TEST(ScriptSQL, EveryStatementPassesTheScreening)
+TEST(ConteudoScript, CadaInstrucaoPassaATriagem)
 {
     const QRegularExpression comentario(QStringLiteral(R"((\/\*.*\*\/))"), QRegularExpression::MultilineOption);
     const QRegularExpression palavraAs(QStringLiteral(R"(\bAS\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -346,7 +346,7 @@ TEST(ScriptSQL, EveryStatementPassesTheScreening)
 
 // The window offers the set by the identifier that the script writes into
 // the header and every bracket row, and the update tests for it by the same.
-TEST(ScriptSQL, CarriesTheSetIdentifier)
+TEST(ConteudoScript, LevaOIdentificadorDoConjunto)
 {
     const QString id = IdentificadorConjunto();
     const QRegularExpression cabecalho(QStringLiteral(R"(^INSERT INTO V_IRS2 VALUES \((\d+), )"));

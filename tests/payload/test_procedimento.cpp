@@ -77,7 +77,7 @@ QStringList Listagem(const QStringList& designacoes)
 
 } // namespace
 
-TEST(ProcedimentoTexto, OneStatementOf123Lines)
+TEST(ProcedimentoTexto, UmaInstrucaoDe123Linhas)
 {
     const QString& texto = Texto();
     EXPECT_EQ(texto.count(QStringLiteral("\r\n")), 122);
@@ -112,7 +112,7 @@ TEST(ProcedimentoTexto, OneStatementOf123Lines)
     EXPECT_EQ(fimDoBloco, texto.size());
 }
 
-TEST(ProcedimentoTexto, SignatureAndDeclarations)
+TEST(ProcedimentoTexto, AssinaturaEDeclaracoes)
 {
     const QStringList linhas = Linhas();
     const QStringList esperadas = {
@@ -144,7 +144,7 @@ TEST(ProcedimentoTexto, SignatureAndDeclarations)
     EXPECT_EQ(linhas[esperadas.size() + variaveis.size()], QStringLiteral("BEGIN"));
 }
 
-TEST(ProcedimentoTexto, VersionTestAndListing)
+TEST(ProcedimentoTexto, TesteDaVersaoEListagem)
 {
     const QStringList linhas = Linhas();
     const qsizetype teste = Linha(linhas, QStringLiteral("  IF (VERSION_CHECK IS NULL) THEN"));
@@ -175,7 +175,7 @@ TEST(ProcedimentoTexto, VersionTestAndListing)
     EXPECT_EQ(linhas.mid(inicioSete + sete.size(), fim.size()), fim);
 }
 
-TEST(ProcedimentoTexto, FlagMappingByLayout)
+TEST(ProcedimentoTexto, IndicadoresPorDisposicao)
 {
     const QStringList linhas = Linhas();
     const qsizetype dois = Linha(linhas, QStringLiteral("  "));
@@ -189,7 +189,7 @@ TEST(ProcedimentoTexto, FlagMappingByLayout)
     EXPECT_EQ(Texto().count(QStringLiteral("/* 2024 */")), 2);
 }
 
-TEST(ProcedimentoTexto, QueryLoopLayout)
+TEST(ProcedimentoTexto, DisposicaoDoCicloDaConsulta)
 {
     const QStringList linhas = Linhas();
     const qsizetype para = Linha(linhas, QStringLiteral("  FOR SELECT b.vl_incidencia_irx"));
@@ -224,7 +224,7 @@ TEST(ProcedimentoTexto, QueryLoopLayout)
 }
 
 // Two blanks for each level of nesting, outside the query's own layout.
-TEST(ProcedimentoTexto, BodyIndentation)
+TEST(ProcedimentoTexto, IndentacaoDoCorpo)
 {
     const QStringList linhas = Linhas();
     const qsizetype inicio = Linha(linhas, QStringLiteral("BEGIN"));
@@ -250,7 +250,7 @@ TEST(ProcedimentoTexto, BodyIndentation)
     EXPECT_EQ(nivel, 0);
 }
 
-TEST(ProcedimentoTexto, KeywordsInUpperCase)
+TEST(ProcedimentoTexto, PalavrasChaveEmMaiusculas)
 {
     const QString codigo = SemTextosNemComentarios(Texto());
     static const QRegularExpression palavra(QStringLiteral(R"(\b[A-Za-z_]+\b)"));
@@ -269,7 +269,7 @@ TEST(ProcedimentoTexto, KeywordsInUpperCase)
     EXPECT_EQ(minusculas, (std::map<QString, int>{{QStringLiteral("null"), 1}}));
 }
 
-TEST(ProcedimentoTexto, NonAsciiCharactersBecomeOneWindows1252ByteEach)
+TEST(ProcedimentoTexto, CaracteresNaoAsciiFicamUmByteWindows1252Cada)
 {
     const QString& texto = Texto();
     const std::map<char16_t, unsigned char> esperados = {

@@ -65,7 +65,7 @@ protected:
     Ligacao ligacao_;
 };
 
-TEST_F(ProcedimentoFirebird, ScriptWritesTheSetAndReplacesTheLegacyRowsOf2026)
+TEST_F(ProcedimentoFirebird, OScriptEscreveOConjuntoESubstituiAsLinhasLegadasDe2026)
 {
     EXPECT_EQ(base_.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 1);
     EXPECT_EQ(base_.ContarLinhas(QStringLiteral("V_IRS2_EX"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 109);
@@ -74,7 +74,7 @@ TEST_F(ProcedimentoFirebird, ScriptWritesTheSetAndReplacesTheLegacyRowsOf2026)
     EXPECT_EQ(base_.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2025")), 2);
 }
 
-TEST_F(ProcedimentoFirebird, WithoutVersionCheckRaisesAndListsNothing)
+TEST_F(ProcedimentoFirebird, SemAVersaoFalhaENaoListaNada)
 {
     for (const char* argumentos : {"2026011, 0", "2026011, 1", "2026011, 0, NULL", "2099011, 8"}) {
         try {
@@ -87,7 +87,7 @@ TEST_F(ProcedimentoFirebird, WithoutVersionCheckRaisesAndListsNothing)
     }
 }
 
-TEST_F(ProcedimentoFirebird, TableListOfEachLayout)
+TEST_F(ProcedimentoFirebird, ListaDeTabelasDeCadaDisposicao)
 {
     base_.Executar(QStringLiteral("INSERT INTO V_IRS2 VALUES (2023011, 2023, 1, CURRENT_DATE, '2023.01.01')"));
     const struct {
@@ -111,7 +111,7 @@ TEST_F(ProcedimentoFirebird, TableListOfEachLayout)
     EXPECT_EQ(Listar(QStringLiteral("2026011, 0, 1"))[6][6], QByteArray("Tabela VII (Casado \xFAnico titular \x97 Deficiente)"));
 }
 
-TEST_F(ProcedimentoFirebird, TableOneListsItsBracketsWithDecimalCommas)
+TEST_F(ProcedimentoFirebird, ATabelaUmListaOsEscaloesComVirgulasDecimais)
 {
     const std::vector<Linha> linhas = Listar(QStringLiteral("2026011, 1, 1"));
     ASSERT_EQ(linhas.size(), 12u);
@@ -134,7 +134,7 @@ TEST_F(ProcedimentoFirebird, TableOneListsItsBracketsWithDecimalCommas)
 
 // Each table's mapped combination is one of those it is written under, so
 // it lists each of its brackets once; a number the layout lacks, nothing.
-TEST_F(ProcedimentoFirebird, EveryTableListsEachBracketOnce)
+TEST_F(ProcedimentoFirebird, CadaTabelaListaCadaEscalaoUmaVez)
 {
     const std::vector<std::size_t> escaloes = {12, 12, 10, 7, 7, 8, 6, 0};
     for (std::size_t t = 0; t < escaloes.size(); ++t) {
@@ -147,7 +147,7 @@ TEST_F(ProcedimentoFirebird, EveryTableListsEachBracketOnce)
 
 // The inner join: brackets whose set has no header are never listed. Only the
 // table list, which reads no table, answers for any identifier.
-TEST_F(ProcedimentoFirebird, BracketsWithoutTheirSetListNothing)
+TEST_F(ProcedimentoFirebird, EscaloesSemOSeuConjuntoNaoListamNada)
 {
     // The fixture's foreign key would refuse such brackets; dropping it
     // needs the table out of use.

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TEST(RecursoTexto, FoundByNameInAnyLetterCase)
+TEST(RecursoTexto, EncontradoPeloNomeEmMaiusculasOuMinusculas)
 {
     QFile ficheiro(QStringLiteral(SCRIPT_SQL_FICHEIRO));
     ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
@@ -16,7 +16,7 @@ TEST(RecursoTexto, FoundByNameInAnyLetterCase)
         EXPECT_EQ(CarregarRecursoTexto(QString::fromLatin1(nome)), esperado) << nome;
 }
 
-TEST(RecursoTexto, UnknownNameRaisesNamingIt)
+TEST(RecursoTexto, NomeDesconhecidoFalhaENomeado)
 {
     for (const char* nome : {"script_sq", "script_sql.txt", "TEXT/SCRIPT_SQL", ""}) {
         try {

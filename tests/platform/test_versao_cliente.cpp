@@ -18,7 +18,7 @@ void PrintTo(const CasoTexto& caso, std::ostream* os)
 
 class VersaoDeTexto : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(VersaoDeTexto, TakesMajorMinorFromTheNameAndReleaseBuildFromTheV)
+TEST_P(VersaoDeTexto, TiraMaiorEMenorDoNomeEEdicaoECompilacaoDoV)
 {
     const auto versao = VersaoDeTextoCliente(GetParam().texto);
     if (GetParam().esperado == nullptr) {
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTexto{"LI-V6.3.99999.1 Firebird 3.0", nullptr},
                       CasoTexto{"LI-V6.3.1.1 Firebird 70000.0", nullptr}));
 
-TEST(BibliotecaDinamica, AFailedLoadIsReportedNotRaised)
+TEST(BibliotecaDinamica, UmaCargaFalhadaEDitaSemExcecao)
 {
     BibliotecaDinamica biblioteca("libnao-existe-de-todo.so.9");
     EXPECT_FALSE(biblioteca.carregada());
@@ -49,7 +49,7 @@ TEST(BibliotecaDinamica, AFailedLoadIsReportedNotRaised)
     EXPECT_EQ(biblioteca.simbolo("isc_get_client_version"), nullptr);
 }
 
-TEST(BibliotecaDinamica, TheMachinesClientReportsItsRealVersion)
+TEST(BibliotecaDinamica, OClienteDaMaquinaDaASuaVersaoReal)
 {
     BibliotecaDinamica biblioteca("libfbclient.so.2");
     ASSERT_TRUE(biblioteca.carregada()) << biblioteca.erroCarga();
@@ -58,7 +58,7 @@ TEST(BibliotecaDinamica, TheMachinesClientReportsItsRealVersion)
     EXPECT_EQ(versao->texto(), "3.0.11.33637");
 }
 
-TEST(BibliotecaDinamica, TheLoadLeavesTheFloatingPointSettingsAsTheyWere)
+TEST(BibliotecaDinamica, ACargaDeixaOsModosDeVirgulaFlutuanteComoEstavam)
 {
     ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
     const BibliotecaDinamica biblioteca(BIBLIOTECA_MUDA_ARREDONDAMENTO);
@@ -69,7 +69,7 @@ TEST(BibliotecaDinamica, TheLoadLeavesTheFloatingPointSettingsAsTheyWere)
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
-TEST(BibliotecaDinamica, MovingHandsTheModuleOver)
+TEST(BibliotecaDinamica, MoverPassaOModulo)
 {
     BibliotecaDinamica origem("libfbclient.so.2");
     ASSERT_TRUE(origem.carregada());

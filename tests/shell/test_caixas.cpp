@@ -22,7 +22,7 @@ protected:
     Caixas* anteriores_ = nullptr;
 };
 
-TEST_F(CaixasReais, ErrorAndInformationBoxesCarryTheTitleTheIconAndOneOk)
+TEST_F(CaixasReais, ErroEInformacaoTemOTituloOIconeEUmOk)
 {
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return), Tecla(Qt::Key_Escape)});
     MostrarErro(QStringLiteral("linha 1\r\nlinha 2"));
@@ -47,7 +47,7 @@ struct CasoAviso {
     const char* nome;
 };
 
-TEST_F(CaixasReais, WarningAnswersByKeyAndCloseBox)
+TEST_F(CaixasReais, OAvisoRespondePorTeclaEPelaCaixaDeFechar)
 {
     const BotoesDialogo simNao{BotaoDialogo::mbYes, BotaoDialogo::mbNo};
     const BotoesDialogo ok{BotaoDialogo::mbOK};
@@ -68,7 +68,7 @@ TEST_F(CaixasReais, WarningAnswersByKeyAndCloseBox)
     }
 }
 
-TEST_F(CaixasReais, WarningButtonsAreThePortugueseOnesInOrder)
+TEST_F(CaixasReais, OsBotoesDoAvisoSaoOsPortuguesesPorOrdem)
 {
     RespondedorCaixas respondedor({Tecla(Qt::Key_Escape), Tecla(Qt::Key_Escape)});
     MostrarAviso(QStringLiteral("?"), {BotaoDialogo::mbYes, BotaoDialogo::mbNo});
@@ -79,7 +79,7 @@ TEST_F(CaixasReais, WarningButtonsAreThePortugueseOnesInOrder)
     EXPECT_EQ(respondedor.vistas()[1].botoes, QStringList{"OK"});
 }
 
-TEST_F(CaixasReais, TheArrowShowsWhileABoxWaitsAndTheHourglassComesBack)
+TEST_F(CaixasReais, ASetaMostraSeEnquantoUmaCaixaEsperaEAAmpulhetaVolta)
 {
     const CursorTemporario ampulheta(Qt::WaitCursor);
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return), Tecla(Qt::Key_Return), Tecla(Qt::Key_Return)});
@@ -93,7 +93,7 @@ TEST_F(CaixasReais, TheArrowShowsWhileABoxWaitsAndTheHourglassComesBack)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
-TEST_F(CaixasReais, APendingEndClosesEveryBoxAtOnce)
+TEST_F(CaixasReais, UmFimPedidoFechaTodasAsCaixasDeImediato)
 {
     RespondedorCaixas respondedor({});
     PedirFim(1);
@@ -110,7 +110,7 @@ struct CasoPadrao {
     const char* mostrada;
 };
 
-TEST_F(CaixasReais, TheStandardBoxAppendsAFullStopOnlyAfterHigherCodes)
+TEST_F(CaixasReais, ACaixaPadraoAcrescentaPontoFinalSoDepoisDeCodigosMaiores)
 {
     const CasoPadrao casos[] = {
         {"Falhou", "Falhou."},
@@ -131,7 +131,7 @@ TEST_F(CaixasReais, TheStandardBoxAppendsAFullStopOnlyAfterHigherCodes)
     }
 }
 
-TEST_F(CaixasReais, TheStandardBoxShowsForeignExceptionsToo)
+TEST_F(CaixasReais, ACaixaPadraoMostraTambemExcecoesAlheias)
 {
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return)});
     ProtegerHandler([] { throw std::runtime_error("sem memória"); });

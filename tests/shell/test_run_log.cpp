@@ -18,7 +18,7 @@ void PrintTo(const CasoDivisao& caso, std::ostream* os)
 
 class DivisaoDoLog : public ::testing::TestWithParam<CasoDivisao> {};
 
-TEST_P(DivisaoDoLog, SplitsAtCrLfPairsOnly)
+TEST_P(DivisaoDoLog, DivideSoEmParesCrLf)
 {
     GravadoresInstalados gravadores;
     EscreverLog(QString::fromUtf8(GetParam().mensagem), tmLog);
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDivisao{"a\rb\nc", {"a\rb\nc"}},
                       CasoDivisao{"a\n\r\nb", {"a\n", "b"}}));
 
-TEST(EscreverLog, EachKindShowsItsBoxAfterTheLinesAreLogged)
+TEST(EscreverLog, CadaTipoMostraASuaCaixaDepoisDeRegistarAsLinhas)
 {
     struct Caso {
         TTipoMensagem tipo;
@@ -62,7 +62,7 @@ TEST(EscreverLog, EachKindShowsItsBoxAfterTheLinesAreLogged)
     }
 }
 
-TEST(EscreverLog, AnEmptyMessageStillShowsItsBox)
+TEST(EscreverLog, UmaMensagemVaziaMostraAindaASuaCaixa)
 {
     GravadoresInstalados gravadores;
     EscreverLog(QString(), tmErro);
@@ -71,21 +71,21 @@ TEST(EscreverLog, AnEmptyMessageStillShowsItsBox)
     EXPECT_TRUE(gravadores.caixas.caixas.front().mensagem.isEmpty());
 }
 
-TEST(BotoesDialogo, YesIsTheLowestBit)
+TEST(BotoesDialogo, SimEOBitMaisBaixo)
 {
     EXPECT_EQ((BotoesDialogo{BotaoDialogo::mbYes, BotaoDialogo::mbNo}.Bits()), 0b11);
     EXPECT_EQ(BotoesDialogo{BotaoDialogo::mbOK}.Bits(), 0b100);
     EXPECT_EQ(BotoesDialogo{BotaoDialogo::mbHelp}.Bits(), 1u << 10);
 }
 
-TEST(Windows1252, TheProcedureCharactersTravelAsOneByteEach)
+TEST(Windows1252, OsCaracteresDoProcedimentoViajamUmByteCada)
 {
     const QString texto = QString::fromUtf8("çãáú—€");
     EXPECT_EQ(ParaWindows1252(texto), QByteArray("\xE7\xE3\xE1\xFA\x97\x80"));
     EXPECT_EQ(DeWindows1252(ParaWindows1252(texto)), texto);
 }
 
-TEST(Windows1252, EveryByteRoundTrips)
+TEST(Windows1252, CadaByteVaiEVolta)
 {
     QByteArray todos;
     for (int b = 0; b < 256; ++b)
@@ -93,7 +93,7 @@ TEST(Windows1252, EveryByteRoundTrips)
     EXPECT_EQ(ParaWindows1252(DeWindows1252(todos)), todos);
 }
 
-TEST(Windows1252, WhatItCannotHoldBecomesAQuestionMark)
+TEST(Windows1252, OQueNaoCabeFicaPontoDeInterrogacao)
 {
     EXPECT_EQ(ParaWindows1252(QString::fromUtf8("a\u0101b\U0001F600c")), QByteArray("a?b?c"));
 }

@@ -152,7 +152,7 @@ struct CasoCriacao {
 
 class Criacao : public Janela, public ::testing::WithParamInterface<CasoCriacao> {};
 
-TEST_P(Criacao, TheWindowOpensInTheStateTheDatabaseListGives)
+TEST_P(Criacao, AJanelaAbreNoEstadoQueAListaDeBasesDa)
 {
     const CasoCriacao& caso = GetParam();
     std::vector<std::unique_ptr<BasePayroll>> bases;
@@ -196,13 +196,13 @@ TEST_P(Criacao, TheWindowOpensInTheStateTheDatabaseListGives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lista, Criacao,
-                         ::testing::Values(CasoCriacao{"empty", 0, false, true, false},
-                                           CasoCriacao{"one_path", 1, false, true, true},
-                                           CasoCriacao{"two_paths", 2, true, false, false},
-                                           CasoCriacao{"three_paths", 3, true, false, false}),
+                         ::testing::Values(CasoCriacao{"nenhum_caminho", 0, false, true, false},
+                                           CasoCriacao{"um_caminho", 1, false, true, true},
+                                           CasoCriacao{"dois_caminhos", 2, true, false, false},
+                                           CasoCriacao{"tres_caminhos", 3, true, false, false}),
                          NomeDoCaso);
 
-TEST_F(Janela, ASettingsFileRefusedAtStartUpIsLoggedShownOnceAndTheWindowStillOpens)
+TEST_F(Janela, UmFicheiroDeDefinicoesRecusadoAoArrancarVaiParaOLogEUmaCaixaEAJanelaAbre)
 {
     definicoes_.EscreverUtilizador("isto não é um ficheiro do editor de registo\r\n");
 
@@ -225,7 +225,7 @@ TEST_F(Janela, ASettingsFileRefusedAtStartUpIsLoggedShownOnceAndTheWindowStillOp
     EXPECT_TRUE(c.aplicar->isEnabled());
 }
 
-TEST_F(Janela, AMissingProductKeyIsShownWithTheErrorBoxAndTheWindowOpens)
+TEST_F(Janela, UmaChaveDoProdutoEmFaltaVaiParaACaixaDeErroEAJanelaAbre)
 {
     definicoes_.EscreverUtilizador("Windows Registry Editor Version 5.00\r\n\r\n"
                                    "[HKEY_CURRENT_USER\\Software\\NTQ]\r\n");
@@ -239,7 +239,7 @@ TEST_F(Janela, AMissingProductKeyIsShownWithTheErrorBoxAndTheWindowOpens)
                              "não foi encontrada"));
 }
 
-TEST_F(Janela, AFailedFirstConnectionIsShownWithTheErrorBoxAndLeavesThePathShown)
+TEST_F(Janela, UmaPrimeiraLigacaoFalhadaVaiParaACaixaDeErroEDeixaOCaminhoVisivel)
 {
     const QString ausente = QDir::tempPath() + QStringLiteral("/nao-existe-%1.fdb").arg(QCoreApplication::applicationPid());
     definicoes_.ListarBases({ausente});
@@ -256,7 +256,7 @@ TEST_F(Janela, AFailedFirstConnectionIsShownWithTheErrorBoxAndLeavesThePathShown
 
 // ---- the operator's choices
 
-TEST_F(Janela, UncheckingTodasWithAnEmptySelectorShowsTheStandardBoxAndLeavesThePanelEmpty)
+TEST_F(Janela, DesmarcarTodasComOSeletorVazioMostraACaixaPadraoEDeixaOPainelVazio)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -292,7 +292,7 @@ protected:
     std::unique_ptr<TfrmMain> janela_;
 };
 
-TEST_F(EscolhaDeBase, UncheckingTodasConnectsToThePathTheSelectorShows)
+TEST_F(EscolhaDeBase, DesmarcarTodasLigaAoCaminhoQueOSeletorMostra)
 {
     const Controlos c(*janela_);
     EXPECT_FALSE(c.todas->isChecked());
@@ -304,7 +304,7 @@ TEST_F(EscolhaDeBase, UncheckingTodasConnectsToThePathTheSelectorShows)
     EXPECT_TRUE(Caixas().empty());
 }
 
-TEST_F(EscolhaDeBase, ChoosingTheCurrentItemOpensNothing)
+TEST_F(EscolhaDeBase, EscolherOItemAtualNaoAbreNada)
 {
     const Controlos c(*janela_);
     const QStringList antes = OutrasLigacoes(a_);
@@ -324,7 +324,7 @@ TEST_F(EscolhaDeBase, ChoosingTheCurrentItemOpensNothing)
     EXPECT_EQ(c.entidade->Legenda(), kNomeA);
 }
 
-TEST_F(EscolhaDeBase, ChoosingAnotherDatabaseDetachesThePreviousOneAndShowsTheNewName)
+TEST_F(EscolhaDeBase, EscolherOutraBaseDesligaAAnteriorEMostraONovoNome)
 {
     const Controlos c(*janela_);
     c.bases->setFocus();
@@ -338,7 +338,7 @@ TEST_F(EscolhaDeBase, ChoosingAnotherDatabaseDetachesThePreviousOneAndShowsTheNe
     EXPECT_EQ(c.entidade->Legenda(), kNomeB);
 }
 
-TEST_F(EscolhaDeBase, CheckingTodasEmptiesThePanelAndClosesTheConnection)
+TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
 {
     const Controlos c(*janela_);
     c.bases->setFocus();
@@ -361,7 +361,7 @@ TEST_F(EscolhaDeBase, CheckingTodasEmptiesThePanelAndClosesTheConnection)
     EXPECT_TRUE(Caixas().empty());
 }
 
-TEST_F(EscolhaDeBase, AFailingChoiceShowsTheStandardBoxAndKeepsThePanelText)
+TEST_F(EscolhaDeBase, UmaEscolhaQueFalhaMostraACaixaPadraoEMantemOTextoDoPainel)
 {
     const Controlos c(*janela_);
     b_.Executar(QStringLiteral("DROP TABLE U_EMPRESA"));
@@ -378,7 +378,7 @@ TEST_F(EscolhaDeBase, AFailingChoiceShowsTheStandardBoxAndKeepsThePanelText)
 
 // ---- the log pane
 
-TEST_F(Janela, AMessageOfFourLinesMovesTheViewFourLinesAndLongLinesAreNotWrapped)
+TEST_F(Janela, UmaMensagemDeQuatroLinhasAvancaQuatroLinhasEAsLongasNaoQuebram)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -408,7 +408,7 @@ struct Disposicao {
     QRect alargada;  // 100 wider and 40 higher
 };
 
-TEST_F(Janela, TheControlsSitWhereTheDesignPutsThemAndFollowTheirAnchors)
+TEST_F(Janela, OsControlosFicamOndeODesenhoOsPoeESeguemAsAncoras)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -452,7 +452,7 @@ TEST_F(Janela, TheControlsSitWhereTheDesignPutsThemAndFollowTheirAnchors)
     }
 }
 
-TEST_F(Janela, TheLabelsCheckBoxesAndButtonsCarryTheirCaptions)
+TEST_F(Janela, EtiquetasCaixasDeVerificacaoEBotoesTemAsSuasLegendas)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir(false);
@@ -476,7 +476,7 @@ TEST_F(Janela, TheLabelsCheckBoxesAndButtonsCarryTheirCaptions)
     }
 }
 
-TEST_F(Janela, EveryControlUsesTheWindowsTahomaOfElevenPixels)
+TEST_F(Janela, TodosOsControlosUsamATahomaDaJanelaDeOnzePixeis)
 {
     if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
         QFontInfo(QFont(QStringLiteral("Tahoma"))).family() != QStringLiteral("Tahoma"))
@@ -500,7 +500,7 @@ struct CasoTab {
 
 class OrdemTab : public Janela, public ::testing::WithParamInterface<CasoTab> {};
 
-TEST_P(OrdemTab, TheFirstFocusIsTodasAndTabCyclesTheEnabledTabStops)
+TEST_P(OrdemTab, OPrimeiroFocoETodasETabPercorreAsParagensAtivas)
 {
     definicoes_.ListarBases(GetParam().bases);
     const auto janela = Abrir();
@@ -516,8 +516,8 @@ TEST_P(OrdemTab, TheFirstFocusIsTodasAndTabCyclesTheEnabledTabStops)
 
 INSTANTIATE_TEST_SUITE_P(
     Estados, OrdemTab,
-    ::testing::Values(CasoTab{"selector_enabled", {}, {"dxceBDAll", "dxiedtBaseDados", "mLog", "btnAplicar", "btnFechar"}},
-                      CasoTab{"todas_checked",
+    ::testing::Values(CasoTab{"seletor_ativo", {}, {"dxceBDAll", "dxiedtBaseDados", "mLog", "btnAplicar", "btnFechar"}},
+                      CasoTab{"todas_marcada",
                               {"/nao/existe/a.fdb", "/nao/existe/b.fdb"},
                               {"dxceBDAll", "mLog", "btnAplicar", "btnFechar"}}),
     NomeDoCaso);
@@ -536,7 +536,7 @@ void PrintTo(const CasoEnter& caso, std::ostream* saida)
 
 class TeclaEnter : public Janela, public ::testing::WithParamInterface<CasoEnter> {};
 
-TEST_P(TeclaEnter, EnterTriggersTheDefaultButtonUnlessTheFocusTakesIt)
+TEST_P(TeclaEnter, EnterPrimeOBotaoPadraoSalvoSeOFocoOTomar)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FocoAposExecucao : public Janela, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(FocoAposExecucao, TheFocusComesBackAfterTheRunSoEnterStartsTheNextOne)
+TEST_P(FocoAposExecucao, OFocoVoltaDepoisDaExecucaoEEnterIniciaAProxima)
 {
     BasePayroll base(Empresa(kNomeA));
     definicoes_.ListarBases({base.Caminho()});
@@ -599,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(Focos, FocoAposExecucao, ::testing::Values("dxceBDAll",
 
 // ---- the update run from the window
 
-TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
+TEST_F(Janela, DuranteAExecucaoOsDoisComandosFicamInativosEOFecharERecusado)
 {
     BasePayroll base(Empresa(kNomeA));
     definicoes_.ListarBases({base.Caminho()});
@@ -644,7 +644,7 @@ TEST_F(Janela, WhileTheRunGoesOnBothCommandsAreDisabledAndTheCloseBoxIsRefused)
 
 // ---- the editors' style
 
-TEST_F(Janela, FocusAndHoverDrawTheBorder3DAndChangeNoColourInside)
+TEST_F(Janela, FocoEPassagemDesenhamABorda3DSemMudarACorInterior)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();

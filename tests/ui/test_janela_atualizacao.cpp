@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<TfrmMain> janela_;
 };
 
-TEST_F(Aplicar, OneFreshDatabaseIsUpdatedAndTheRunEndsInTheInformationBox)
+TEST_F(Aplicar, UmaBaseNovaEAtualizadaEAExecucaoAcabaNaCaixaDeInformacao)
 {
     BasePayroll base(Empresa(kNome));
     definicoes_.ListarBases({base.Caminho()});
@@ -101,7 +101,7 @@ TEST_F(Aplicar, OneFreshDatabaseIsUpdatedAndTheRunEndsInTheInformationBox)
     EXPECT_EQ(base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 7);
 }
 
-TEST_F(Aplicar, AllThreeDatabasesWithTheSecondUnreachableEndInTheWarning)
+TEST_F(Aplicar, AsTresBasesComASegundaInacessivelAcabamNoAviso)
 {
     BasePayroll primeira(Empresa(QStringLiteral("Primeira")));
     BasePayroll terceira(Empresa(QStringLiteral("Terceira")));
@@ -129,7 +129,7 @@ TEST_F(Aplicar, AllThreeDatabasesWithTheSecondUnreachableEndInTheWarning)
     EXPECT_FALSE(janela_->findChild<QWidget*>(QStringLiteral("dxiedtBaseDados"))->isEnabled());
 }
 
-TEST_F(Aplicar, WithoutV_IRS2OneErrorBoxOfFiveLinesThenTheSummary)
+TEST_F(Aplicar, SemV_IRS2UmaCaixaDeErroDeCincoLinhasDepoisOResumo)
 {
     VariantePayroll variante = Empresa(kNome);
     variante.semTabelaV_IRS2 = true;
@@ -152,7 +152,7 @@ TEST_F(Aplicar, WithoutV_IRS2OneErrorBoxOfFiveLinesThenTheSummary)
 
 // The whole road over TCP/IP to the loopback server, with the connection
 // settings as the product stores them: protocol by name, scrambled password.
-TEST_F(Aplicar, OverTcpToTheServerWithTheStoredSettings)
+TEST_F(Aplicar, PorTcpAoServidorComAsDefinicoesGuardadas)
 {
     const auto servidor = ServidorTeste::DoAmbiente();
     if (!servidor)

@@ -29,7 +29,7 @@ struct CasoMostrado {
 
 class TextoMostrado : public ::testing::TestWithParam<CasoMostrado> {};
 
-TEST_P(TextoMostrado, ShowsTheDescriptionOfTheItemWithThatValueOrTheTextItself)
+TEST_P(TextoMostrado, MostraADescricaoDoItemComEsseValorOuOProprioTexto)
 {
     SeletorLista seletor;
     DefinirItens(seletor, GetParam().valores, GetParam().descricoes);
@@ -40,17 +40,17 @@ TEST_P(TextoMostrado, ShowsTheDescriptionOfTheItemWithThatValueOrTheTextItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Selector, TextoMostrado,
+    Seletor, TextoMostrado,
     ::testing::Values(
-        CasoMostrado{"matching", {"a", "b"}, {"Alfa", "Beta"}, "b", "Beta"},
-        CasoMostrado{"no_item_has_it", {"a", "b"}, {"Alfa", "Beta"}, "c", "c"},
-        CasoMostrado{"description_is_not_a_value", {"a", "b"}, {"Alfa", "Beta"}, "Alfa", "Alfa"},
-        CasoMostrado{"first_of_two_equal_values", {"x", "x"}, {"Um", "Dois"}, "x", "Um"},
-        CasoMostrado{"value_without_description", {"2026011"}, {}, "2026011", ""},
-        CasoMostrado{"empty", {}, {}, "", ""}),
+        CasoMostrado{"correspondente", {"a", "b"}, {"Alfa", "Beta"}, "b", "Beta"},
+        CasoMostrado{"nenhum_item_o_tem", {"a", "b"}, {"Alfa", "Beta"}, "c", "c"},
+        CasoMostrado{"descricao_nao_e_valor", {"a", "b"}, {"Alfa", "Beta"}, "Alfa", "Alfa"},
+        CasoMostrado{"primeiro_de_dois_valores_iguais", {"x", "x"}, {"Um", "Dois"}, "x", "Um"},
+        CasoMostrado{"valor_sem_descricao", {"2026011"}, {}, "2026011", ""},
+        CasoMostrado{"vazio", {}, {}, "", ""}),
     NomeDoCaso);
 
-TEST(SeletorLista, ACodeChangeFiresOnceWithTheNewTextInPlaceAndOnlyWhenItDiffers)
+TEST(SeletorLista, UmaMudancaPorCodigoAvisaUmaVezComONovoTextoJaPostoESoSeDiferir)
 {
     SeletorLista seletor;
     DefinirItens(seletor, {"/a.fdb", "/b.fdb"}, {"/a.fdb", "/b.fdb"});
@@ -66,7 +66,7 @@ TEST(SeletorLista, ACodeChangeFiresOnceWithTheNewTextInPlaceAndOnlyWhenItDiffers
     EXPECT_EQ(vistos, (QStringList{"/a.fdb", "/b.fdb", "/nenhum.fdb"}));
 }
 
-TEST(SeletorLista, TheOperatorStepsAmongTheItemsWithTheKeyboard)
+TEST(SeletorLista, OOperadorPercorreOsItensComOTeclado)
 {
     SeletorLista seletor;
     DefinirItens(seletor, {"/a.fdb", "/b.fdb"}, {"/a.fdb", "/b.fdb"});
@@ -84,7 +84,7 @@ TEST(SeletorLista, TheOperatorStepsAmongTheItemsWithTheKeyboard)
     EXPECT_EQ(alterado.count(), 1);
 }
 
-TEST(SeletorLista, ChoosingTheCurrentItemFromTheListFiresNothing)
+TEST(SeletorLista, EscolherNaListaOItemAtualNaoAvisa)
 {
     SeletorLista seletor;
     DefinirItens(seletor, {"/a.fdb", "/b.fdb"}, {"/a.fdb", "/b.fdb"});
@@ -98,7 +98,7 @@ TEST(SeletorLista, ChoosingTheCurrentItemFromTheListFiresNothing)
     EXPECT_EQ(seletor.Texto(), "/a.fdb");
 }
 
-TEST(SeletorLista, ChangingTheItemsKeepsTheTextAndFiresNothingAlsoWhenTheEditFails)
+TEST(SeletorLista, MudarOsItensMantemOTextoENaoAvisaMesmoQuandoAEdicaoFalha)
 {
     SeletorLista seletor;
     DefinirItens(seletor, {"/a.fdb"}, {"/a.fdb"});
@@ -120,7 +120,7 @@ TEST(SeletorLista, ChangingTheItemsKeepsTheTextAndFiresNothingAlsoWhenTheEditFai
     EXPECT_EQ(seletor.currentIndex(), 1);
 }
 
-TEST(SeletorLista, TheListShowsAtMostSevenRowsAndScrolls)
+TEST(SeletorLista, AListaMostraNoMaximoSeteLinhasEDesliza)
 {
     EstiloEditores estilo;
     SeletorLista seletor;

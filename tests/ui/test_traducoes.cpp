@@ -24,7 +24,7 @@ std::string Textos(const QMenu& menu)
     return textos.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(TraducoesQt, TheContextMenusOfTheLogPaneAndOfAReadOnlyBoxArePortuguese)
+TEST(TraducoesQt, OsMenusDeContextoDoLogEDeUmaCaixaSoDeLeituraSaoPortugueses)
 {
     const TraducoesQt traducoes;
     ASSERT_FALSE(traducoes.Ficheiro().isEmpty()) << "no Portuguese translation of Qt on this machine";
@@ -40,7 +40,7 @@ TEST(TraducoesQt, TheContextMenusOfTheLogPaneAndOfAReadOnlyBoxArePortuguese)
     EXPECT_EQ(Textos(*menuCaixa), "&Copiar\nSelecionar tudo");
 }
 
-TEST(TraducoesQt, TheEnglishTextsComeBackWhenTheTranslationsEnd)
+TEST(TraducoesQt, OsTextosInglesesVoltamQuandoAsTraducoesAcabam)
 {
     {
         const TraducoesQt traducoes;
@@ -51,7 +51,7 @@ TEST(TraducoesQt, TheEnglishTextsComeBackWhenTheTranslationsEnd)
     EXPECT_EQ(Textos(*menu), "&Copy\nSelect All");
 }
 
-TEST(TraducoesQt, TheEuropeanFileWinsAndTheFirstFolderThatHasAFileIsUsed)
+TEST(TraducoesQt, OFicheiroEuropeuGanhaEUsaSeAPrimeiraPastaComFicheiro)
 {
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString brasileiro = QDir(qt).filePath(QStringLiteral("qtbase_pt_BR.qm"));

@@ -46,7 +46,7 @@ QString Caixas(const GravadorCaixas& caixas)
     return tipos;
 }
 
-TEST(AtualizarBaseDados, AFreshDatabaseReceivesTheSetAndCommitsTheProcedure)
+TEST(AtualizarBaseDados, UmaBaseNovaRecebeOConjuntoEConfirmaOProcedimento)
 {
     Atualizacao a;
     EXPECT_TRUE(a.Atualizar());
@@ -59,7 +59,7 @@ TEST(AtualizarBaseDados, AFreshDatabaseReceivesTheSetAndCommitsTheProcedure)
     EXPECT_FALSE(a.m.trnIRS().Ativa());
 }
 
-TEST(AtualizarBaseDados, WithoutV_IRS2OneErrorBoxOfFiveLinesAndNothingWritten)
+TEST(AtualizarBaseDados, SemV_IRS2UmaCaixaDeErroDeCincoLinhasENadaEscrito)
 {
     VariantePayroll variante;
     variante.semTabelaV_IRS2 = true;
@@ -76,7 +76,7 @@ TEST(AtualizarBaseDados, WithoutV_IRS2OneErrorBoxOfFiveLinesAndNothingWritten)
     EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
 }
 
-TEST(AtualizarBaseDados, WithoutTheModuleOnlyALogLine)
+TEST(AtualizarBaseDados, SemOModuloSoUmaLinhaNoLog)
 {
     VariantePayroll variante;
     variante.semModuloV = true;
@@ -88,7 +88,7 @@ TEST(AtualizarBaseDados, WithoutTheModuleOnlyALogLine)
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
 }
 
-TEST(AtualizarBaseDados, ASetAlreadyThereIsLeftAloneAndTheNextCallStartsCleanly)
+TEST(AtualizarBaseDados, UmConjuntoJaPresenteFicaIntactoEAChamadaSeguinteComecaLimpa)
 {
     VariantePayroll variante;
     variante.comConjunto2026011 = true;
@@ -104,7 +104,7 @@ TEST(AtualizarBaseDados, ASetAlreadyThereIsLeftAloneAndTheNextCallStartsCleanly)
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
 }
 
-TEST(AtualizarBaseDados, OverwritingDeletesTheOldSetFirst)
+TEST(AtualizarBaseDados, SobreporApagaPrimeiroOConjuntoAntigo)
 {
     VariantePayroll variante;
     variante.comConjunto2026011 = true;
@@ -117,7 +117,7 @@ TEST(AtualizarBaseDados, OverwritingDeletesTheOldSetFirst)
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.02.03"));
 }
 
-TEST(AtualizarBaseDados, OverwritingWithAScriptThatFailsBeforeItsFirstCommitBringsTheOldSetBack)
+TEST(AtualizarBaseDados, SobreporComUmScriptQueFalhaAntesDoPrimeiroCommitRepoeOConjuntoAntigo)
 {
     VariantePayroll variante;
     variante.comConjunto2026011 = true;
@@ -134,7 +134,7 @@ TEST(AtualizarBaseDados, OverwritingWithAScriptThatFailsBeforeItsFirstCommitBrin
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
 }
 
-TEST(AtualizarBaseDados, AFailedDeleteStopsTheUpdateWithOneBox)
+TEST(AtualizarBaseDados, UmApagarFalhadoParaAAtualizacaoComUmaCaixa)
 {
     VariantePayroll variante;
     variante.comConjunto2026011 = true;
@@ -159,7 +159,7 @@ TEST(AtualizarBaseDados, AFailedDeleteStopsTheUpdateWithOneBox)
     EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
 }
 
-TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetSaysWhatIsMissingAndTheNextRunTriesOnlyThat)
+TEST(AtualizarBaseDados, UmaFalhaNoLegadoMantemOConjuntoDizOQueFaltaEAExecucaoSeguinteTentaSoIsso)
 {
     VariantePayroll variante;
     variante.legadoFalha = true;
@@ -186,7 +186,7 @@ TEST(AtualizarBaseDados, ALegacyFailureKeepsTheSetSaysWhatIsMissingAndTheNextRun
     EXPECT_EQ(a.Brackets(), 109);
 }
 
-TEST(AtualizarBaseDados, AProcedureThatCannotBeAlteredFailsBeforeAnythingIsWritten)
+TEST(AtualizarBaseDados, UmProcedimentoQueNaoSePodeAlterarFalhaAntesDeSeEscreverNada)
 {
     VariantePayroll variante;
     variante.semProcedimento = true;
@@ -220,7 +220,7 @@ const QString kProcedimentoAntigo = QStringLiteral(
 
 class InstalacaoIncompleta : public testing::TestWithParam<Incompleta> {};
 
-TEST_P(InstalacaoIncompleta, IsCompletedAndThenFoundComplete)
+TEST_P(InstalacaoIncompleta, ECompletadaEDepoisEncontradaCompleta)
 {
     const Incompleta& caso = GetParam();
     Atualizacao a;
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("as linhas de IRS de 2026 e o procedimento V_IRS2_DO_SEL")}),
     [](const testing::TestParamInfo<Incompleta>& info) { return std::string(info.param.nome); });
 
-TEST(AtualizarBaseDados, ACheckThatFailsRaisesOutOfTheUpdate)
+TEST(AtualizarBaseDados, UmaVerificacaoQueFalhaSaiDaAtualizacaoComOErro)
 {
     VariantePayroll variante;
     variante.semTabelaModulo = true;

@@ -57,7 +57,7 @@ struct Concorrencia : testing::Test {
 
 // The product called the procedure once and keeps its transaction open: a
 // redefinition that does not wait fails "in use"; one that waits is given it.
-TEST_F(Concorrencia, AProcedureCalledByAnotherAttachmentThatSitsIdleIsRedefined)
+TEST_F(Concorrencia, UmProcedimentoChamadoPorOutraLigacaoParadaERedefinido)
 {
     Consulta chamada(outra, outra.TransacaoPadrao());
     chamada.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
@@ -72,7 +72,7 @@ TEST_F(Concorrencia, AProcedureCalledByAnotherAttachmentThatSitsIdleIsRedefined)
 
 // Even a reader standing in the middle of the procedure's rows gives it up
 // to a redefinition that waits.
-TEST_F(Concorrencia, AProcedureThatAnotherAttachmentIsReadingIsRedefinedToo)
+TEST_F(Concorrencia, UmProcedimentoQueOutraLigacaoEstaALerERedefinidoNaMesma)
 {
     outra.Fechar();
     base->Executar(QStringLiteral(
@@ -94,7 +94,7 @@ TEST_F(Concorrencia, AProcedureThatAnotherAttachmentIsReadingIsRedefinedToo)
 // Another attachment is changing the procedure and has not committed: the
 // redefinition waits for it, then gives up; nothing is written, and the
 // line names the procedure and who else is attached.
-TEST_F(Concorrencia, AProcedureHeldByAnotherAttachmentStopsTheUpdateBeforeAnythingIsWritten)
+TEST_F(Concorrencia, UmProcedimentoPresoPorOutraLigacaoParaAAtualizacaoAntesDeSeEscreverNada)
 {
     Transacao alteracao(outra);
     alteracao.ExecutarImediato(TextoProcedimentoV_IRS2_DO_SEL());
@@ -124,7 +124,7 @@ TEST_F(Concorrencia, AProcedureHeldByAnotherAttachmentStopsTheUpdateBeforeAnythi
 
 // Another update holds the three tables: this one fails at once, before
 // writing, and says so.
-TEST_F(Concorrencia, ASecondUpdateOfTheSameDatabaseFailsAtOnceBeforeWriting)
+TEST_F(Concorrencia, UmaSegundaAtualizacaoDaMesmaBaseFalhaDeImediatoAntesDeEscrever)
 {
     OpcoesTransacao opcoes;
     opcoes.reservas = QStringList{QStringLiteral("V_IRS2"), QStringLiteral("V_IRS2_EX"), QStringLiteral("V_IRS")};
@@ -146,7 +146,7 @@ TEST_F(Concorrencia, ASecondUpdateOfTheSameDatabaseFailsAtOnceBeforeWriting)
 // Two updates of one database, the second started while the first is in
 // its script: the second fails before writing, the first completes, and the
 // set is there once.
-TEST_F(Concorrencia, AnUpdateStartedDuringAnotherOnesScriptFailsAndTheSetIsWrittenOnce)
+TEST_F(Concorrencia, UmaAtualizacaoIniciadaDuranteOScriptDeOutraFalhaEOConjuntoEEscritoUmaVez)
 {
     Consulta qryOutra(outra, outra.TransacaoPadrao());
     ScriptSQL scptOutra(outra.TransacaoPadrao());

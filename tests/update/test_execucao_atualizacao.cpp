@@ -73,7 +73,7 @@ const QString kIntroduzir = QStringLiteral("A introduzir nova Tabela de IRS 2026
 const QString kSucesso = QStringLiteral("Base de Dados atualizada com sucesso.");
 const QString kTodas = QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.");
 
-TEST(ExecucaoAtualizacao, OneFreshDatabaseEndsInTheInformationBox)
+TEST(ExecucaoAtualizacao, UmaBaseNovaAcabaNaCaixaDeInformacao)
 {
     Execucao e({VariantePayroll{}});
     e.g.linhas.Adicionar(QStringLiteral("linha de uma execução anterior"));
@@ -88,7 +88,7 @@ TEST(ExecucaoAtualizacao, OneFreshDatabaseEndsInTheInformationBox)
     EXPECT_FALSE(e.IBConn.Aberta());
 }
 
-TEST(ExecucaoAtualizacao, AllDatabasesWithTheSecondUnreachableEndInTheWarning)
+TEST(ExecucaoAtualizacao, TodasAsBasesComASegundaInacessivelAcabamNoAviso)
 {
     Execucao e({VariantePayroll{}, VariantePayroll{}, VariantePayroll{}});
     const QString inalcancavel = e.bases[1]->Caminho() + QStringLiteral(".nao-existe");
@@ -113,7 +113,7 @@ TEST(ExecucaoAtualizacao, AllDatabasesWithTheSecondUnreachableEndInTheWarning)
     EXPECT_FALSE(e.IBConn.Aberta());
 }
 
-TEST(ExecucaoAtualizacao, ADatabaseThatHoldsTheSetCountsAsFailed)
+TEST(ExecucaoAtualizacao, UmaBaseQueJaTemOConjuntoContaComoFalhada)
 {
     VariantePayroll comConjunto;
     comConjunto.comConjunto2026011 = true;
@@ -129,7 +129,7 @@ TEST(ExecucaoAtualizacao, ADatabaseThatHoldsTheSetCountsAsFailed)
     EXPECT_FALSE(e.IBConn.Aberta());
 }
 
-TEST(ExecucaoAtualizacao, ACheckThatRaisesIsLoggedWithItsOwnMessageAndTheRunGoesOn)
+TEST(ExecucaoAtualizacao, UmaVerificacaoQueFalhaVaiParaOLogComASuaMensagemEAExecucaoSegue)
 {
     VariantePayroll semTabelaModulo;
     semTabelaModulo.semTabelaModulo = true;
@@ -150,7 +150,7 @@ TEST(ExecucaoAtualizacao, ACheckThatRaisesIsLoggedWithItsOwnMessageAndTheRunGoes
 
 // Neither rollback nor close works on a connection the server dropped in
 // the middle of the script; the next database still gets its own.
-TEST(ExecucaoAtualizacao, AConnectionDroppedDuringTheScriptLeavesTheNextDatabaseUnharmed)
+TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte)
 {
     Execucao e({VariantePayroll{}, VariantePayroll{}});
     e.vista.todas = true;
@@ -176,7 +176,7 @@ TEST(ExecucaoAtualizacao, AConnectionDroppedDuringTheScriptLeavesTheNextDatabase
     EXPECT_FALSE(e.IBConn.Aberta());
 }
 
-TEST(ExecucaoAtualizacao, NothingChosenIsNoFailure)
+TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEFalha)
 {
     struct Caso {
         const char* nome;
@@ -198,7 +198,7 @@ TEST(ExecucaoAtualizacao, NothingChosenIsNoFailure)
     }
 }
 
-TEST(ExecucaoAtualizacao, PathsThatDifferOnlyInCaseProcessTheFirstOnly)
+TEST(ExecucaoAtualizacao, CaminhosQueSoDiferemEmMaiusculasProcessamSoOPrimeiro)
 {
     Execucao e({VariantePayroll{}, VariantePayroll{}});
     // The second item names the first database in upper case; the selector
@@ -212,7 +212,7 @@ TEST(ExecucaoAtualizacao, PathsThatDifferOnlyInCaseProcessTheFirstOnly)
     EXPECT_EQ(e.Conjuntos(0), 1);
 }
 
-TEST(ExecucaoAtualizacao, ConfirmingTheOverwrite)
+TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)
 {
     VariantePayroll comConjunto;
     comConjunto.comConjunto2026011 = true;
