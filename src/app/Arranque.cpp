@@ -1,9 +1,11 @@
 #include "Arranque.h"
 
+#include "AvisoTermino.h"
 #include "CaixasQt.h"
 #include "IB_Session_FB21.h"
 #include "PedidoFim.h"
 #include "TfrmMain.h"
+#include "TituloAplicacao.h"
 #include "TraducoesQt.h"
 
 #include <QApplication>
@@ -16,12 +18,28 @@ int ExecutarPrograma(QApplication& aplicacao)
     Caixas* anteriores = DefinirCaixas(&caixas);
     const auto repor = qScopeGuard([anteriores] { DefinirCaixas(anteriores); });
 
+    // Before the client is loaded, so that its own handlers chain to these.
+    AvisoTermino termino;
+    TfrmMain* janela = nullptr;
+    QObject::connect(&termino, &AvisoTermino::Pedido, [&janela] {
+        if (janela != nullptr) {
+            janela->PedirTermino();
+        } else if (!FimPedido()) {
+            // While the window is being made: it is never shown.
+            PedirFim(0);
+            FecharCaixasAbertas();
+        }
+    });
+
     InicializarIB_Session_FB21();
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+    DefinirTituloAplicacao(QStringLiteral("Tarvo"));
 
     TfrmMain frmMain;
     if (FimPedido())
         return CodigoSaidaPedido();
+    janela = &frmMain;
+    const auto esquecer = qScopeGuard([&janela] { janela = nullptr; });
     frmMain.show();
-    return aplicacao.exec();
+    const int codigo = aplicacao.exec();
+    return FimPedido() ? CodigoSaidaPedido() : codigo;
 }

@@ -1,9 +1,37 @@
 #include "Arranque.h"
+#include "Ecra.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSaidaSemEcra = 2;
+QtMessageHandler tratadorQt = nullptr;
+
+// Qt's only fatal message while the application object is made: the
+// display named could not be opened.
+void SemLigacaoAoEcra(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (tipo != QtFatalMsg) {
+        tratadorQt(tipo, contexto, mensagem);
+        return;
+    }
+    std::fputs("Não foi possível abrir o ecrã: a janela não tem onde abrir.\n", stderr);
+    std::_Exit(kSaidaSemEcra);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (FaltaEcra()) {
+        std::fputs("Não há ecrã (DISPLAY e WAYLAND_DISPLAY vazios): a janela não tem onde abrir.\n", stderr);
+        return kSaidaSemEcra;
+    }
+    tratadorQt = qInstallMessageHandler(SemLigacaoAoEcra);
     QApplication aplicacao(argc, argv);
+    qInstallMessageHandler(tratadorQt);
     return ExecutarPrograma(aplicacao);
 }

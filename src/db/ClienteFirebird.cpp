@@ -1,6 +1,7 @@
 #include "ClienteFirebird.h"
 
 #include "Erro.h"
+#include "EstadoCliente.h"
 
 #include <map>
 #include <memory>
@@ -14,6 +15,14 @@ void Resolver(const BibliotecaDinamica& biblioteca, const char* nome, Funcao& fu
     if (funcao == nullptr && obrigatoria)
         throw Erro(QStringLiteral("A biblioteca cliente do Firebird \"%1\" não tem a função %2.")
                        .arg(QString::fromStdString(biblioteca.nome()), QString::fromLatin1(nome)));
+}
+
+// On SIGINT and SIGTERM the client (2.5 and later, from its first call) ends
+// every attachment and leaves the process running. Refused, the signal is
+// the program's: it ends in its own order, its work rolled back.
+int RecusarFimPorSinal(const int razao, const int, void*)
+{
+    return razao == fb_shutrsn_signal ? 1 : 0;
 }
 
 std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
@@ -41,6 +50,12 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "fb_interpret", cliente->fb_interpret);
     Resolver(b, "isc_sqlcode", cliente->isc_sqlcode);
     Resolver(b, "fb_sqlstate", cliente->fb_sqlstate, false);
+    Resolver(b, "fb_shutdown_callback", cliente->fb_shutdown_callback, false);
+    if (cliente->fb_shutdown_callback != nullptr) {
+        EstadoCliente estado;
+        cliente->fb_shutdown_callback(estado.vetor, RecusarFimPorSinal, fb_shut_confirmation, nullptr);
+        estado.Verificar(*cliente);
+    }
     return cliente;
 }
 

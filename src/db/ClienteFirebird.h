@@ -26,6 +26,8 @@ struct ClienteFirebird {
     decltype(&::isc_sqlcode) isc_sqlcode = nullptr;
     // Only from 2.5 on; older clients give no SQLSTATE.
     decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
+    // Only from 2.5 on, as the client's own handling of SIGINT and SIGTERM.
+    decltype(&::fb_shutdown_callback) fb_shutdown_callback = nullptr;
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
     ClienteFirebird(const ClienteFirebird&) = delete;

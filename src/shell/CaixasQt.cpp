@@ -2,6 +2,7 @@
 
 #include "CursorTemporario.h"
 #include "PedidoFim.h"
+#include "TituloAplicacao.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,11 +60,6 @@ private:
 };
 
 } // namespace
-
-QString TituloAplicacao()
-{
-    return QGuiApplication::applicationDisplayName();
-}
 
 void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QString& mensagem)
 {
@@ -123,4 +119,11 @@ int CaixasQt::Aviso(const QString& mensagem, BotoesDialogo botoes)
     if (filtro.fechadaPelaCaixa() || premido == nullptr)
         return mrCancel;
     return premido->property("resultado").toInt();
+}
+
+void FecharCaixasAbertas()
+{
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* caixa = qobject_cast<QMessageBox*>(janela); caixa != nullptr && caixa->isVisible())
+            caixa->done(0);
 }

@@ -13,9 +13,10 @@ public:
     int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
 };
 
-// The application title that captions are built from.
-QString TituloAplicacao();
-
 // A box with OK only, application-modal, the message as plain text, the
 // arrow cursor while it waits; nothing once the program is ending.
 void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QString& mensagem);
+
+// Every box of the program that waits for the operator closes, unanswered
+// (the warning answers Cancel), as when the end of the program is asked for.
+void FecharCaixasAbertas();

@@ -2,6 +2,7 @@
 
 #include "CaixasQt.h"
 #include "Erro.h"
+#include "TituloAplicacao.h"
 
 namespace {
 

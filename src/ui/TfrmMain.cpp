@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "BotaoAcao.h"
+#include "CaixasQt.h"
 #include "Conjunto.h"
 #include "Consulta.h"
 #include "CursorTemporario.h"
@@ -9,11 +10,13 @@
 #include "ErroNaoTratado.h"
 #include "EstiloEditores.h"
 #include "FonteJanela.h"
+#include "Interrupcao.h"
 #include "LigarBaseDados.h"
 #include "ObterEntidade.h"
 #include "PainelLegenda.h"
 #include "PainelLog.h"
 #include "Payload.h"
+#include "PedidoFim.h"
 #include "Registo.h"
 #include "RunLog.h"
 #include "SeletorLista.h"
@@ -37,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -323,7 +327,26 @@ void TfrmMain::actAplicarExecute()
         DevolverFoco(foco);
     });
     ComponentesAtualizacao componentes{IBConn, *qryGeral, scptIRS, EmailSuporte()};
-    ExecutarAtualizacao(*this, componentes);
+    try {
+        ExecutarAtualizacao(*this, componentes);
+    } catch (const Interrupcao& interrupcao) {
+        // The window closes at once: whoever sent the signal reads why here.
+        std::fprintf(stderr, "%s\n", interrupcao.mensagem().toUtf8().constData());
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMain::PedirTermino()
+{
+    if (FimPedido())
+        return;
+    PedirFim(emExecucao_ ? kSaidaInterrompida : 0);
+    if (emExecucao_)
+        PedirInterrupcao();
+    // A box that waits for the operator would hold the run, or the end.
+    FecharCaixasAbertas();
+    if (!emExecucao_)
+        close();
 }
 
 void TfrmMain::DevolverFoco(QWidget* antes)

@@ -32,6 +32,12 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
+    // A termination signal: ends the program as "Fechar" would. During a
+    // run, the run stops after its statement in progress and rolls back
+    // (ExecucaoAtualizacao.h), no box waits any more, and the window closes
+    // when the run has ended, the exit status kSaidaInterrompida.
+    void PedirTermino();
+
     // The connection, as the window's handlers left it.
     const Ligacao& Conexao() const { return IBConn; }
 

@@ -4,6 +4,7 @@
 #include "Caixas.h"
 #include "Consulta.h"
 #include "Erro.h"
+#include "Interrupcao.h"
 #include "Ligacao.h"
 #include "LigarBaseDados.h"
 #include "ObterEntidade.h"
@@ -60,6 +61,12 @@ private:
     bool ativo_ = true;
 };
 
+[[noreturn]] void Interromper(const QString& mensagem)
+{
+    EscreverLog(mensagem, tmLog);
+    throw Interrupcao(mensagem);
+}
+
 void Resumir(int sucessos, int falhas)
 {
     if (falhas == 0)
@@ -99,6 +106,8 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
     for (qsizetype i = 0; i < valores.size(); ++i) {
         if (!todas && i != selecionado)
             continue;
+        if (InterrupcaoPedida())
+            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(valores[i]));
         try {
             LigarBaseDados(IBConn, valores[i]);
             FechoEmErro fecho(IBConn);
@@ -121,6 +130,10 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
         } catch (const std::exception&) {
             ++falhas;
             EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(IBConn.Path()), tmLog);
+        } catch (const Interrupcao&) {
+            // The connection is closed by now, and its open work rolled back.
+            Interromper(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+                            .arg(valores[i]));
         }
     }
 

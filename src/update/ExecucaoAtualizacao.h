@@ -28,5 +28,8 @@ struct ComponentesAtualizacao {
 };
 
 // The update run behind "Aplicar", without the hourglass, which the window
-// shows around it. Raises only when the script can't be loaded.
+// shows around it. Raises only when the script can't be loaded, and
+// Interrupcao when an interruption was asked for (Interrupcao.h): then the
+// statement in progress has finished, the database's open work is rolled
+// back, the connection is closed, the reason is logged and no summary is.
 void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes);

@@ -1,6 +1,7 @@
 #include "ScriptSQL.h"
 
 #include "Aparar.h"
+#include "Interrupcao.h"
 #include "Transacao.h"
 
 #include <exception>
@@ -24,7 +25,13 @@ void ScriptSQL::Execute()
             }
             if (EntreInstrucoes)
                 EntreInstrucoes();
+            if (InterrupcaoPedida())
+                throw Interrupcao(QString());
         }
+    } catch (const Interrupcao&) {
+        // A script stopped on request gets no completion hook: nothing more
+        // runs, and what it wrote since its last COMMIT is rolled back.
+        throw;
     } catch (...) {
         erro = std::current_exception();
     }

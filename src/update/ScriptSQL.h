@@ -28,7 +28,9 @@ public:
     ProcessarEventos EntreInstrucoes;
 
     // Runs every statement; the completion hook runs after a normal end and
-    // after an error, and its own error wins.
+    // after an error, and its own error wins. An interruption asked for
+    // (Interrupcao.h) stops it after the statement in progress, with
+    // Interrupcao and without the hook.
     void Execute();
 
 private:

@@ -4,6 +4,7 @@
 #include "Erro.h"
 #include "ErroNaoTratado.h"
 #include "PedidoFim.h"
+#include "TituloAplicacao.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class CaixasReais : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+        DefinirTituloAplicacao(QStringLiteral("Tarvo"));
         anteriores_ = DefinirCaixas(&caixas_);
     }
     void TearDown() override { DefinirCaixas(anteriores_); }

@@ -10,6 +10,7 @@
 #include "RunLog.h"
 #include "SeletorLista.h"
 #include "TfrmMain.h"
+#include "TituloAplicacao.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -89,7 +90,7 @@ struct Controlos {
 
 class Janela : public ::testing::Test {
 protected:
-    Janela() { QApplication::setApplicationDisplayName(QStringLiteral("Tarvo")); }
+    Janela() { DefinirTituloAplicacao(QStringLiteral("Tarvo")); }
     ~Janela() override { DefinirCaixas(anteriores_); }
 
     std::unique_ptr<TfrmMain> Abrir(bool mostrar = true)

@@ -8,6 +8,7 @@
 #include "Ligacao.h"
 #include "PainelLog.h"
 #include "TfrmMain.h"
+#include "TituloAplicacao.h"
 #include "Windows1252.h"
 
 #include <QCheckBox>
@@ -40,7 +41,7 @@ class Aplicar : public ::testing::Test {
 protected:
     Aplicar()
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+        DefinirTituloAplicacao(QStringLiteral("Tarvo"));
         QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
         if (!ini.open(QIODevice::WriteOnly) || ini.write("[Suporte]\r\nEmail=suporte@exemplo.pt\r\n") < 0)
             throw std::runtime_error("cannot write the tool's settings");

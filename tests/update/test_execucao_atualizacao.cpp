@@ -1,10 +1,14 @@
 #include "ExecucaoAtualizacao.h"
 #include "Gravadores.h"
+#include "Interrupcao.h"
 #include "MontagemScripts.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -174,6 +178,59 @@ TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte
     EXPECT_EQ(e.Conjuntos(0), 0);
     EXPECT_EQ(e.Conjuntos(1), 1);
     EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+// A termination signal asked for during the run (or before it): the
+// statement in progress ends, nothing more runs, the database's open work
+// is rolled back, the reason is logged, and the run raises Interrupcao
+// with neither a summary nor a box.
+TEST(ExecucaoAtualizacao, UmaInterrupcaoParaAExecucaoNumLimiteDeCommit)
+{
+    struct Caso {
+        const char* nome;
+        int depoisDe; // statements; 0: asked before the run
+        qint64 conjuntos;
+    };
+    for (const Caso caso : {Caso{"before the run", 0, 0}, Caso{"in the set's section", 5, 0},
+                            Caso{"in the legacy section", 130, 1}}) {
+        Execucao e({VariantePayroll{}, VariantePayroll{}});
+        e.vista.todas = true;
+        int instrucoes = 0;
+        e.scptIRS.EntreInstrucoes = [&instrucoes, &caso] {
+            if (++instrucoes == caso.depoisDe)
+                PedirInterrupcao();
+        };
+        const auto cancelar = qScopeGuard([] { CancelarInterrupcao(); });
+        if (caso.depoisDe == 0)
+            PedirInterrupcao();
+
+        std::optional<QString> mensagem;
+        try {
+            e.Executar();
+        } catch (const Interrupcao& interrupcao) {
+            mensagem = interrupcao.mensagem();
+        }
+
+        const QString esperada = caso.depoisDe == 0
+            ? QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(e.bases[0]->Caminho())
+            : QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+                  .arg(e.bases[0]->Caminho());
+        ASSERT_TRUE(mensagem.has_value()) << caso.nome;
+        EXPECT_EQ(*mensagem, esperada) << caso.nome;
+        ASSERT_FALSE(e.g.linhas.linhas.isEmpty()) << caso.nome;
+        EXPECT_EQ(e.g.linhas.linhas.last(), esperada) << caso.nome;
+        EXPECT_TRUE(e.g.caixas.caixas.empty()) << caso.nome;
+        EXPECT_EQ(instrucoes, caso.depoisDe) << caso.nome;
+        EXPECT_EQ(e.Conjuntos(0), caso.conjuntos) << caso.nome;
+        EXPECT_EQ(e.bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX")), caso.conjuntos * 109) << caso.nome;
+        EXPECT_EQ(e.bases[0]->Inteiro(QStringLiteral(
+                      "SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026 AND VL_MAXIMO_IRS = 888888.88")),
+                  2)
+            << caso.nome;
+        EXPECT_EQ(e.bases[0]->Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 0) << caso.nome;
+        EXPECT_EQ(e.Conjuntos(1), 0) << caso.nome;
+        EXPECT_FALSE(e.IBConn.Aberta()) << caso.nome;
+    }
 }
 
 TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEFalha)

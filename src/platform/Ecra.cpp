@@ -1,0 +1,22 @@
+#include "Ecra.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool Vazia(const char* variavel)
+{
+    const char* valor = std::getenv(variavel);
+    return valor == nullptr || *valor == '\0';
+}
+
+} // namespace
+
+bool FaltaEcra()
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    return false;
+#else
+    return Vazia("DISPLAY") && Vazia("WAYLAND_DISPLAY") && Vazia("QT_QPA_PLATFORM");
+#endif
+}

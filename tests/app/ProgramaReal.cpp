@@ -1,0 +1,190 @@
+#include "ProgramaReal.h"
+
+#include "Definicoes.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QProcessEnvironment AmbienteDoEcra(const EcraVirtual& ecra)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    ambiente.insert(QStringLiteral("DISPLAY"), ecra.Display());
+    return ambiente;
+}
+
+QByteArray Saida(const EcraVirtual& ecra, const QString& programa, const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(AmbienteDoEcra(ecra));
+    processo.start(programa, argumentos);
+    if (!processo.waitForFinished(10000))
+        processo.kill();
+    return processo.readAllStandardOutput();
+}
+
+// xprop's value of a UTF8_STRING: quoted, with octal escapes for every
+// byte it won't print as it is, and \" \\ for those two.
+QString TextoXprop(const QByteArray& linha)
+{
+    const qsizetype inicio = linha.indexOf('"');
+    const qsizetype fim = linha.lastIndexOf('"');
+    if (inicio < 0 || fim <= inicio)
+        return QString();
+    QByteArray bytes;
+    for (qsizetype i = inicio + 1; i < fim; ++i) {
+        if (linha[i] != '\\' || i + 1 >= fim) {
+            bytes.append(linha[i]);
+        } else if (i + 3 < fim && linha[i + 1] >= '0' && linha[i + 1] <= '7') {
+            bytes.append(static_cast<char>(linha.mid(i + 1, 3).toInt(nullptr, 8)));
+            i += 3;
+        } else {
+            bytes.append(linha[++i]);
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QString Escapar(QString valor)
+{
+    return valor.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
+}
+
+const QString kChave = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n");
+
+} // namespace
+
+EcraVirtual::EcraVirtual()
+{
+    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp"), QStringLiteral("-ac"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+    QByteArray numero;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!numero.contains('\n') && relogio.elapsed() < 20000 && xvfb_.state() != QProcess::NotRunning) {
+        xvfb_.waitForReadyRead(200);
+        numero += xvfb_.readAllStandardOutput();
+    }
+    if (numero.contains('\n'))
+        display_ = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
+}
+
+EcraVirtual::~EcraVirtual()
+{
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000))
+        xvfb_.kill();
+}
+
+ProgramaReal::ProgramaReal(const EcraVirtual& ecra, const QByteArray& registry, const QString& pastaCliente)
+    : ecra_(ecra)
+{
+    QDir(definicoes_.path()).mkpath(QStringLiteral("utilizador/NTQ"));
+    QDir(definicoes_.path()).mkpath(QStringLiteral("maquina"));
+    QFile ficheiro(definicoes_.path() + QStringLiteral("/utilizador/NTQ/registry.reg"));
+    if (!ficheiro.open(QIODevice::WriteOnly) || ficheiro.write(registry) != registry.size())
+        qFatal("cannot write %s", qPrintable(ficheiro.fileName()));
+    ficheiro.close();
+
+    QProcessEnvironment ambiente = AmbienteDoEcra(ecra);
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), definicoes_.path() + QStringLiteral("/utilizador"));
+    ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), definicoes_.path() + QStringLiteral("/maquina"));
+    if (!pastaCliente.isEmpty())
+        ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), pastaCliente);
+    processo_.setProcessEnvironment(ambiente);
+    // The program keeps a signal ignored at its start (nohup): the test's
+    // own dispositions must not decide for it.
+    processo_.setChildProcessModifier([] {
+        for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+            ::signal(sinal, SIG_DFL);
+    });
+    QObject::connect(&processo_, &QProcess::readyReadStandardError,
+                     [this] { erros_ += processo_.readAllStandardError(); });
+    processo_.start(QStringLiteral(EXECUTAVEL), {});
+    processo_.waitForStarted();
+}
+
+ProgramaReal::~ProgramaReal()
+{
+    if (processo_.state() != QProcess::NotRunning) {
+        processo_.kill();
+        processo_.waitForFinished(5000);
+    }
+}
+
+std::vector<JanelaX> ProgramaReal::Janelas() const
+{
+    std::vector<JanelaX> janelas;
+    const QByteArray ids = Saida(ecra_, QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                  QString::number(processo_.processId())});
+    for (const QByteArray& id : ids.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString texto = QString::fromLatin1(id.trimmed());
+        const QByteArray nome = Saida(ecra_, QStringLiteral("xprop"), {QStringLiteral("-id"), texto, QStringLiteral("_NET_WM_NAME")});
+        janelas.push_back({texto, TextoXprop(nome)});
+    }
+    return janelas;
+}
+
+std::optional<JanelaX> ProgramaReal::EsperarJanela(const QString& titulo, int milissegundos) const
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    do {
+        for (const JanelaX& janela : Janelas())
+            if (janela.titulo == titulo)
+                return janela;
+        QThread::msleep(50);
+    } while (relogio.elapsed() < milissegundos && processo_.state() == QProcess::Running);
+    return std::nullopt;
+}
+
+void ProgramaReal::Tecla(const JanelaX& janela, const char* tecla) const
+{
+    Saida(ecra_, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), janela.id, QString::fromLatin1(tecla)});
+}
+
+void ProgramaReal::Sinal(int sinal) const
+{
+    ::kill(static_cast<pid_t>(processo_.processId()), sinal);
+}
+
+std::optional<int> ProgramaReal::Fim(int milissegundos)
+{
+    if (!processo_.waitForFinished(milissegundos)) {
+        processo_.kill();
+        processo_.waitForFinished(5000);
+        return std::nullopt;
+    }
+    erros_ += processo_.readAllStandardError();
+    if (processo_.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return processo_.exitCode();
+}
+
+QByteArray RegistryComBases(const QStringList& caminhos)
+{
+    return (kChave + QStringLiteral("\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n").arg(Escapar(caminhos.join(u';')))).toUtf8();
+}
+
+QByteArray RegistryComBasesNoServidor(const QStringList& caminhos, const QString& servidor, const QByteArray& password)
+{
+    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
+    return (kChave
+            + QStringLiteral("\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n\"Servidor\"=\"%3\"\r\n"
+                             "\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                  .arg(Escapar(caminhos.join(u';')), Escapar(DeWindows1252(fbp)), servidor))
+        .toUtf8();
+}
