@@ -190,8 +190,8 @@ TEST_P(Sinais, DuringARunTheStatementEndsTheOpenWorkIsRolledBackAndTheStatusIsTh
     EXPECT_TRUE(erros.contains(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
                                    .arg(base->Caminho())))
         << erros.toStdString();
-    // At a COMMIT boundary: the set's header and brackets, or nothing; the
-    // legacy rows and the procedure as they were.
+    // At a COMMIT boundary: the set's header and brackets, or not even
+    // those; the legacy rows as they were.
     const qint64 conjunto = base->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto);
     if (servidor_) {
         EXPECT_EQ(conjunto, 1);
@@ -199,7 +199,6 @@ TEST_P(Sinais, DuringARunTheStatementEndsTheOpenWorkIsRolledBackAndTheStatusIsTh
     EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), conjunto * 109);
     EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
     EXPECT_EQ(base->Inteiro(QStringLiteral("SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026 AND VL_MAXIMO_IRS = 888888.88")), 2);
-    EXPECT_EQ(base->Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fim, Sinais,

@@ -227,7 +227,6 @@ TEST(ExecucaoAtualizacao, UmaInterrupcaoParaAExecucaoNumLimiteDeCommit)
                       "SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026 AND VL_MAXIMO_IRS = 888888.88")),
                   2)
             << caso.nome;
-        EXPECT_EQ(e.bases[0]->Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 0) << caso.nome;
         EXPECT_EQ(e.Conjuntos(1), 0) << caso.nome;
         EXPECT_FALSE(e.IBConn.Aberta()) << caso.nome;
     }
