@@ -108,8 +108,7 @@ ProgramaReal::ProgramaReal(const EcraVirtual& ecra, const QByteArray& registry, 
         for (int sinal : {SIGTERM, SIGINT, SIGHUP})
             ::signal(sinal, SIG_DFL);
     });
-    QObject::connect(&processo_, &QProcess::readyReadStandardError,
-                     [this] { erros_ += processo_.readAllStandardError(); });
+    processo_.setStandardErrorFile(definicoes_.path() + QStringLiteral("/erros.txt"));
     processo_.start(QStringLiteral(EXECUTAVEL), {});
     processo_.waitForStarted();
 }
@@ -156,6 +155,12 @@ void ProgramaReal::Tecla(const JanelaX& janela, const char* tecla) const
     Saida(ecra_, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), janela.id, QString::fromLatin1(tecla)});
 }
 
+QString ProgramaReal::Erros() const
+{
+    QFile ficheiro(definicoes_.path() + QStringLiteral("/erros.txt"));
+    return ficheiro.open(QIODevice::ReadOnly) ? QString::fromUtf8(ficheiro.readAll()) : QString();
+}
+
 void ProgramaReal::Sinal(int sinal) const
 {
     ::kill(static_cast<pid_t>(processo_.processId()), sinal);
@@ -168,7 +173,6 @@ std::optional<int> ProgramaReal::Fim(int milissegundos)
         processo_.waitForFinished(5000);
         return std::nullopt;
     }
-    erros_ += processo_.readAllStandardError();
     if (processo_.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return processo_.exitCode();

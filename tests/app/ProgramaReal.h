@@ -48,13 +48,13 @@ public:
     // Waits for the end: the exit status, or nothing when it did not end by
     // itself (killed then) or ended by a signal.
     std::optional<int> Fim(int milissegundos = 30000);
-    QString Erros() const { return QString::fromUtf8(erros_); }
+    // What it wrote to its standard error so far.
+    QString Erros() const;
 
 private:
     const EcraVirtual& ecra_;
     QTemporaryDir definicoes_;
     QProcess processo_;
-    QByteArray erros_;
 };
 
 // The product's settings listing these databases: local, or over TCP/IP

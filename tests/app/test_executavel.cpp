@@ -79,7 +79,8 @@ TEST_P(Titulos, EachWindowAndBoxReadsAsItsCaptionWithNothingAppended)
 
     for (const auto& [titulo, tecla] : caso.passos) {
         const auto janela = programa.EsperarJanela(QString::fromUtf8(titulo));
-        ASSERT_TRUE(janela.has_value()) << "no window \"" << titulo << "\"; seen: " << VistoNoEcra(programa);
+        ASSERT_TRUE(janela.has_value()) << "no window \"" << titulo << "\"; seen: " << VistoNoEcra(programa)
+                                        << "; its standard error: " << programa.Erros().toStdString();
         if (tecla != nullptr)
             programa.Tecla(*janela, tecla);
     }
