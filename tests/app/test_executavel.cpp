@@ -62,7 +62,7 @@ void PrintTo(const CasoTitulos& caso, std::ostream* saida)
 
 class Titulos : public NoEcra, public ::testing::WithParamInterface<CasoTitulos> {};
 
-TEST_P(Titulos, EachWindowAndBoxReadsAsItsCaptionWithNothingAppended)
+TEST_P(Titulos, CadaJanelaECaixaMostraASuaLegendaSemNadaAcrescentado)
 {
     const CasoTitulos& caso = GetParam();
     std::vector<std::unique_ptr<BasePayroll>> bases;
@@ -92,19 +92,19 @@ TEST_P(Titulos, EachWindowAndBoxReadsAsItsCaptionWithNothingAppended)
 INSTANTIATE_TEST_SUITE_P(
     Caixas, Titulos,
     ::testing::Values(
-        CasoTitulos{"window_and_information", "b", nullptr,
+        CasoTitulos{"janela_e_informacao", "b", nullptr,
                     {{"Atualização das Tabelas de IRS", "Return"}, {"Tarvo - Informação", "Return"},
                      {"Atualização das Tabelas de IRS", nullptr}},
                     std::nullopt},
-        CasoTitulos{"warning", "bx", nullptr, {{"Atualização das Tabelas de IRS", "Return"}, {"Aviso", "Return"}},
+        CasoTitulos{"aviso", "bx", nullptr, {{"Atualização das Tabelas de IRS", "Return"}, {"Aviso", "Return"}},
                     std::nullopt},
-        CasoTitulos{"error_box", "", nullptr, {{"Tarvo - Aviso", "Return"}, {"Atualização das Tabelas de IRS", nullptr}},
+        CasoTitulos{"caixa_de_erro", "", nullptr, {{"Tarvo - Aviso", "Return"}, {"Atualização das Tabelas de IRS", nullptr}},
                     std::nullopt},
         // "Todas" has the first focus: the space unchecks it, and the
         // missing first database fails in the standard box.
-        CasoTitulos{"standard_error_box", "xb", nullptr, {{"Atualização das Tabelas de IRS", "space"}, {"Tarvo", "Return"}},
+        CasoTitulos{"caixa_de_erro_padrao", "xb", nullptr, {{"Atualização das Tabelas de IRS", "space"}, {"Tarvo", "Return"}},
                     std::nullopt},
-        CasoTitulos{"version_box_before_the_title", "b", "v2_0_7", {{"atualizar-irs - Aviso", "Return"}}, 1}),
+        CasoTitulos{"caixa_da_versao_antes_do_titulo", "b", "v2_0_7", {{"atualizar-irs - Aviso", "Return"}}, 1}),
     [](const ::testing::TestParamInfo<CasoTitulos>& info) { return std::string(info.param.nome); });
 
 // ---- signals
@@ -140,7 +140,7 @@ protected:
     std::optional<ServidorTeste> servidor_;
 };
 
-TEST_P(Sinais, IdleTheProgramEndsAsFecharWouldWithStatusZero)
+TEST_P(Sinais, ParadoOProgramaAcabaComoFecharComEstadoZero)
 {
     const auto base = Base();
     if (!base)
@@ -161,7 +161,7 @@ const QString kGatilhoLento = QStringLiteral(
     "CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
     "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END");
 
-TEST_P(Sinais, DuringARunTheStatementEndsTheOpenWorkIsRolledBackAndTheStatusIsThree)
+TEST_P(Sinais, DuranteUmaExecucaoAInstrucaoAcabaOTrabalhoAbertoEDesfeitoEOEstadoETres)
 {
     const auto base = Base();
     if (!base)
@@ -216,7 +216,7 @@ struct CasoSemEcra {
     const char* mensagem;
 };
 
-TEST(SemEcra, ThePortugueseReasonAndStatusTwo)
+TEST(SemEcra, ARazaoEmPortuguesEEstadoDois)
 {
     for (const CasoSemEcra caso :
          {CasoSemEcra{"no display named", nullptr, "Não há ecrã (DISPLAY e WAYLAND_DISPLAY vazios): a janela não tem onde abrir."},
