@@ -87,7 +87,7 @@ struct Consulta::Estado {
     // attachment is the client's to free.
     void Libertar()
     {
-        const isc_stmt_handle h = std::exchange(handle, 0);
+        const isc_stmt_handle h = std::exchange(handle, isc_stmt_handle{});
         temLinha = false;
         if (h == 0 || !ligacao.Aberta() || ligacao.Geracao() != geracao)
             return;
