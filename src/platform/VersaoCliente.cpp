@@ -51,9 +51,11 @@ std::optional<VersaoFicheiro> LerVersaoCliente(const BibliotecaDinamica& bibliot
     HMODULE modulo = GetModuleHandleA(biblioteca.nome().c_str());
     if (modulo == nullptr)
         return std::nullopt;
-    std::vector<char> caminho(MAX_PATH);
+    // Wide calls throughout: the client's folder may hold characters that
+    // the ANSI code page lacks.
+    std::vector<wchar_t> caminho(MAX_PATH);
     for (;;) {
-        const DWORD n = GetModuleFileNameA(modulo, caminho.data(), static_cast<DWORD>(caminho.size()));
+        const DWORD n = GetModuleFileNameW(modulo, caminho.data(), static_cast<DWORD>(caminho.size()));
         if (n == 0)
             return std::nullopt;
         if (n < caminho.size())
@@ -61,15 +63,15 @@ std::optional<VersaoFicheiro> LerVersaoCliente(const BibliotecaDinamica& bibliot
         caminho.resize(caminho.size() * 2);
     }
     DWORD ignorado = 0;
-    const DWORD tamanho = GetFileVersionInfoSizeA(caminho.data(), &ignorado);
+    const DWORD tamanho = GetFileVersionInfoSizeW(caminho.data(), &ignorado);
     if (tamanho == 0)
         return std::nullopt;
-    std::vector<char> dados(tamanho);
-    if (!GetFileVersionInfoA(caminho.data(), 0, tamanho, dados.data()))
+    std::vector<BYTE> dados(tamanho);
+    if (!GetFileVersionInfoW(caminho.data(), 0, tamanho, dados.data()))
         return std::nullopt;
     VS_FIXEDFILEINFO* fixa = nullptr;
     UINT comprimento = 0;
-    if (!VerQueryValueA(dados.data(), "\\", reinterpret_cast<void**>(&fixa), &comprimento)
+    if (!VerQueryValueW(dados.data(), L"\\", reinterpret_cast<void**>(&fixa), &comprimento)
         || comprimento < sizeof(VS_FIXEDFILEINFO))
         return std::nullopt;
     return VersaoFicheiro{HIWORD(fixa->dwFileVersionMS), LOWORD(fixa->dwFileVersionMS),
