@@ -3,8 +3,11 @@
 PACOTES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
   libbenchmark-dev firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   fonts-wine libgl-dev qt6-translations-l10n)
-PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth x11-utils xdotool hyperfine
-  g++-mingw-w64-x86-64-posix)
+PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth x11-utils xdotool hyperfine)
+# The Windows program: cross compilers, Debian's qt6-base source (dpkg-dev
+# unpacks it), Wine with its 32-bit half, and zip for the package.
+PACOTES_WINDOWS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix dpkg-dev
+  wine wine64 wine32:i386 zip unzip)
 
 instalar_pacotes() {
   local falta=()
@@ -23,6 +26,14 @@ instalar_pacotes() {
     "${sudo[@]}" chmod +x "$politica"
     criada=1
   fi
+  # A package of another architecture (wine32:i386) needs it added first.
+  local arquitetura
+  for arquitetura in $(printf '%s\n' "${falta[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    if [ "$arquitetura" != "$(dpkg --print-architecture)" ] &&
+       ! dpkg --print-foreign-architectures | grep -qx "$arquitetura"; then
+      "${sudo[@]}" dpkg --add-architecture "$arquitetura"
+    fi
+  done
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${falta[@]}"
   local rc=$?
