@@ -1,5 +1,14 @@
 #include "Ecra.h"
 
+#if defined(_WIN32) || defined(__APPLE__)
+
+bool FaltaEcra()
+{
+    return false;
+}
+
+#else
+
 #include <cstdlib>
 
 namespace {
@@ -14,9 +23,7 @@ bool Vazia(const char* variavel)
 
 bool FaltaEcra()
 {
-#if defined(_WIN32) || defined(__APPLE__)
-    return false;
-#else
     return Vazia("DISPLAY") && Vazia("WAYLAND_DISPLAY") && Vazia("QT_QPA_PLATFORM");
-#endif
 }
+
+#endif
