@@ -1,19 +1,49 @@
 #include "PainelLegenda.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// To an accessibility client the panel is a label whose name is the caption.
+class AcessivelPainel : public QAccessibleWidget {
+public:
+    explicit AcessivelPainel(PainelLegenda* painel) : QAccessibleWidget(painel, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text tipo) const override
+    {
+        if (tipo == QAccessible::Name)
+            return static_cast<const PainelLegenda*>(widget())->Legenda();
+        return QAccessibleWidget::text(tipo);
+    }
+};
+
+QAccessibleInterface* CriarAcessivel(const QString&, QObject* objeto)
+{
+    if (auto* painel = qobject_cast<PainelLegenda*>(objeto))
+        return new AcessivelPainel(painel);
+    return nullptr;
+}
+
+} // namespace
 
 PainelLegenda::PainelLegenda(QWidget* parent) : QWidget(parent)
 {
+    static const bool fabricaInstalada = (QAccessible::installFactory(CriarAcessivel), true);
+    Q_UNUSED(fabricaInstalada);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void PainelLegenda::DefinirLegenda(const QString& legenda)
 {
+    if (legenda == legenda_)
+        return;
     legenda_ = legenda;
     update();
+    QAccessibleEvent evento(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&evento);
 }
-
 void PainelLegenda::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);

@@ -46,6 +46,10 @@
 
 namespace {
 
+// What accessibility clients read for the two controls that have no label.
+const QString kNomeLog = QStringLiteral("Registo da execução");
+const QString kNomeDespacho = QStringLiteral("Despacho");
+
 constexpr QSize kTamanhoDesenho(652, 264);
 constexpr int kAltura = 0; // the control's natural height in the window font
 constexpr int kSemTab = -1;
@@ -128,10 +132,17 @@ void TfrmMain::CriarControlos()
     lblAnoIRS->setText(QStringLiteral("IRS:"));
     lblBaseDados = Criar<QLabel>(this, "lblBaseDados");
     lblBaseDados->setText(QStringLiteral("Base de Dados:"));
+    // The labels name their selectors to accessibility clients.
+    const std::pair<QLabel*, QWidget*> rotulos[] = {{lblAnoIRS, dxiedtAnoIRS}, {lblBaseDados, dxiedtBaseDados}};
+    for (const auto& [rotulo, seletor] : rotulos) {
+        rotulo->setBuddy(seletor);
+        seletor->setAccessibleName(rotulo->text());
+    }
 
     dbpnlEntidade = Criar<PainelLegenda>(this, "dbpnlEntidade");
 
     mLog = Criar<PainelLog>(this, "mLog");
+    mLog->setAccessibleName(kNomeLog);
     mLog->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     PintarFundo(mLog, QPalette::Base, kCorBordaInativa);
 
@@ -142,6 +153,7 @@ void TfrmMain::CriarControlos()
     dxceOverride->setEnabled(false);
 
     edtDespacho = Criar<QLineEdit>(this, "edtDespacho");
+    edtDespacho->setAccessibleName(kNomeDespacho);
     edtDespacho->setReadOnly(true);
     edtDespacho->setFocusPolicy(Qt::ClickFocus);
     PintarFundo(edtDespacho, QPalette::Base, palette().color(QPalette::Button));
