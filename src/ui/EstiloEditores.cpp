@@ -1,12 +1,12 @@
 #include "EstiloEditores.h"
 
-#include <QApplication>
+#include "EstiloFoco.h"
+#include "GrelhaDispositivo.h"
+
 #include <QEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStyleOption>
 #include <QWidget>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -15,22 +15,42 @@ constexpr int kLarguraBorda = 2;
 constexpr int kLarguraBotao = 15;
 constexpr int kLadoIndicador = 13;
 
+// Flat: one line in the shadow colour. 3-D: the sunken border of two
+// lines, shadow and dark shadow above and left, highlight and light below
+// and right.
 void DesenharBorda(QPainter* pintor, const QRect& r, const QPalette& paleta, bool quente)
 {
-    if (quente) {
-        qDrawWinPanel(pintor, r, paleta, true);
+    GrelhaDispositivo grelha(*pintor);
+    if (!quente) {
+        grelha.Moldura(r, 0, paleta.color(QPalette::Dark), paleta.color(QPalette::Dark));
         return;
     }
-    pintor->save();
-    pintor->setPen(paleta.color(QPalette::Dark));
-    pintor->setBrush(Qt::NoBrush);
-    pintor->drawRect(r.adjusted(0, 0, -1, -1));
-    pintor->restore();
+    grelha.Moldura(r, 0, paleta.color(QPalette::Dark), paleta.color(QPalette::Light));
+    grelha.Moldura(r, 1, paleta.color(QPalette::Shadow), paleta.color(QPalette::Midlight));
 }
 
-class EstiloPlano : public QProxyStyle {
+// The drop-down button's raised (or pressed) border of two lines.
+void DesenharBotao(QPainter* pintor, const QRect& r, const QPalette& paleta, bool premido)
+{
+    GrelhaDispositivo grelha(*pintor);
+    grelha.Preencher(r, paleta.color(QPalette::Button));
+    if (premido) {
+        grelha.Moldura(r, 0, paleta.color(QPalette::Shadow), paleta.color(QPalette::Light));
+        grelha.Moldura(r, 1, paleta.color(QPalette::Dark), paleta.color(QPalette::Button));
+    } else {
+        grelha.Moldura(r, 0, paleta.color(QPalette::Light), paleta.color(QPalette::Shadow));
+        grelha.Moldura(r, 1, paleta.color(QPalette::Button), paleta.color(QPalette::Dark));
+    }
+}
+
+void Preencher(QPainter* pintor, const QRect& r, const QColor& cor)
+{
+    GrelhaDispositivo grelha(*pintor);
+    grelha.Preencher(r, cor);
+}
+
+class EstiloPlano : public EstiloFoco {
 public:
-    using QProxyStyle::QProxyStyle;
 
     int pixelMetric(PixelMetric metrica, const QStyleOption* opcao, const QWidget* w) const override
     {
@@ -41,7 +61,7 @@ public:
         case PM_IndicatorHeight:
             return kLadoIndicador;
         default:
-            return QProxyStyle::pixelMetric(metrica, opcao, w);
+            return EstiloFoco::pixelMetric(metrica, opcao, w);
         }
     }
 
@@ -50,13 +70,13 @@ public:
         // A list under the box, as on Windows, so the row limit holds.
         if (dica == SH_ComboBox_Popup)
             return 0;
-        return QProxyStyle::styleHint(dica, opcao, w, r);
+        return EstiloFoco::styleHint(dica, opcao, w, r);
     }
 
     QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& conteudo,
                            const QWidget* w) const override
     {
-        QSize tamanho = QProxyStyle::sizeFromContents(tipo, opcao, conteudo, w);
+        QSize tamanho = EstiloFoco::sizeFromContents(tipo, opcao, conteudo, w);
         if (tipo == CT_LineEdit || tipo == CT_ComboBox)
             tamanho.setHeight(opcao->fontMetrics.height() + 4 * kLarguraBorda);
         return tamanho;
@@ -66,7 +86,7 @@ public:
                          const QWidget* w) const override
     {
         if (controlo != CC_ComboBox)
-            return QProxyStyle::subControlRect(controlo, opcao, parte, w);
+            return EstiloFoco::subControlRect(controlo, opcao, parte, w);
         const QRect interior = opcao->rect.adjusted(kLarguraBorda, kLarguraBorda, -kLarguraBorda, -kLarguraBorda);
         switch (parte) {
         case SC_ComboBoxFrame:
@@ -76,7 +96,7 @@ public:
         case SC_ComboBoxEditField:
             return interior.adjusted(1, 0, -kLarguraBotao, 0);
         default:
-            return QProxyStyle::subControlRect(controlo, opcao, parte, w);
+            return EstiloFoco::subControlRect(controlo, opcao, parte, w);
         }
     }
 
@@ -85,7 +105,7 @@ public:
     {
         switch (elemento) {
         case PE_PanelLineEdit:
-            pintor->fillRect(opcao->rect, opcao->palette.base());
+            Preencher(pintor, opcao->rect, opcao->palette.color(QPalette::Base));
             if (const auto* quadro = qstyleoption_cast<const QStyleOptionFrame*>(opcao); quadro && quadro->lineWidth > 0)
                 DesenharBorda(pintor, opcao->rect, opcao->palette, EstiloEditores::Quente(w));
             return;
@@ -96,7 +116,7 @@ public:
             DesenharCaixaVerificacao(opcao, pintor, EstiloEditores::Quente(w));
             return;
         default:
-            QProxyStyle::drawPrimitive(elemento, opcao, pintor, w);
+            EstiloFoco::drawPrimitive(elemento, opcao, pintor, w);
         }
     }
 
@@ -105,19 +125,19 @@ public:
     {
         const auto* caixa = qstyleoption_cast<const QStyleOptionComboBox*>(opcao);
         if (controlo != CC_ComboBox || caixa == nullptr) {
-            QProxyStyle::drawComplexControl(controlo, opcao, pintor, w);
+            EstiloFoco::drawComplexControl(controlo, opcao, pintor, w);
             return;
         }
         const bool quente = EstiloEditores::Quente(w);
-        pintor->fillRect(caixa->rect, caixa->palette.base());
+        Preencher(pintor, caixa->rect, caixa->palette.color(QPalette::Base));
         DesenharBorda(pintor, caixa->rect, caixa->palette, quente);
 
         const QRect botao = subControlRect(CC_ComboBox, caixa, SC_ComboBoxArrow, w);
         const bool premido = (caixa->activeSubControls & SC_ComboBoxArrow) && (caixa->state & State_Sunken);
         if (quente)
-            qDrawWinButton(pintor, botao, caixa->palette, premido, &caixa->palette.button());
+            DesenharBotao(pintor, botao, caixa->palette, premido);
         else
-            pintor->fillRect(botao, caixa->palette.button());
+            Preencher(pintor, botao, caixa->palette.color(QPalette::Button));
         QStyleOption seta = *caixa;
         seta.rect = botao.adjusted(3, 3, -3, -3).translated(premido ? 1 : 0, premido ? 1 : 0);
         proxy()->drawPrimitive(PE_IndicatorArrowDown, &seta, pintor, w);
@@ -128,7 +148,7 @@ public:
     {
         const auto* caixa = qstyleoption_cast<const QStyleOptionComboBox*>(opcao);
         if (elemento != CE_ComboBoxLabel || caixa == nullptr) {
-            QProxyStyle::drawControl(elemento, opcao, pintor, w);
+            EstiloFoco::drawControl(elemento, opcao, pintor, w);
             return;
         }
         const QRect campo = subControlRect(CC_ComboBox, caixa, SC_ComboBoxEditField, w);
@@ -144,7 +164,7 @@ private:
     {
         const QRect r(opcao->rect.topLeft(), QSize(kLadoIndicador, kLadoIndicador));
         const bool ativa = opcao->state & State_Enabled;
-        pintor->fillRect(r, ativa && !(opcao->state & State_Sunken) ? opcao->palette.base() : opcao->palette.button());
+        Preencher(pintor, r, opcao->palette.color(ativa && !(opcao->state & State_Sunken) ? QPalette::Base : QPalette::Button));
         DesenharBorda(pintor, r, opcao->palette, quente);
         if (!(opcao->state & State_On))
             return;
@@ -160,7 +180,7 @@ private:
 } // namespace
 
 EstiloEditores::EstiloEditores(QObject* parent)
-    : QObject(parent), estilo_(new EstiloPlano(QApplication::style()->name()))
+    : QObject(parent), estilo_(new EstiloPlano)
 {
     estilo_->setParent(this);
 }

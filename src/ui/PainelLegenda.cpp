@@ -1,5 +1,7 @@
 #include "PainelLegenda.h"
 
+#include "GrelhaDispositivo.h"
+
 #include <QAccessibleWidget>
 #include <QPainter>
 
@@ -48,12 +50,10 @@ void PainelLegenda::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     const QRect r = rect();
-    pintor.setPen(palette().color(QPalette::Dark));
-    pintor.drawLine(r.topLeft(), r.topRight());
-    pintor.drawLine(r.topLeft(), r.bottomLeft());
-    pintor.setPen(palette().color(QPalette::Light));
-    pintor.drawLine(r.bottomLeft(), r.bottomRight());
-    pintor.drawLine(r.topRight(), r.bottomRight());
+    {
+        GrelhaDispositivo grelha(pintor);
+        grelha.Moldura(r, 0, palette().color(QPalette::Dark), palette().color(QPalette::Light));
+    }
 
     const QRect interior = r.adjusted(1, 1, -1, -1);
     pintor.setClipRect(interior);

@@ -9,6 +9,7 @@
 #include "Erro.h"
 #include "ErroNaoTratado.h"
 #include "EstiloEditores.h"
+#include "EstiloFoco.h"
 #include "FonteJanela.h"
 #include "Interrupcao.h"
 #include "LigarBaseDados.h"
@@ -123,6 +124,10 @@ void TfrmMain::CriarControlos()
     btnAplicar->setDefault(true);
     btnFechar = Criar<QPushButton>(this, "btnFechar");
     btnFechar->setAutoDefault(true);
+    auto* estiloBotoes = new EstiloFoco(btnAplicar);
+    estiloBotoes->setParent(this);
+    btnAplicar->setStyle(estiloBotoes);
+    btnFechar->setStyle(estiloBotoes);
 
     dxiedtAnoIRS = Criar<SeletorLista>(this, "dxiedtAnoIRS");
     dxiedtAnoIRS->setEnabled(false);

@@ -756,4 +756,95 @@ TEST_F(Janela, FocoEPassagemDesenhamABorda3DSemMudarACorInterior)
     }
 }
 
+// ---- the focus
+
+// The pixels outside `fora` that differ between the two grabs and are not
+// the focus rectangle's colour in the second.
+int AlteradosSemSerFoco(const QImage& antes, const QImage& depois, const QRegion& fora, QRgb corFoco)
+{
+    int alterados = 0;
+    for (int y = 0; y < antes.height(); ++y)
+        for (int x = 0; x < antes.width(); ++x)
+            if (!fora.contains(QPoint(x, y)) && antes.pixel(x, y) != depois.pixel(x, y) && depois.pixel(x, y) != corFoco)
+                ++alterados;
+    return alterados;
+}
+
+int Diferentes(const QImage& a, const QImage& b)
+{
+    int diferentes = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            diferentes += a.pixel(x, y) != b.pixel(x, y);
+    return diferentes;
+}
+
+// The editors' border, which the focus draws 3-D, and a selector's button.
+QRegion Borda(QWidget* controlo)
+{
+    QRegion borda = QRegion(controlo->rect()).subtracted(QRegion(controlo->rect().adjusted(2, 2, -2, -2)));
+    if (auto* caixa = qobject_cast<QComboBox*>(controlo)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(caixa);
+        borda += caixa->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, caixa);
+    }
+    if (auto* marca = qobject_cast<QCheckBox*>(controlo)) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(marca);
+        borda = marca->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, marca);
+    }
+    return borda;
+}
+
+TEST_F(Janela, TheFocusChangesNoColourAndShowsOnlyTheDottedRectangle)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    const QRgb corFoco = janela->palette().color(QPalette::WindowText).rgb();
+    // As after a Tab: from then on the focus rectangle is shown.
+    janela->setAttribute(Qt::WA_KeyboardFocusChange);
+
+    const struct {
+        QWidget* controlo;
+        bool retangulo; // shows the dotted rectangle
+    } tabela[] = {
+        {c.todas, true}, {c.aplicar, true}, {c.fechar, true}, {c.bases, false}, {c.despacho, false}, {c.log, false},
+    };
+    for (const auto& linha : tabela) {
+        const std::string nome = linha.controlo->objectName().toStdString();
+        QWidget* outro = linha.controlo == c.log ? static_cast<QWidget*>(c.todas) : c.log;
+        outro->setFocus(Qt::OtherFocusReason);
+        const QImage semFoco = linha.controlo->grab().toImage();
+        linha.controlo->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(linha.controlo->hasFocus()) << nome;
+        const QImage comFoco = linha.controlo->grab().toImage();
+
+        EXPECT_EQ(AlteradosSemSerFoco(semFoco, comFoco, Borda(linha.controlo), corFoco), 0) << nome;
+        if (linha.retangulo) {
+            EXPECT_GT(Diferentes(semFoco, comFoco), 0) << nome;
+        }
+    }
+}
+
+TEST_F(Janela, AplicarIsDrawnAsTheDefaultButtonWhereverTheFocusIs)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    janela->setAttribute(Qt::WA_KeyboardFocusChange);
+    c.todas->setFocus(Qt::OtherFocusReason);
+    const QImage aplicar = c.aplicar->grab().toImage();
+    const QImage fechar = c.fechar->grab().toImage();
+
+    c.fechar->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(c.aplicar->grab().toImage(), aplicar);
+    const QRgb corFoco = janela->palette().color(QPalette::WindowText).rgb();
+    EXPECT_EQ(AlteradosSemSerFoco(fechar, c.fechar->grab().toImage(), QRegion(), corFoco), 0);
+
+    // Enter still answers the button that has the focus.
+    QTest::keyClick(c.fechar, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return !janela->isVisible(); }));
+}
+
 } // namespace
