@@ -53,6 +53,7 @@ public:
     bool Todas() const override { return true; }
     bool Sobrepor() const override { return false; }
     QString TextoBaseDados() const override { return caminhos_.value(0); }
+    qsizetype IndiceBaseDados() const override { return caminhos_.isEmpty() ? -1 : 0; }
     QStringList DescricoesBaseDados() const override { return caminhos_; }
     QStringList ValoresBaseDados() const override { return caminhos_; }
     QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }

@@ -301,6 +301,9 @@ void TfrmMain::dxiedtBaseDadosChange()
 
 void TfrmMain::MostrarEntidade(const QString& path)
 {
+    // A failure must not leave the previous database's company beside the
+    // new path.
+    dbpnlEntidade->DefinirLegenda(QString());
     LigarBaseDados(path);
     const QString entidade = ObterEntidade(*qryGeral);
     dbpnlEntidade->DefinirLegenda(entidade);
@@ -391,6 +394,11 @@ bool TfrmMain::Sobrepor() const
 QString TfrmMain::TextoBaseDados() const
 {
     return dxiedtBaseDados->Texto();
+}
+
+qsizetype TfrmMain::IndiceBaseDados() const
+{
+    return dxiedtBaseDados->currentIndex();
 }
 
 QStringList TfrmMain::DescricoesBaseDados() const

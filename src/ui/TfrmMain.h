@@ -44,6 +44,7 @@ public:
     bool Todas() const override;
     bool Sobrepor() const override;
     QString TextoBaseDados() const override;
+    qsizetype IndiceBaseDados() const override;
     QStringList DescricoesBaseDados() const override;
     QStringList ValoresBaseDados() const override;
     QString TextoAnoIRS() const override;

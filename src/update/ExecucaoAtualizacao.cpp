@@ -26,8 +26,15 @@ QStringList LinhasDoScript(const QByteArray& bytes)
     return linhas;
 }
 
+// The selector's current item: on Linux /dados/CASO.fdb and /dados/caso.fdb
+// are two databases, and comparing texts without regard to case would
+// update the other one. Only a text set by code that names no item exactly
+// is looked up that way.
 qsizetype IndiceSelecionado(const VistaAtualizacao& vista)
 {
+    const qsizetype atual = vista.IndiceBaseDados();
+    if (atual >= 0 && atual < vista.ValoresBaseDados().size())
+        return atual;
     const QString texto = vista.TextoBaseDados();
     const QStringList descricoes = vista.DescricoesBaseDados();
     for (qsizetype i = 0; i < descricoes.size(); ++i)

@@ -14,6 +14,8 @@ public:
     virtual bool Todas() const = 0;    // dxceBDAll checked
     virtual bool Sobrepor() const = 0; // dxceOverride checked
     virtual QString TextoBaseDados() const = 0;
+    // The item the operator chose, -1 when none is current.
+    virtual qsizetype IndiceBaseDados() const = 0;
     virtual QStringList DescricoesBaseDados() const = 0;
     virtual QStringList ValoresBaseDados() const = 0;
     virtual QString TextoAnoIRS() const = 0;

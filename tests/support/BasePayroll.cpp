@@ -6,6 +6,7 @@
 #include "NomeCliente.h"
 #include "Transacao.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 
@@ -100,14 +101,22 @@ void BasePayroll::Criar(const QString& pasta, const VariantePayroll& variante)
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
     if (!pasta_.isValid())
         throw Erro(QStringLiteral("Não foi possível criar a pasta temporária: ") + pasta_.errorString());
-    caminho_ = pasta + QStringLiteral("/payroll.fdb");
-    if (!QFile::copy(QStringLiteral(MODELO_PAYROLL), caminho_))
-        throw Erro(QStringLiteral("Não foi possível copiar a base de dados modelo para ") + caminho_);
-    // A server that runs as another user must reach the folder and the file.
+    QString destino = variante.pasta.isEmpty() ? pasta : variante.pasta;
+    // A server that runs as another user must reach the folders and the file.
     const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
         | QFile::ReadOther | QFile::WriteOther;
+    const auto pastas = todos | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(destino, pastas);
+    if (!variante.subpasta.isEmpty()) {
+        destino += QLatin1Char('/') + variante.subpasta;
+        if (!QDir().mkpath(destino))
+            throw Erro(QStringLiteral("Não foi possível criar a pasta ") + destino);
+        QFile::setPermissions(destino, pastas);
+    }
+    caminho_ = destino + QLatin1Char('/') + variante.ficheiro;
+    if (!QFile::copy(QStringLiteral(MODELO_PAYROLL), caminho_))
+        throw Erro(QStringLiteral("Não foi possível copiar a base de dados modelo para ") + caminho_);
     QFile::setPermissions(caminho_, todos);
-    QFile::setPermissions(pasta, todos | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 
     for (const QString& sql : EdicoesDaVariante(variante))
         Executar(sql);

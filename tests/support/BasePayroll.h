@@ -44,6 +44,13 @@ struct VariantePayroll {
     bool legadoFalha = false;        // inserting a V_IRS row of 2026 raises, after the DELETE
     Empresa empresa = Empresa::Nome;
     QString nomeEmpresa = QStringLiteral("Empresa de Teste, Lda."); // with Empresa::Nome
+
+    // Where the file goes: by default payroll.fdb in a temporary folder of
+    // its own; or in an existing folder (another database's, which then
+    // removes it), or in a folder made inside.
+    QString pasta;
+    QString subpasta;
+    QString ficheiro = QStringLiteral("payroll.fdb");
 };
 
 // A fresh payroll database for one test, copied from a template that the

@@ -363,19 +363,34 @@ TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
     EXPECT_TRUE(Caixas().empty());
 }
 
-TEST_F(EscolhaDeBase, UmaEscolhaQueFalhaMostraACaixaPadraoEMantemOTextoDoPainel)
+// The panel is emptied before the connection moves, so a failure never
+// leaves the previous database's company beside the new path.
+TEST_F(Janela, UmaEscolhaQueFalhaMostraACaixaPadraoEDeixaOPainelVazio)
 {
-    const Controlos c(*janela_);
-    b_.Executar(QStringLiteral("DROP TABLE U_EMPRESA"));
-    c.bases->setFocus();
-    QTest::keyClick(c.bases, Qt::Key_Down);
+    for (const bool ficheiroEmFalta : {true, false}) {
+        const char* nome = ficheiroEmFalta ? "missing database" : "company name unreadable";
+        BasePayroll a(Empresa(kNomeA));
+        BasePayroll b(Empresa(kNomeB));
+        b.Executar(QStringLiteral("DROP TABLE U_EMPRESA"));
+        const QString outra = ficheiroEmFalta ? b.Caminho() + QStringLiteral(".nao-existe") : b.Caminho();
+        definicoes_.ListarBases({a.Caminho(), outra});
+        const auto janela = Abrir();
+        const Controlos c(*janela);
+        QTest::mouseClick(c.todas, Qt::LeftButton);
+        ASSERT_EQ(c.entidade->Legenda(), kNomeA) << nome;
+        Responder({});
 
-    ASSERT_EQ(Caixas().size(), 1u);
-    EXPECT_EQ(Caixas().front().titulo, "Tarvo");
-    EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical);
-    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
-    EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
-    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+        c.bases->setFocus();
+        QTest::keyClick(c.bases, Qt::Key_Down);
+
+        ASSERT_EQ(Caixas().size(), 1u) << nome;
+        EXPECT_EQ(Caixas().front().titulo, "Tarvo") << nome;
+        EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical) << nome;
+        EXPECT_EQ(c.bases->Texto(), outra) << nome;
+        EXPECT_TRUE(c.entidade->Legenda().isEmpty()) << nome;
+        EXPECT_EQ(janela->Conexao().Path(), outra) << nome;
+        EXPECT_TRUE(OutrasLigacoes(a).isEmpty()) << nome;
+    }
 }
 
 // ---- the log pane

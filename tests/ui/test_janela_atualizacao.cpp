@@ -6,7 +6,9 @@
 #include "DefinicoesFerramenta.h"
 #include "DefinicoesTeste.h"
 #include "Ligacao.h"
+#include "PainelLegenda.h"
 #include "PainelLog.h"
+#include "SeletorLista.h"
 #include "TfrmMain.h"
 #include "TituloAplicacao.h"
 #include "Windows1252.h"
@@ -14,11 +16,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,11 +60,14 @@ protected:
 
     // Opens the window, presses "Aplicar" and waits until the run's last box
     // (the summary) has been answered.
-    void Executar(int caixasEsperadas)
+    // The operator's choices before the click, if any.
+    void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
     {
         janela_ = std::make_unique<TfrmMain>();
         janela_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
+        if (escolher)
+            escolher(*janela_);
         respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
         QTest::mouseClick(janela_->findChild<QPushButton*>(QStringLiteral("btnAplicar")), Qt::LeftButton);
         QElapsedTimer relogio;
@@ -149,6 +156,34 @@ TEST_F(Aplicar, SemV_IRS2UmaCaixaDeErroDeCincoLinhasDepoisOResumo)
     EXPECT_EQ(Caixas()[0].texto, m1);
     EXPECT_EQ(Caixas()[1].texto, QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
+}
+
+// /…/CASO.fdb and /…/caso.fdb are two databases on Linux: "Aplicar" updates
+// the one the selector shows, whose company the panel shows.
+TEST_F(Aplicar, DuasBasesQueSoDiferemEmMaiusculasAtualizaSoAEscolhida)
+{
+    VariantePayroll maiusculas = Empresa(QString::fromUtf8("Maiúsculas, Lda."));
+    maiusculas.ficheiro = QStringLiteral("CASO.fdb");
+    BasePayroll a(maiusculas);
+    VariantePayroll minusculas = Empresa(QString::fromUtf8("Minúsculas, Lda."));
+    minusculas.pasta = QFileInfo(a.Caminho()).absolutePath();
+    minusculas.ficheiro = QStringLiteral("caso.fdb");
+    BasePayroll b(minusculas);
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+
+    Executar(1, [&](TfrmMain& janela) {
+        QTest::mouseClick(janela.findChild<QCheckBox*>(QStringLiteral("dxceBDAll")), Qt::LeftButton);
+        auto* seletor = janela.findChild<SeletorLista*>(QStringLiteral("dxiedtBaseDados"));
+        seletor->setFocus();
+        QTest::keyClick(seletor, Qt::Key_Down);
+        ASSERT_EQ(seletor->Texto(), b.Caminho());
+        ASSERT_EQ(janela.findChild<PainelLegenda*>(QStringLiteral("dbpnlEntidade"))->Legenda(), minusculas.nomeEmpresa);
+    });
+
+    EXPECT_EQ(Log(), (QStringList{kInicio + minusculas.nomeEmpresa, kIntroduzir, kSucesso,
+                                  "Todas as Bases de Dados atualizadas com sucesso."}));
+    EXPECT_EQ(b.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+    EXPECT_EQ(a.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
 }
 
 // The whole road over TCP/IP to the loopback server, with the connection

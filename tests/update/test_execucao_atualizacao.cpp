@@ -3,6 +3,7 @@
 #include "Interrupcao.h"
 #include "MontagemScripts.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct VistaTeste : VistaAtualizacao {
     bool Todas() const override { return todas; }
     bool Sobrepor() const override { return sobrepor; }
     QString TextoBaseDados() const override { return texto; }
+    qsizetype IndiceBaseDados() const override { return indice; }
     QStringList DescricoesBaseDados() const override { return caminhos; }
     QStringList ValoresBaseDados() const override { return caminhos; }
     QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }
@@ -31,6 +33,7 @@ struct VistaTeste : VistaAtualizacao {
     bool todas = false;
     bool sobrepor = false;
     QString texto;
+    qsizetype indice = -1; // as when the text was set by code
     QStringList caminhos;
     int limpezas = 0;
 };
@@ -254,18 +257,38 @@ TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEFalha)
     }
 }
 
-TEST(ExecucaoAtualizacao, CaminhosQueSoDiferemEmMaiusculasProcessamSoOPrimeiro)
+// /x/CASO.fdb and /x/caso.fdb are two databases: the one the operator chose
+// is updated. Only a text set by code that names no item exactly is looked
+// up without regard to case, and finds the first.
+TEST(ExecucaoAtualizacao, CaminhosQueSoDiferemEmMaiusculasSaoDuasBases)
 {
-    Execucao e({VariantePayroll{}, VariantePayroll{}});
-    // The second item names the first database in upper case; the selector
-    // shows the second, and the match ignores case.
-    e.vista.caminhos = {e.bases[0]->Caminho(), e.bases[0]->Caminho().toUpper()};
-    e.vista.texto = e.vista.caminhos[1];
+    struct Caso {
+        const char* nome;
+        qsizetype indice;
+        bool textoEmMaiusculas;
+        std::size_t atualizada;
+    };
+    for (const Caso caso : {Caso{"the operator's choice", 1, false, 1}, Caso{"a text set by code", -1, true, 0}}) {
+        VariantePayroll maiusculas;
+        maiusculas.ficheiro = QStringLiteral("CASO.fdb");
+        maiusculas.nomeEmpresa = QString::fromUtf8("Maiúsculas, Lda.");
+        Execucao e({maiusculas});
+        VariantePayroll minusculas;
+        minusculas.pasta = QFileInfo(e.bases[0]->Caminho()).absolutePath();
+        minusculas.ficheiro = QStringLiteral("caso.fdb");
+        minusculas.nomeEmpresa = QString::fromUtf8("Minúsculas, Lda.");
+        e.bases.push_back(std::make_unique<BasePayroll>(minusculas));
+        e.vista.caminhos = {e.bases[0]->Caminho(), e.bases[1]->Caminho()};
+        e.vista.indice = caso.indice;
+        e.vista.texto = caso.textoEmMaiusculas ? e.bases[1]->Caminho().toUpper() : e.bases[1]->Caminho();
 
-    e.Executar();
+        e.Executar();
 
-    EXPECT_EQ(e.g.linhas.linhas, (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso, kTodas}));
-    EXPECT_EQ(e.Conjuntos(0), 1);
+        const QString nome = caso.atualizada == 0 ? maiusculas.nomeEmpresa : minusculas.nomeEmpresa;
+        EXPECT_EQ(e.g.linhas.linhas, (QStringList{kInicio + nome, kIntroduzir, kSucesso, kTodas})) << caso.nome;
+        EXPECT_EQ(e.Conjuntos(caso.atualizada), 1) << caso.nome;
+        EXPECT_EQ(e.Conjuntos(1 - caso.atualizada), 0) << caso.nome;
+    }
 }
 
 TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)
