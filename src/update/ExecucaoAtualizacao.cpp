@@ -76,7 +76,10 @@ private:
 
 void Resumir(int sucessos, int falhas)
 {
-    if (falhas == 0)
+    // With nothing processed, "all updated" would be a false success.
+    if (sucessos + falhas == 0)
+        EscreverLog(QString::fromUtf8("Não há nenhuma Base de Dados para atualizar."), tmAviso, {BotaoDialogo::mbOK});
+    else if (falhas == 0)
         EscreverLog(QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."), tmInformacao);
     else if (sucessos == 0)
         EscreverLog(QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."), tmErro);
@@ -115,33 +118,36 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             continue;
         if (InterrupcaoPedida())
             Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(valores[i]));
+        // One database, one outcome: a close that fails after its turn is
+        // logged, and makes a success a failure, but counts no second time.
+        bool atualizada = false;
         try {
             LigarBaseDados(IBConn, valores[i]);
             FechoEmErro fecho(IBConn);
             try {
                 EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + ObterEntidade(componentes.qryGeral),
                             tmLog);
-                if (AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela,
-                                       componentes.emailSuporte)) {
-                    ++sucessos;
+                atualizada = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela,
+                                                componentes.emailSuporte);
+                if (atualizada)
                     EscreverLog(QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
-                } else {
-                    ++falhas;
-                }
             } catch (const std::exception& erro) {
-                ++falhas;
                 EscreverLog(MensagemDe(erro), tmLog);
             }
             fecho.Desativar();
             IBConn.Fechar();
         } catch (const std::exception&) {
-            ++falhas;
+            atualizada = false;
             EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(IBConn.Path()), tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
             Interromper(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
                             .arg(valores[i]));
         }
+        if (atualizada)
+            ++sucessos;
+        else
+            ++falhas;
     }
 
     Resumir(sucessos, falhas);

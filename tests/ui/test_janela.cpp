@@ -37,6 +37,7 @@ namespace {
 const QString kNomeA = QStringLiteral("Construções Açorianas, Lda.");
 const QString kNomeB = QStringLiteral("Pescas de São Miguel, S.A.");
 const QString kSucessoTodas = QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.");
+const QString kNenhumaParaAtualizar = QString::fromUtf8("Não há nenhuma Base de Dados para atualizar.");
 
 VariantePayroll Empresa(const QString& nome)
 {
@@ -634,7 +635,7 @@ TEST_P(TeclaEnter, EnterPrimeOBotaoPadraoSalvoSeOFocoOTomar)
     std::vector<QString> textos;
     for (const CaixaVista& vista : Caixas())
         textos.push_back(vista.texto);
-    EXPECT_EQ(textos, GetParam().aplica ? std::vector<QString>{kSucessoTodas} : std::vector<QString>{});
+    EXPECT_EQ(textos, GetParam().aplica ? std::vector<QString>{kNenhumaParaAtualizar} : std::vector<QString>{});
     EXPECT_EQ(janela->isVisible(), !GetParam().fecha);
 }
 

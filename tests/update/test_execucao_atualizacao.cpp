@@ -156,7 +156,8 @@ TEST(ExecucaoAtualizacao, UmaVerificacaoQueFalhaVaiParaOLogComASuaMensagemEAExec
 }
 
 // Neither rollback nor close works on a connection the server dropped in
-// the middle of the script; the next database still gets its own.
+// the middle of the script; the next database still gets its own. The
+// failing close is logged, and the database counts once.
 TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte)
 {
     Execucao e({VariantePayroll{}, VariantePayroll{}});
@@ -176,8 +177,10 @@ TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte
     EXPECT_FALSE(linhas.join('\n').contains(e.bases[1]->Caminho())) << linhas.join('\n').toStdString();
     ASSERT_GE(linhas.size(), 5);
     EXPECT_EQ(linhas.mid(linhas.size() - 5, 3), (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso}));
-    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
-    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
+    ASSERT_FALSE(e.g.caixas.caixas.empty());
+    EXPECT_EQ(e.g.caixas.caixas.back().tipo, 'A');
+    EXPECT_EQ(e.g.caixas.caixas.back().mensagem, QStringLiteral("1 Base(s) de Dados atualizada(s) com successo\r\n"
+                                                                 "Occorreram erros em 1 Base(s) de Dados"));
     EXPECT_EQ(e.Conjuntos(0), 0);
     EXPECT_EQ(e.Conjuntos(1), 1);
     EXPECT_FALSE(e.IBConn.Aberta());
@@ -235,24 +238,32 @@ TEST(ExecucaoAtualizacao, UmaInterrupcaoParaAExecucaoNumLimiteDeCommit)
     }
 }
 
-TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEFalha)
+// With no database processed the run reports no success: it says, in a
+// warning, that there was none to update.
+TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEExito)
 {
     struct Caso {
         const char* nome;
         bool semBases;
+        bool todas;
         const char* texto;
     };
-    for (const Caso caso : {Caso{"empty list", true, ""}, Caso{"text matching no description", false, "/outra.fdb"}}) {
+    const QString nenhuma = QString::fromUtf8("Não há nenhuma Base de Dados para atualizar.");
+    for (const Caso caso : {Caso{"empty list", true, false, ""}, Caso{"empty list, Todas", true, true, ""},
+                            Caso{"text matching no description", false, false, "/outra.fdb"}}) {
         Execucao e({VariantePayroll{}});
         if (caso.semBases)
             e.vista.caminhos.clear();
+        e.vista.todas = caso.todas;
         e.vista.texto = QString::fromUtf8(caso.texto);
 
         e.Executar();
 
-        EXPECT_EQ(e.g.linhas.linhas, QStringList{kTodas}) << caso.nome;
+        EXPECT_EQ(e.g.linhas.linhas, QStringList{nenhuma}) << caso.nome;
         ASSERT_EQ(e.g.caixas.caixas.size(), 1u) << caso.nome;
-        EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'I') << caso.nome;
+        EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A') << caso.nome;
+        EXPECT_EQ(e.g.caixas.caixas[0].mensagem, nenhuma) << caso.nome;
+        EXPECT_EQ(e.g.caixas.caixas[0].botoes, BotoesDialogo{BotaoDialogo::mbOK}.Bits()) << caso.nome;
         EXPECT_EQ(e.Conjuntos(0), 0) << caso.nome;
     }
 }
