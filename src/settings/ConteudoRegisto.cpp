@@ -4,60 +4,80 @@
 
 namespace {
 
+constexpr qsizetype kRaiz = 0;
+
 // Case-folded, without empty parts: "Software\\NTQ\\" and "SOFTWARE\NTQ" are
 // the same key.
-QString Normalizar(const QString& caminho)
+QStringList Partes(const QString& caminho)
 {
-    return caminho.split(u'\\', Qt::SkipEmptyParts).join(u'\\').toCaseFolded();
+    return caminho.toCaseFolded().split(u'\\', Qt::SkipEmptyParts);
 }
 
 } // namespace
 
 const ValorRegisto* ChaveFicheiro::Valor(const QString& nome) const
 {
-    const auto encontrado = valores.constFind(nome.toCaseFolded());
-    return encontrado == valores.cend() ? nullptr : &encontrado.value();
+    const auto encontrado = valores_.constFind(nome.toCaseFolded());
+    return encontrado == valores_.cend() ? nullptr : &encontrado.value();
 }
 
-void ConteudoRegisto::CriarChave(const QString& caminho)
+void ChaveFicheiro::DefinirValor(const QString& nome, const ValorRegisto& valor)
 {
-    const auto criar = [this](const QString& chave) {
-        if (!chaves_.contains(chave))
-            chaves_.insert(chave, ChaveFicheiro{});
-    };
-    const QString chave = Normalizar(caminho);
-    criar(chave);
-    for (qsizetype i = chave.indexOf(u'\\'); i >= 0; i = chave.indexOf(u'\\', i + 1))
-        criar(chave.left(i));
+    valores_.insert(nome.toCaseFolded(), valor);
+}
+
+void ChaveFicheiro::ApagarValor(const QString& nome)
+{
+    valores_.remove(nome.toCaseFolded());
+}
+
+ConteudoRegisto::ConteudoRegisto() : chaves_(1) {}
+
+const ConteudoRegisto::Indice* ConteudoRegisto::Subchave(Indice pai, const QString& nome) const
+{
+    const auto encontrada = subchaves_.constFind({pai, nome});
+    return encontrada == subchaves_.cend() ? nullptr : &encontrada.value();
+}
+
+ChaveFicheiro& ConteudoRegisto::CriarChave(const QString& caminho)
+{
+    Indice atual = kRaiz;
+    for (const QString& parte : Partes(caminho)) {
+        if (const Indice* existente = Subchave(atual, parte)) {
+            atual = *existente;
+        } else {
+            chaves_.emplace_back();
+            atual = subchaves_.insert({atual, parte}, static_cast<Indice>(chaves_.size() - 1)).value();
+        }
+    }
+    return chaves_[static_cast<std::size_t>(atual)];
 }
 
 void ConteudoRegisto::ApagarChave(const QString& caminho)
 {
-    const QString chave = Normalizar(caminho);
-    const QString prefixo = chave.isEmpty() ? QString() : chave + u'\\';
-    for (auto i = chaves_.begin(); i != chaves_.end();) {
-        if (i.key() == chave || i.key().startsWith(prefixo))
-            i = chaves_.erase(i);
-        else
-            ++i;
+    const QStringList partes = Partes(caminho);
+    if (partes.isEmpty()) {
+        *this = ConteudoRegisto();
+        return;
     }
-}
-
-void ConteudoRegisto::DefinirValor(const QString& chave, const QString& nome, const ValorRegisto& valor)
-{
-    CriarChave(chave);
-    chaves_[Normalizar(chave)].valores.insert(nome.toCaseFolded(), valor);
-}
-
-void ConteudoRegisto::ApagarValor(const QString& chave, const QString& nome)
-{
-    const auto encontrada = chaves_.find(Normalizar(chave));
-    if (encontrada != chaves_.end())
-        encontrada->valores.remove(nome.toCaseFolded());
+    Indice pai = kRaiz;
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        const Indice* proxima = Subchave(pai, partes[i]);
+        if (proxima == nullptr)
+            return;
+        pai = *proxima;
+    }
+    subchaves_.remove({pai, partes.back()});
 }
 
 const ChaveFicheiro* ConteudoRegisto::Chave(const QString& caminho) const
 {
-    const auto encontrada = chaves_.constFind(Normalizar(caminho));
-    return encontrada == chaves_.cend() ? nullptr : &encontrada.value();
+    Indice atual = kRaiz;
+    for (const QString& parte : Partes(caminho)) {
+        const Indice* proxima = Subchave(atual, parte);
+        if (proxima == nullptr)
+            return nullptr;
+        atual = *proxima;
+    }
+    return &chaves_[static_cast<std::size_t>(atual)];
 }

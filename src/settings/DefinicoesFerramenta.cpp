@@ -1,14 +1,11 @@
 #include "DefinicoesFerramenta.h"
 
 #include "Definicoes.h"
-#include "Erro.h"
-#include "FormatoInvalido.h"
+#include "FalhaFicheiro.h"
 #include "LeitorIni.h"
-#include "LerFicheiro.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -41,21 +38,23 @@ QStringList LocaisDefinicoesFerramenta()
 
 QString ValorDefinicaoFerramenta(const QString& chave)
 {
+    const QString contexto = QStringLiteral("Erro ao ler as definições");
     for (const QString& caminho : LocaisDefinicoesFerramenta()) {
         QByteArray bytes;
-        switch (LerFicheiroInteiro(caminho, bytes)) {
+        const LeituraFicheiro leitura = LerFicheiroInteiro(caminho, bytes);
+        switch (leitura) {
         case LeituraFicheiro::Falhou:
             continue;
         case LeituraFicheiro::AcessoNegado:
-            throw Erro(QStringLiteral("Erro ao ler as definições [%1]: Acesso negado.")
-                           .arg(QDir::toNativeSeparators(caminho)));
+            throw ErroDeFicheiroRecusado(contexto, caminho);
+        case LeituraFicheiro::NaoEFicheiro:
+        case LeituraFicheiro::Excessivo:
+            throw ErroDeFicheiro(contexto, caminho, leitura);
         case LeituraFicheiro::Lido:
             try {
                 return LerIni(bytes).value(chave.toCaseFolded());
             } catch (const FormatoInvalido& falha) {
-                throw Erro(QStringLiteral("Erro ao ler as definições [%1]: formato inválido na linha %2.")
-                               .arg(QDir::toNativeSeparators(caminho))
-                               .arg(falha.linha()));
+                throw ErroDeFicheiro(contexto, caminho, falha);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "Windows1252.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +53,15 @@ std::optional<quint32> NumeroHex(QStringView texto, qsizetype maximo)
         numero = numero << 4 | static_cast<quint32>(digito);
     }
     return numero;
+}
+
+// As the registry's own string reading does.
+QString AteAoNulo(QString texto)
+{
+    const qsizetype nulo = texto.indexOf(QChar());
+    if (nulo >= 0)
+        texto.truncate(nulo);
+    return texto;
 }
 
 class Cursor {
@@ -155,74 +165,111 @@ private:
             conteudo_.ApagarChave(caminho);
             seccao_ = Seccao::Ignorada;
         } else {
-            conteudo_.CriarChave(caminho);
+            chave_ = &conteudo_.CriarChave(caminho);
             seccao_ = Seccao::Chave;
-            chave_ = caminho;
         }
     }
 
+    // A fault after a string that ran over several lines names the line where
+    // the value began: a missing closing quote is the likely cause.
     void LerAtribuicao(QStringView linha)
     {
+        const int inicio = numero_;
+        const auto falharNoInicio = [inicio]() { throw FormatoInvalido(inicio); };
         if (seccao_ == Seccao::Nenhuma)
-            Falhar();
+            falharNoInicio();
         Cursor cursor(linha);
         QString nome;
         if (!cursor.Consumir(u'@')) {
             if (cursor.Atual() != u'"')
-                Falhar();
+                falharNoInicio();
             nome = LerCadeia(cursor);
         }
         cursor.SaltarBrancos();
         if (!cursor.Consumir(u'='))
-            Falhar();
+            falharNoInicio();
         cursor.SaltarBrancos();
 
         std::optional<ValorRegisto> valor; // none: the value is deleted
         if (cursor.Atual() == u'"') {
             valor = ValorRegisto{ValorRegisto::Tipo::Texto, LerCadeia(cursor)};
-            FimDaLinha(cursor);
+            if (!FimDaLinha(cursor))
+                falharNoInicio();
         } else if (cursor.Consumir(u'-')) {
-            FimDaLinha(cursor);
+            if (!FimDaLinha(cursor))
+                falharNoInicio();
         } else if (cursor.ConsumirSemCaso(u"dword:")) {
             if (!NumeroHex(SemBrancosADireita(cursor.Resto()), 8))
-                Falhar();
+                falharNoInicio();
             valor = ValorRegisto{ValorRegisto::Tipo::OutroTipo, {}};
         } else if (cursor.ConsumirSemCaso(u"hex")) {
             valor = LerHex(cursor);
         } else {
-            Falhar();
+            falharNoInicio();
         }
 
         if (seccao_ != Seccao::Chave)
             return;
         if (valor)
-            conteudo_.DefinirValor(chave_, nome, *valor);
+            chave_->DefinirValor(nome, *valor);
         else
-            conteudo_.ApagarValor(chave_, nome);
+            chave_->ApagarValor(nome);
     }
 
-    void FimDaLinha(Cursor& cursor) const
+    static bool FimDaLinha(Cursor& cursor)
     {
         cursor.SaltarBrancos();
-        if (!cursor.Fim())
-            Falhar();
+        return cursor.Fim();
     }
 
-    // Between quotes; only \\ and \" are escapes.
-    QString LerCadeia(Cursor& cursor) const
+    // Between quotes. The escapes are those Wine's regedit writes (\\, \",
+    // \n, \r) and \0; any other backslash stands for itself, as in a path
+    // written by hand. A line end inside the quotes belongs to the text, as
+    // the Windows editor writes it.
+    QString LerCadeia(Cursor& cursor)
     {
+        const int inicio = numero_;
         cursor.Tomar();
         QString texto;
-        while (!cursor.Fim()) {
+        for (;;) {
+            if (cursor.Fim()) {
+                if (proxima_ >= linhas_.size())
+                    throw FormatoInvalido(inicio);
+                const QStringView seguinte = linhas_[proxima_];
+                texto.append(QStringView(cursor.Resto().data(), seguinte.data()));
+                numero_ = static_cast<int>(++proxima_);
+                cursor = Cursor(seguinte);
+                continue;
+            }
             const QChar c = cursor.Tomar();
             if (c == u'"')
-                return texto;
-            if (c == u'\\' && (cursor.Atual() == u'\\' || cursor.Atual() == u'"'))
-                texto.append(cursor.Tomar());
-            else
+                break;
+            if (c != u'\\' || cursor.Fim()) {
                 texto.append(c);
+                continue;
+            }
+            switch (cursor.Atual().unicode()) {
+            case u'\\':
+            case u'"':
+                texto.append(cursor.Tomar());
+                break;
+            case u'n':
+                cursor.Tomar();
+                texto.append(u'\n');
+                break;
+            case u'r':
+                cursor.Tomar();
+                texto.append(u'\r');
+                break;
+            case u'0':
+                cursor.Tomar();
+                texto.append(QChar());
+                break;
+            default:
+                texto.append(c);
+            }
         }
-        Falhar();
+        return AteAoNulo(std::move(texto));
     }
 
     // After "hex": an optional "(type)", a colon and the bytes.
@@ -272,23 +319,10 @@ private:
         }
     }
 
-    // UTF-16LE in version 5, Windows-1252 in REGEDIT4; up to the first NUL, as
-    // the registry's own string reading does. An odd last byte is no character.
+    // UTF-16LE in version 5, Windows-1252 in REGEDIT4.
     QString TextoDeBytes(const QByteArray& bytes) const
     {
-        if (regedit4_) {
-            const qsizetype nulo = bytes.indexOf('\0');
-            return DeWindows1252(nulo < 0 ? bytes : bytes.first(nulo));
-        }
-        QString texto;
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-            const char16_t unidade = static_cast<char16_t>(
-                static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-            if (unidade == 0)
-                break;
-            texto.append(QChar(unidade));
-        }
-        return texto;
+        return AteAoNulo(regedit4_ ? DeWindows1252(bytes) : DeUtf16LE(bytes));
     }
 
     std::vector<QStringView> linhas_;
@@ -297,7 +331,7 @@ private:
     QString raiz_;
     bool regedit4_ = false;
     Seccao seccao_ = Seccao::Nenhuma;
-    QString chave_;
+    ChaveFicheiro* chave_ = nullptr;
     ConteudoRegisto conteudo_;
 };
 

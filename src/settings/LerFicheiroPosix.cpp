@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,16 +26,50 @@ private:
     int fd_;
 };
 
+LeituraFicheiro FalhaDoSistema(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM:
+        return LeituraFicheiro::AcessoNegado;
+    case ELOOP:
+        return LeituraFicheiro::NaoEFicheiro;
+    default:
+        return LeituraFicheiro::Falhou;
+    }
+}
+
+// Null when the file is one to read.
+std::optional<LeituraFicheiro> Recusa(const struct stat& estado)
+{
+    if (!S_ISREG(estado.st_mode))
+        return LeituraFicheiro::NaoEFicheiro;
+    if (estado.st_size > kTamanhoMaximoFicheiro)
+        return LeituraFicheiro::Excessivo;
+    return std::nullopt;
+}
+
 } // namespace
 
 // QFile cannot tell a refused file from a missing one: the system's own
-// error code does.
+// error code does. A device or a FIFO is never opened; O_NONBLOCK covers one
+// put in the file's place between the two looks.
 LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
 {
     bytes.clear();
-    const Descritor ficheiro(::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC));
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat estado {};
+    if (::stat(nome.constData(), &estado) != 0)
+        return FalhaDoSistema(errno);
+    if (const auto recusa = Recusa(estado))
+        return *recusa;
+    const Descritor ficheiro(::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (ficheiro.fd() < 0)
-        return errno == EACCES || errno == EPERM ? LeituraFicheiro::AcessoNegado : LeituraFicheiro::Falhou;
+        return FalhaDoSistema(errno);
+    if (::fstat(ficheiro.fd(), &estado) != 0)
+        return LeituraFicheiro::Falhou;
+    if (const auto recusa = Recusa(estado))
+        return *recusa;
     char bloco[65536];
     for (;;) {
         const ssize_t lidos = ::read(ficheiro.fd(), bloco, sizeof bloco);
@@ -44,6 +80,11 @@ LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
                 continue;
             bytes.clear();
             return LeituraFicheiro::Falhou;
+        }
+        // A file that grows while it is read stops at the bound too.
+        if (bytes.size() + lidos > kTamanhoMaximoFicheiro) {
+            bytes.clear();
+            return LeituraFicheiro::Excessivo;
         }
         bytes.append(bloco, lidos);
     }

@@ -1,19 +1,31 @@
 #include "LerFicheiro.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 // Where the system's error codes are not at hand, a file that exists but will
 // not open counts as refused.
 LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
 {
     bytes.clear();
+    const QFileInfo informacao(caminho);
+    if (!informacao.exists())
+        return LeituraFicheiro::Falhou;
+    if (!informacao.isFile())
+        return LeituraFicheiro::NaoEFicheiro;
+    if (informacao.size() > kTamanhoMaximoFicheiro)
+        return LeituraFicheiro::Excessivo;
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::ReadOnly))
-        return ficheiro.exists() ? LeituraFicheiro::AcessoNegado : LeituraFicheiro::Falhou;
-    bytes = ficheiro.readAll();
+        return LeituraFicheiro::AcessoNegado;
+    bytes = ficheiro.read(kTamanhoMaximoFicheiro + 1);
     if (ficheiro.error() != QFileDevice::NoError) {
         bytes.clear();
         return LeituraFicheiro::Falhou;
+    }
+    if (bytes.size() > kTamanhoMaximoFicheiro) {
+        bytes.clear();
+        return LeituraFicheiro::Excessivo;
     }
     return LeituraFicheiro::Lido;
 }

@@ -1,11 +1,8 @@
 #include "RegistoFicheiros.h"
 
-#include "Erro.h"
-#include "FormatoInvalido.h"
+#include "FalhaFicheiro.h"
 #include "LeitorFicheiroRegisto.h"
-#include "LerFicheiro.h"
 
-#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -40,40 +37,45 @@ RegistoFicheiros::Ficheiro& RegistoFicheiros::Carregado(RaizRegisto raiz)
     Ficheiro& ficheiro = raiz == RaizRegisto::MaquinaLocal ? maquina_ : utilizador_;
     if (ficheiro.lido)
         return ficheiro;
+    const QString contexto = QStringLiteral("Erro ao ler valores do registry");
     QByteArray bytes;
     const LeituraFicheiro leitura = LerFicheiroInteiro(ficheiro.caminho, bytes);
-    if (leitura == LeituraFicheiro::Lido) {
+    switch (leitura) {
+    case LeituraFicheiro::Lido:
         try {
             ficheiro.conteudo = LerFicheiroRegisto(bytes, NomeRaiz(raiz));
         } catch (const FormatoInvalido& falha) {
-            throw Erro(QStringLiteral("Erro ao ler valores do registry [%1]: formato inválido na linha %2.")
-                           .arg(QDir::toNativeSeparators(ficheiro.caminho))
-                           .arg(falha.linha()));
+            throw ErroDeFicheiro(contexto, ficheiro.caminho, falha);
         }
+        break;
+    case LeituraFicheiro::NaoEFicheiro:
+    case LeituraFicheiro::Excessivo:
+        throw ErroDeFicheiro(contexto, ficheiro.caminho, leitura);
+    case LeituraFicheiro::AcessoNegado:
+    case LeituraFicheiro::Falhou:
+        break;
     }
     ficheiro.acessoNegado = leitura == LeituraFicheiro::AcessoNegado;
     ficheiro.lido = true;
     return ficheiro;
 }
 
-std::optional<ChaveFicheiro> RegistoFicheiros::Procurar(RaizRegisto raiz, const QString& caminho)
+const ChaveFicheiro* RegistoFicheiros::Procurar(RaizRegisto raiz, const QString& caminho)
 {
     const Ficheiro& ficheiro = Carregado(raiz);
     if (!ficheiro.conteudo)
-        return std::nullopt;
+        return nullptr;
     if (raiz == RaizRegisto::MaquinaLocal) {
         const QString vista32 = NaVista32Bits(caminho);
         if (const ChaveFicheiro* chave = vista32.isEmpty() ? nullptr : ficheiro.conteudo->Chave(vista32))
-            return *chave;
+            return chave;
     }
-    if (const ChaveFicheiro* chave = ficheiro.conteudo->Chave(caminho))
-        return *chave;
-    return std::nullopt;
+    return ficheiro.conteudo->Chave(caminho);
 }
 
 ResultadoSonda RegistoFicheiros::SondarDaRaiz(RaizRegisto raiz, const QString& caminho)
 {
-    if (Procurar(raiz, caminho))
+    if (Procurar(raiz, caminho) != nullptr)
         return ResultadoSonda::Aberta;
     return Carregado(raiz).acessoNegado ? ResultadoSonda::AcessoNegado : ResultadoSonda::Falhou;
 }
@@ -81,16 +83,16 @@ ResultadoSonda RegistoFicheiros::SondarDaRaiz(RaizRegisto raiz, const QString& c
 bool RegistoFicheiros::AbrirChaveDaRaiz(RaizRegisto raiz, const QString& caminho)
 {
     aberta_ = Procurar(raiz, caminho);
-    return aberta_.has_value();
+    return aberta_ != nullptr;
 }
 
 ValorRegisto RegistoFicheiros::LerValor(const QString& nome)
 {
-    const ValorRegisto* valor = aberta_ ? aberta_->Valor(nome) : nullptr;
+    const ValorRegisto* valor = aberta_ != nullptr ? aberta_->Valor(nome) : nullptr;
     return valor ? *valor : ValorRegisto{};
 }
 
 void RegistoFicheiros::FecharChave()
 {
-    aberta_.reset();
+    aberta_ = nullptr;
 }

@@ -26,9 +26,10 @@ private:
     };
 
     Ficheiro& Carregado(RaizRegisto raiz);
-    std::optional<ChaveFicheiro> Procurar(RaizRegisto raiz, const QString& caminho);
+    // Null when the key does not exist; otherwise it lives as long as the store.
+    const ChaveFicheiro* Procurar(RaizRegisto raiz, const QString& caminho);
 
     Ficheiro maquina_;
     Ficheiro utilizador_;
-    std::optional<ChaveFicheiro> aberta_;
+    const ChaveFicheiro* aberta_ = nullptr;
 };

@@ -11,21 +11,18 @@ namespace {
 const QByteArray kMarcaUtf16 = QByteArrayLiteral("\xFF\xFE");
 const QByteArray kMarcaUtf8 = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QString DeUtf16LE(const QByteArray& bytes)
+// A surrogate out of its pair, or an odd last byte, breaks the file.
+QString DeFicheiroUtf16LE(const QByteArray& bytes)
 {
-    QString texto;
-    texto.reserve(bytes.size() / 2);
-    qsizetype i = kMarcaUtf16.size();
-    for (; i + 1 < bytes.size(); i += 2) {
-        const char16_t unidade = static_cast<char16_t>(
-            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-        const QChar c(unidade);
-        const bool parAberto = !texto.isEmpty() && texto.back().isHighSurrogate();
-        if (c.isLowSurrogate() != parAberto)
-            throw FormatoInvalido(LinhaEm(texto, texto.size()));
-        texto.append(c);
+    const QByteArrayView corpo = QByteArrayView(bytes).sliced(kMarcaUtf16.size());
+    const QString texto = DeUtf16LE(corpo);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+        else if (texto[i].isSurrogate())
+            throw FormatoInvalido(LinhaEm(texto, i));
     }
-    if (i < bytes.size() || (!texto.isEmpty() && texto.back().isHighSurrogate()))
+    if (corpo.size() % 2 != 0)
         throw FormatoInvalido(LinhaEm(texto, texto.size()));
     return texto;
 }
@@ -56,6 +53,15 @@ std::optional<QString> DeUtf8(QByteArrayView bytes, int& linhaInvalida)
 }
 
 } // namespace
+
+QString DeUtf16LE(QByteArrayView bytes)
+{
+    QString texto(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        texto[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                               static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return texto;
+}
 
 std::vector<QStringView> DividirLinhas(QStringView texto)
 {
@@ -89,7 +95,7 @@ int LinhaEm(QStringView texto, qsizetype fim)
 QString TextoDeFicheiro(const QByteArray& bytes)
 {
     if (bytes.startsWith(kMarcaUtf16))
-        return DeUtf16LE(bytes);
+        return DeFicheiroUtf16LE(bytes);
     int linhaInvalida = 0;
     if (bytes.startsWith(kMarcaUtf8)) {
         if (auto texto = DeUtf8(QByteArrayView(bytes).sliced(kMarcaUtf8.size()), linhaInvalida))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -10,6 +11,10 @@
 // UTF-8, else Windows-1252. A file that breaks the encoding it claims (UTF-16LE
 // or a UTF-8 byte-order mark) raises FormatoInvalido at the line of the fault.
 QString TextoDeFicheiro(const QByteArray& bytes);
+
+// Each pair of bytes one UTF-16 code unit, low byte first, unchecked; an odd
+// last byte is no unit.
+QString DeUtf16LE(QByteArrayView bytes);
 
 // CR LF, LF and CR each end a line; a last line end adds no empty line. Line
 // n is element n - 1.

@@ -148,3 +148,40 @@ QByteArray Utf16LE(const QString& texto)
     }
     return bytes;
 }
+
+void PrintTo(const CasoNaoFicheiro& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+void CriarLigacao(const QString& caminho, const QString& alvo)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).path()));
+    ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(caminho).constData()), 0);
+}
+
+void CriarNaoFicheiro(const QString& caminho, NaoFicheiro tipo)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).path()));
+    const QByteArray nome = QFile::encodeName(caminho);
+    switch (tipo) {
+    case NaoFicheiro::Pasta:
+        ASSERT_TRUE(QDir().mkpath(caminho));
+        break;
+    case NaoFicheiro::Fifo:
+        ASSERT_EQ(::mkfifo(nome.constData(), 0644), 0);
+        break;
+    case NaoFicheiro::LacoDeLigacoes:
+        CriarLigacao(caminho, QFileInfo(caminho).fileName());
+        break;
+    case NaoFicheiro::LigacaoParaDevZero:
+        CriarLigacao(caminho, "/dev/zero");
+        break;
+    case NaoFicheiro::MaiorQue16MiB: {
+        QFile ficheiro(caminho);
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ficheiro.resize(16 * 1024 * 1024 + 1));
+        break;
+    }
+    }
+}

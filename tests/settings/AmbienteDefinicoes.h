@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 // Temporary XDG folders for one test, holding the machine-wide and per-user
 // registry files and the tool's settings file; the environment and the tool's
@@ -46,3 +47,29 @@ QByteArray Reg(const QString& corpo);
 
 // As the registry editor writes: UTF-16LE after its byte-order mark.
 QByteArray Utf16LE(const QString& texto);
+
+// What can stand where a settings file is looked for and is no file to read.
+enum class NaoFicheiro { Pasta, Fifo, LacoDeLigacoes, LigacaoParaDevZero, MaiorQue16MiB };
+
+struct CasoNaoFicheiro {
+    const char* nome;
+    NaoFicheiro tipo;
+    const char* motivo; // as the message that names the file gives it
+};
+
+inline const CasoNaoFicheiro kNaoFicheiros[] = {
+    {"Pasta", NaoFicheiro::Pasta, "Acesso negado"},
+    {"Fifo", NaoFicheiro::Fifo, "Acesso negado"},
+    {"LacoDeLigacoes", NaoFicheiro::LacoDeLigacoes, "Acesso negado"},
+    {"LigacaoParaDevZero", NaoFicheiro::LigacaoParaDevZero, "Acesso negado"},
+    {"MaiorQue16MiB", NaoFicheiro::MaiorQue16MiB, "formato inválido (mais de 16 MiB)"},
+};
+
+void PrintTo(const CasoNaoFicheiro& caso, std::ostream* saida);
+
+// Creates the folders up to it. A FIFO gets no writer, so a reader that
+// waited for one would wait for ever; the large file is sparse.
+void CriarNaoFicheiro(const QString& caminho, NaoFicheiro tipo);
+
+// A symbolic link at `caminho` to `alvo`, with the folders up to it.
+void CriarLigacao(const QString& caminho, const QString& alvo);

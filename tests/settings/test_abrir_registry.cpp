@@ -161,6 +161,46 @@ const CasoSonda kCasosSonda[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, SondaDasRaizes, testing::ValuesIn(kCasosSonda),
                          NomeDoCaso);
 
+class RegistoQueNaoEFicheiro : public testing::TestWithParam<CasoNaoFicheiro> {};
+
+// Refused with the file named, logged first, and the other root is not read
+// in its place.
+TEST_P(RegistoQueNaoEFicheiro, RecusadoComOCaminho)
+{
+    for (const bool naMaquina : {true, false}) {
+        SCOPED_TRACE(naMaquina ? "na máquina" : "no utilizador");
+        AmbienteDefinicoes ambiente;
+        const QString caminho = naMaquina ? ambiente.FicheiroMaquina() : ambiente.FicheiroUtilizador();
+        if (naMaquina)
+            Escrever(ambiente.FicheiroUtilizador(), kUtilizadorCompleta);
+        CriarNaoFicheiro(caminho, GetParam().tipo);
+
+        const Resultado r = CorrerCriacao();
+        const QString mensagem = QStringLiteral("Erro ao ler valores do registry [%1]: %2.").arg(caminho, GetParam().motivo);
+        EXPECT_TRUE(r.falhouAoAbrir);
+        EXPECT_EQ(r.erro, mensagem);
+        EXPECT_EQ(r.log, QStringList{mensagem});
+        EXPECT_EQ(r.seletor.descricoes, QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegistoQueNaoEFicheiro, testing::ValuesIn(kNaoFicheiros),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(RegistoPorLigacao, FicheiroDe16MiBELido)
+{
+    AmbienteDefinicoes ambiente;
+    QByteArray grande = kMaquinaCompleta + ";";
+    grande += QByteArray(16 * 1024 * 1024 - grande.size() - 2, 'x') + "\r\n";
+    const QString alvo = ambiente.PastaMaquina() + "/exportacao.reg";
+    Escrever(alvo, grande);
+    CriarLigacao(ambiente.FicheiroMaquina(), alvo);
+
+    const Resultado r = CorrerCriacao();
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.seletor.descricoes, QStringList{"C:\\Dados\\MAQUINA.FDB"});
+}
+
 TEST(AbrirRegistry, UmErroDeixaUsaHKCUVerdadeiro)
 {
     AmbienteDefinicoes ambiente;
@@ -234,14 +274,32 @@ TEST(ExportacaoDoEditor, LidaComoEstaEmUtf16)
     EXPECT_EQ(r.ligacao.protocolo, Protocolo::cpTCP_IP);
 }
 
+// The file as the machine-wide settings, read by the window's creation.
+Resultado CriacaoComOFicheiro(const QString& ficheiro)
+{
+    QFile origem(ficheiro);
+    EXPECT_TRUE(origem.open(QIODevice::ReadOnly)) << ficheiro.toStdString();
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroMaquina(), origem.readAll());
+    return CorrerCriacao();
+}
+
+// Exported by Wine's regedit (regedit-wine/README.md): the scrambled password
+// holds LF, CR and '"', written as escapes.
+TEST(ExportacaoDoWine, PasswordComFinsDeLinhaEAspas)
+{
+    const Resultado r = CriacaoComOFicheiro(EXPORTACAO_WINE);
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.seletor.descricoes, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "servidor:/dados/empresa2.fdb"}));
+    EXPECT_EQ(r.ligacao.utilizador, "TARVO_ADMIN");
+    EXPECT_EQ(r.ligacao.password, "AZx Segredo");
+    EXPECT_EQ(r.ligacao.servidor, "servidor-dados");
+    EXPECT_EQ(r.ligacao.protocolo, Protocolo::cpTCP_IP);
+}
+
 TEST(ExemploDocumentado, ELidoComoOREADMEDiz)
 {
-    QFile exemplo(EXEMPLO_REGISTRY);
-    ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
-    AmbienteDefinicoes ambiente;
-    Escrever(ambiente.FicheiroMaquina(), exemplo.readAll());
-
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CriacaoComOFicheiro(EXEMPLO_REGISTRY);
     EXPECT_EQ(r.erro, "");
     EXPECT_EQ(r.seletor.descricoes, QStringList({"localhost:/var/lib/firebird/data/empresa1.fdb",
                                                  "localhost:/var/lib/firebird/data/empresa2.fdb"}));

@@ -83,6 +83,30 @@ TEST(DefinicoesFerramenta, FicheiroRecusadoNaoCaiParaOutro)
               QString("Erro ao ler as definições [%1]: Acesso negado.").arg(ambiente.FicheiroFerramenta()));
 }
 
+class DefinicoesQueNaoSaoFicheiro : public testing::TestWithParam<CasoNaoFicheiro> {};
+
+TEST_P(DefinicoesQueNaoSaoFicheiro, RecusadoComOCaminho)
+{
+    AmbienteDefinicoes ambiente;
+    QFile::remove(ambiente.FicheiroFerramenta());
+    CriarNaoFicheiro(ambiente.FicheiroFerramenta(), GetParam().tipo);
+    EXPECT_EQ(MensagemDe([] { PasswordPredefinida(); }),
+              QString("Erro ao ler as definições [%1]: %2.").arg(ambiente.FicheiroFerramenta(), GetParam().motivo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DefinicoesQueNaoSaoFicheiro, testing::ValuesIn(kNaoFicheiros),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DefinicoesFerramenta, LigacaoParaOFicheiroELida)
+{
+    AmbienteDefinicoes ambiente;
+    const QString alvo = ambiente.PastaMaquina() + "/partilhado.ini";
+    Escrever(alvo, "[Suporte]\nEmail=ligado@exemplo.pt\n");
+    QFile::remove(ambiente.FicheiroFerramenta());
+    CriarLigacao(ambiente.FicheiroFerramenta(), alvo);
+    EXPECT_EQ(EmailSuporte(), "ligado@exemplo.pt");
+}
+
 TEST(DefinicoesFerramenta, ProcuraAoLadoDoProgramaEDepoisNaPastaDaMaquina)
 {
     AmbienteDefinicoes ambiente;

@@ -3,7 +3,12 @@
 #include "FormatoInvalido.h"
 #include "LeitorFicheiroRegisto.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +147,85 @@ TEST(LeitorFicheiroRegisto, Regedit4)
     EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", "FBU"), "aç");
 }
 
+// The escapes of Wine's regedit, and \0; any other backslash is itself. A raw
+// line end inside the quotes is text, exactly as written.
+TEST(LeitorFicheiroRegisto, Cadeias)
+{
+    const QByteArray corpo = "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\r\n"
+                             "\"Escapes\"=\"a\\\\b\\\"c\\nd\\re\"\r\n"
+                             "\"Nulo\"=\"antes\\0depois\"\r\n"
+                             "\"Outras\"=\"C:\\temp\\x\\\\\"\r\n"
+                             "\"Linhas\"=\"um\r\ndois\ntres\rquatro\r\n\r\n\"\r\n"
+                             "\"Nome\\nCom\\rFins\"=\"v\"\r\n"
+                             "\"Nome\nPartido\"=\"w\"\r\n"
+                             "\"Depois\"=\"ok\"\r\n";
+    const ConteudoRegisto c = LerFicheiroRegisto(corpo, kRaiz);
+    const std::pair<QString, QString> esperados[] = {
+        {"Escapes", "a\\b\"c\nd\re"},
+        {"Nulo", "antes"},
+        {"Outras", "C:\\temp\\x\\"},
+        {"Linhas", "um\r\ndois\ntres\rquatro\r\n\r\n"},
+        {"Nome\nCom\rFins", "v"},
+        {"Nome\nPartido", "w"},
+        {"Depois", "ok"},
+    };
+    for (const auto& [nome, esperado] : esperados)
+        EXPECT_EQ(Ler(c, "SOFTWARE\\NTQ", nome), esperado) << nome.toStdString();
+}
+
+// Made by Wine's regedit itself: regedit-wine/README.md.
+TEST(LeitorFicheiroRegisto, ExportacaoDoWine)
+{
+    QFile ficheiro(EXPORTACAO_WINE);
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    const ConteudoRegisto c = LerFicheiroRegisto(ficheiro.readAll(), kRaiz);
+
+    QString controlo;
+    for (char16_t u = 1; u < 0x20; ++u)
+        controlo.append(QChar(u));
+    controlo += QString("\"\\") + QChar(0x7F) + "çã€";
+    const QString chaveControlo = "Software\\NTQ\\Controlo";
+    EXPECT_EQ(Ler(c, chaveControlo, "Todos"), controlo);
+    EXPECT_EQ(Ler(c, chaveControlo, "ComNulo"), "A");
+    EXPECT_EQ(Ler(c, chaveControlo, "SemNuloFinal"), "AB");
+    EXPECT_EQ(Ler(c, chaveControlo, "Nome\"Com\\Escapes\n"), "v");
+    EXPECT_EQ(Ler(c, chaveControlo, "Vazio"), "");
+    EXPECT_EQ(Ler(c, chaveControlo, "Expansivel"), "%SystemRoot%\\Tarvo\nfim");
+    const QString produto = "Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados";
+    EXPECT_EQ(Ler(c, produto, "FBP"), "\n\r\"k\x04?,%?/8");
+    EXPECT_EQ(Ler(c, produto, "Caminho"), "C:\\Tarvo\\Dados\\EMPRESA1.FDB;servidor:/dados/empresa2.fdb");
+}
+
+// 80 KB of key path, 40,000 keys deep, in a child held to 512 MiB of address
+// space: a store that kept each key's whole path took 3.1 GB for it. The
+// deleted value is gone with its key, recreated as a parent of the last one.
+TEST(LeitorFicheiroRegisto, CaminhoProfundoCustaOQueOTexto)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit a bound on the address space";
+#else
+    const QString caminho = QString("a\\").repeated(40000);
+    const QByteArray bytes = Reg("[HKEY_LOCAL_MACHINE\\" + caminho + "]\n\"Valor\"=\"fundo\"\n\n[-HKEY_LOCAL_MACHINE\\a]\n"
+                                 "[HKEY_LOCAL_MACHINE\\" + caminho + "b]\n");
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        const rlimit limite{512u << 20, 512u << 20};
+        if (::setrlimit(RLIMIT_AS, &limite) != 0)
+            ::_exit(90);
+        try {
+            const ConteudoRegisto c = LerFicheiroRegisto(bytes, kRaiz);
+            ::_exit(c.Chave(caminho + "b") != nullptr && Ler(c, caminho, "Valor") == "<ausente>" ? 0 : 91);
+        } catch (const std::bad_alloc&) {
+            ::_exit(92);
+        }
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+        << "estado " << estado << " (90: sem limite; 91: chaves erradas; 92: memória esgotada)";
+#endif
+}
+
 struct CasoInvalido {
     const char* nome;
     QByteArray bytes;
@@ -170,6 +254,11 @@ const CasoInvalido kInvalidos[] = {
     {"ValorAntesDeSeccao", Reg("\"Caminho\"=\"x\"\n"), 3},
     {"SeccaoSemFecho", Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\n"), 3},
     {"CadeiaSemFecho", Reg(kSeccao + "\"Caminho\"=\"abc\n"), 4},
+    // A string runs on over line ends: its fault is named where it began.
+    {"CadeiaSemFechoAteAoFim", Reg(kSeccao + "\"Caminho\"=\"abc\n\n[HKEY_LOCAL_MACHINE\\X]\n"), 4},
+    {"CadeiaSemFechoAntesDoValorSeguinte", Reg(kSeccao + "\"Caminho\"=\"abc\n\"FBU\"=\"x\"\n"), 4},
+    {"NomeEmVariasLinhasSemIgual", Reg(kSeccao + "\"Nome\nPartido\" \"x\"\n"), 4},
+    {"ErroDepoisDeCadeiaEmVariasLinhas", Reg(kSeccao + "\"A\"=\"x\n\ny\"\nlixo\n"), 7},
     {"NomeSemFecho", Reg(kSeccao + "\"Caminho=\"abc\"\n"), 4},
     {"SemIgual", Reg(kSeccao + "\"Caminho\" \"abc\"\n"), 4},
     {"NomeSemAspas", Reg(kSeccao + "Caminho=\"abc\"\n"), 4},
