@@ -224,8 +224,8 @@ private:
 
     // Between quotes. The escapes are those Wine's regedit writes (\\, \",
     // \n, \r) and \0; any other backslash stands for itself, as in a path
-    // written by hand. A line end inside the quotes belongs to the text, as
-    // the Windows editor writes it.
+    // written by hand. A raw line end inside the quotes belongs to the text,
+    // exactly as written.
     QString LerCadeia(Cursor& cursor)
     {
         const int inicio = numero_;
