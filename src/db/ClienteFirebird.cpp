@@ -2,6 +2,8 @@
 
 #include "Erro.h"
 #include "EstadoCliente.h"
+#include "NomeFicheiroCliente.h"
+#include "VersaoCliente.h"
 
 #include <map>
 #include <memory>
@@ -51,6 +53,7 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "isc_sqlcode", cliente->isc_sqlcode);
     Resolver(b, "fb_sqlstate", cliente->fb_sqlstate, false);
     Resolver(b, "fb_shutdown_callback", cliente->fb_shutdown_callback, false);
+    cliente->nomesFicheiroUtf8 = NomesFicheiroUtf8(LerVersaoCliente(b), cliente->fb_sqlstate != nullptr);
     if (cliente->fb_shutdown_callback != nullptr) {
         EstadoCliente estado;
         cliente->fb_shutdown_callback(estado.vetor, RecusarFimPorSinal, fb_shut_confirmation, nullptr);

@@ -28,6 +28,8 @@ struct ClienteFirebird {
     decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
     // Only from 2.5 on, as the client's own handling of SIGINT and SIGTERM.
     decltype(&::fb_shutdown_callback) fb_shutdown_callback = nullptr;
+    // Takes file names in UTF-8 (NomeFicheiroCliente.h).
+    bool nomesFicheiroUtf8 = false;
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
     ClienteFirebird(const ClienteFirebird&) = delete;

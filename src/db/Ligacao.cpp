@@ -3,9 +3,9 @@
 #include "BlocoParametros.h"
 #include "ClienteFirebird.h"
 #include "EstadoCliente.h"
+#include "NomeFicheiroCliente.h"
 #include "NomeCliente.h"
 #include "Transacao.h"
-#include "Windows1252.h"
 
 #include <QScopeGuard>
 #include <limits>
@@ -58,8 +58,10 @@ void Ligacao::Abrir()
         return;
     ClienteFirebird& cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
 
-    const QByteArray baseDados = ParaWindows1252(TextoBaseDados());
-    const QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
+    const QByteArray baseDados = BytesNomeFicheiro(TextoBaseDados(), cliente.nomesFicheiroUtf8);
+    QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
+    if (cliente.nomesFicheiroUtf8)
+        MarcarNomeFicheiroUtf8(bloco);
     if (baseDados.size() > std::numeric_limits<short>::max())
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
 

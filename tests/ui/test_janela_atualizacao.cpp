@@ -41,6 +41,15 @@ VariantePayroll Empresa(const QString& nome)
     return variante;
 }
 
+// A site's path, accents in the folder and in the file's name.
+VariantePayroll EmpresaEmGestao(const QString& nome)
+{
+    VariantePayroll variante = Empresa(nome);
+    variante.subpasta = QString::fromUtf8("Gestão");
+    variante.ficheiro = QString::fromUtf8("Salários.fdb");
+    return variante;
+}
+
 class Aplicar : public ::testing::Test {
 protected:
     Aplicar()
@@ -90,7 +99,7 @@ protected:
 
 TEST_F(Aplicar, UmaBaseNovaEAtualizadaEAExecucaoAcabaNaCaixaDeInformacao)
 {
-    BasePayroll base(Empresa(kNome));
+    BasePayroll base(EmpresaEmGestao(kNome));
     definicoes_.ListarBases({base.Caminho()});
 
     Executar(1);
@@ -193,7 +202,7 @@ TEST_F(Aplicar, PorTcpAoServidorComAsDefinicoesGuardadas)
     const auto servidor = ServidorTeste::DoAmbiente();
     if (!servidor)
         GTEST_SKIP() << MotivoSemServidor;
-    BasePayroll base(Empresa(kNome), *servidor);
+    BasePayroll base(EmpresaEmGestao(kNome), *servidor);
     const QByteArray fbp = DecodificarPassword(servidor->password, QByteArrayLiteral("KWZ"));
     QString conteudo = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
                                       "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"

@@ -1,0 +1,56 @@
+#include "Auxiliares.h"
+#include "LigarBaseDados.h"
+#include "NomeFicheiroCliente.h"
+#include "ObterEntidade.h"
+
+#include <clocale>
+
+namespace {
+
+// A folder and a file with accents, as a site's /srv/Gestão/Salários.fdb:
+// embedded, and over TCP/IP to the test server. The company name reads
+// back through the same kind of connection as the program's.
+TEST(NomeFicheiro, CaminhoComAcentosLocalEPorTcp)
+{
+    // The client turns file names into the locale's character set; Qt, in
+    // the program, makes it UTF-8 whatever the environment says.
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    const auto servidor = ServidorTeste::DoAmbiente();
+    for (const bool porTcp : {false, true}) {
+        if (porTcp && !servidor)
+            GTEST_SKIP() << "local only: " << MotivoSemServidor;
+        VariantePayroll variante;
+        variante.subpasta = QString::fromUtf8("Gestão");
+        variante.ficheiro = QString::fromUtf8("Salários.fdb");
+        variante.nomeEmpresa = QString::fromUtf8("Construções Açorianas, Lda.");
+        const auto base = porTcp ? std::make_unique<BasePayroll>(variante, *servidor) : std::make_unique<BasePayroll>(variante);
+        ASSERT_TRUE(base->Caminho().endsWith(QString::fromUtf8("/Gestão/Salários.fdb")));
+
+        Ligacao ligacao;
+        base->Configurar(ligacao);
+        LigarBaseDados(ligacao, base->Caminho());
+        Consulta qryGeral(ligacao, ligacao.TransacaoPadrao());
+        EXPECT_EQ(ObterEntidade(qryGeral), variante.nomeEmpresa) << (porTcp ? "tcp" : "local");
+    }
+}
+
+// UTF-8 from 2.5 on; the older clients keep the ANSI code page.
+TEST(NomeFicheiro, Utf8DesdeA25)
+{
+    struct Caso {
+        std::optional<VersaoFicheiro> versao;
+        bool temFbSqlstate;
+        bool utf8;
+    };
+    const Caso casos[] = {{VersaoFicheiro{2, 1, 7, 18553}, false, false}, {VersaoFicheiro{2, 5, 0, 26074}, true, true},
+                          {VersaoFicheiro{3, 0, 11, 33703}, true, true},   {std::nullopt, true, true},
+                          {std::nullopt, false, false}};
+    for (const Caso& caso : casos)
+        EXPECT_EQ(NomesFicheiroUtf8(caso.versao, caso.temFbSqlstate), caso.utf8)
+            << (caso.versao ? caso.versao->texto() : std::string("?"));
+    const QString caminho = QString::fromUtf8("C:\\Gestão\\Salários.fdb");
+    EXPECT_EQ(BytesNomeFicheiro(caminho, true), caminho.toUtf8());
+    EXPECT_EQ(BytesNomeFicheiro(caminho, false), QByteArray("C:\\Gest\xE3o\\Sal\xE1rios.fdb"));
+}
+
+} // namespace
