@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <functional>
@@ -862,5 +863,76 @@ TEST_F(Janela, AplicarIsDrawnAsTheDefaultButtonWhereverTheFocusIs)
     QTest::keyClick(c.fechar, Qt::Key_Return);
     EXPECT_TRUE(Esperar([&] { return !janela->isVisible(); }));
 }
+
+// ---- other densities
+
+struct Aresta {
+    const char* nome;
+    QRect r; // in the window, logical pixels
+    QPalette::ColorRole cima, esquerda, baixo, direita;
+};
+
+// Whether one line of device pixels in the band that the logical edge
+// covers has the colour along the whole side (corners left out).
+bool ArestaInteira(const QImage& imagem, qreal escala, const QRect& r, char lado, const QColor& cor)
+{
+    const auto banda = [escala](int inicio) {
+        return std::pair<int, int>{qFloor(inicio * escala), qCeil((inicio + 1) * escala) - 1};
+    };
+    const int x0 = qCeil(r.left() * escala) + 2, x1 = qFloor((r.right() + 1) * escala) - 3;
+    const int y0 = qCeil(r.top() * escala) + 2, y1 = qFloor((r.bottom() + 1) * escala) - 3;
+    const bool horizontal = lado == 'c' || lado == 'b';
+    const auto [de, ate] = lado == 'c' ? banda(r.top())
+                         : lado == 'b' ? banda(r.bottom())
+                         : lado == 'e' ? banda(r.left())
+                                       : banda(r.right());
+    for (int linha = de; linha <= ate; ++linha) {
+        bool inteira = true;
+        for (int i = horizontal ? x0 : y0; inteira && i <= (horizontal ? x1 : y1); ++i)
+            inteira = imagem.pixel(horizontal ? i : linha, horizontal ? linha : i) == cor.rgb();
+        if (inteira)
+            return true;
+    }
+    return false;
+}
+
+class Densidade : public Janela, public ::testing::WithParamInterface<qreal> {};
+
+TEST_P(Densidade, EveryEdgeStaysAWholeDevicePixelLine)
+{
+    BasePayroll base(Empresa(kNomeA));
+    definicoes_.ListarBases({base.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    c.log->setFocus();
+    const qreal escala = GetParam();
+
+    QStyleOptionButton opcaoMarca;
+    opcaoMarca.initFrom(c.todas);
+    const QRect indicador = c.todas->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcaoMarca, c.todas);
+    const QRect quadrado = QRect(indicador.topLeft(), QSize(13, 13)).translated(c.todas->pos());
+    const Aresta arestas[] = {
+        {"dbpnlEntidade", c.entidade->geometry(), QPalette::Dark, QPalette::Dark, QPalette::Light, QPalette::Light},
+        {"dxiedtBaseDados", c.bases->geometry(), QPalette::Dark, QPalette::Dark, QPalette::Dark, QPalette::Dark},
+        {"dxceBDAll", quadrado, QPalette::Dark, QPalette::Dark, QPalette::Dark, QPalette::Dark},
+        {"edtDespacho", c.despacho->geometry(), QPalette::Dark, QPalette::Dark, QPalette::Dark, QPalette::Dark},
+    };
+
+    QImage imagem((QSizeF(janela->size()) * escala).toSize(), QImage::Format_RGB32);
+    imagem.setDevicePixelRatio(escala);
+    janela->render(&imagem);
+    imagem.setDevicePixelRatio(1);
+
+    for (const Aresta& a : arestas) {
+        const QPalette& paleta = janela->palette();
+        EXPECT_TRUE(ArestaInteira(imagem, escala, a.r, 'c', paleta.color(a.cima))) << a.nome << " top";
+        EXPECT_TRUE(ArestaInteira(imagem, escala, a.r, 'e', paleta.color(a.esquerda))) << a.nome << " left";
+        EXPECT_TRUE(ArestaInteira(imagem, escala, a.r, 'b', paleta.color(a.baixo))) << a.nome << " bottom";
+        EXPECT_TRUE(ArestaInteira(imagem, escala, a.r, 'd', paleta.color(a.direita))) << a.nome << " right";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Escalas, Densidade, ::testing::Values(1.0, 1.25, 1.5),
+                         [](const auto& info) { return "dpr" + std::to_string(qRound(info.param * 100)); });
 
 } // namespace
