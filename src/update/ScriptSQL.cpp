@@ -2,6 +2,7 @@
 
 #include "Aparar.h"
 #include "Interrupcao.h"
+#include "LoteInstrucoes.h"
 #include "Transacao.h"
 
 #include <exception>
@@ -13,21 +14,36 @@ void ScriptSQL::Execute()
     const QStringList instrucoes = DividirInstrucoes(sql_.join(QStringLiteral("\r\n")));
     std::exception_ptr erro;
     bool executou = false;
+    LoteInstrucoes lote(transacao_);
     try {
         for (const QString& instrucao : instrucoes) {
             QString texto = instrucao;
             bool saltar = false;
-            if (OnStatement)
-                OnStatement(*this, texto, saltar);
+            if (OnStatement) {
+                try {
+                    OnStatement(*this, texto, saltar);
+                } catch (...) {
+                    // What passed before the refusal runs before it, one
+                    // statement per call, as it would without blocks.
+                    lote.ExecutarUmAUm();
+                    throw;
+                }
+            }
             if (!saltar && !Aparar(texto).isEmpty()) {
-                transacao_.ExecutarImediato(texto);
-                executou = true;
+                if (EmBlocos && LoteInstrucoes::Agrupavel(texto)) {
+                    lote.Acrescentar(texto);
+                } else {
+                    lote.Executar();
+                    transacao_.ExecutarImediato(texto);
+                    executou = true;
+                }
             }
             if (EntreInstrucoes)
                 EntreInstrucoes();
             if (InterrupcaoPedida())
                 throw Interrupcao(QString());
         }
+        lote.Executar();
     } catch (const Interrupcao&) {
         // A script stopped on request gets no completion hook: nothing more
         // runs, and what it wrote since its last COMMIT is rolled back.
@@ -37,7 +53,7 @@ void ScriptSQL::Execute()
     }
     // Whatever ran since the last COMMIT statement is the caller's to
     // commit or roll back.
-    if (executou && transacao_.Ativa())
+    if ((executou || lote.Executou()) && transacao_.Ativa())
         transacao_.MarcarTrabalhoPorConfirmar();
     if (AfterExecute)
         AfterExecute(*this);

@@ -9,7 +9,10 @@
 class Transacao;
 
 // A script runner: an SQL text held as lines, cut into statements and
-// executed one by one in its transaction.
+// executed in order in its transaction. Each statement passes the statement
+// hook before anything of its stretch reaches the server; the INSERT, UPDATE
+// and DELETE statements between two others then go together, in blocks
+// (LoteInstrucoes), and every other statement, a COMMIT for one, on its own.
 class ScriptSQL {
 public:
     using GanchoInstrucao = std::function<void(ScriptSQL& Sender, QString& Statement, bool& SkipIt)>;
@@ -26,6 +29,8 @@ public:
     // Called between two statements; the window sets it to handle its
     // pending events.
     ProcessarEventos EntreInstrucoes;
+    // Off: every statement in a call of its own.
+    bool EmBlocos = true;
 
     // Runs every statement; the completion hook runs after a normal end and
     // after an error, and its own error wins. An interruption asked for

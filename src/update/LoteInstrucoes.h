@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Transacao;
+
+// The screened statements of one stretch of a script between two statements
+// that cannot stand inside a block (a COMMIT, for one), sent to the server
+// as few EXECUTE BLOCKs as its limits allow: one call for many statements.
+// A block is one statement to the server, which undoes all of it when it
+// fails; its statements then run one by one, so that the error and what
+// stays in the transaction are those of running them one by one.
+class LoteInstrucoes {
+public:
+    explicit LoteInstrucoes(Transacao& transacao) : transacao_(transacao) {}
+
+    // INSERT, UPDATE and DELETE, which a block can hold as they are.
+    static bool Agrupavel(const QString& instrucao);
+
+    void Acrescentar(const QString& instrucao) { pendentes_.append(instrucao); }
+    // Sends what is pending, in blocks, and empties.
+    void Executar();
+    // Sends what is pending one statement per call, and empties, also
+    // when one fails.
+    void ExecutarUmAUm();
+    // Whether anything sent has run.
+    bool Executou() const { return executou_; }
+
+private:
+    void ExecutarUmAUm(QStringList instrucoes);
+
+    Transacao& transacao_;
+    QStringList pendentes_;
+    bool executou_ = false;
+};
+
+// One call's text and the statements it carries.
+struct BlocoExecucao {
+    QString texto;
+    qsizetype primeira;
+    qsizetype quantas;
+};
+
+// The calls that carry the statements, in order: blocks within the limits
+// that Firebird 2.x and later servers put on one statement, and a statement
+// that shares its call with no other as it is.
+std::vector<BlocoExecucao> BlocosDeExecucao(const QStringList& instrucoes);
