@@ -47,6 +47,8 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "isc_dsql_prepare", cliente->isc_dsql_prepare);
     Resolver(b, "isc_dsql_describe", cliente->isc_dsql_describe);
     Resolver(b, "isc_dsql_execute", cliente->isc_dsql_execute);
+    Resolver(b, "isc_dsql_execute2", cliente->isc_dsql_execute2);
+    Resolver(b, "isc_dsql_exec_immed2", cliente->isc_dsql_exec_immed2);
     Resolver(b, "isc_dsql_fetch", cliente->isc_dsql_fetch);
     Resolver(b, "isc_dsql_free_statement", cliente->isc_dsql_free_statement);
     Resolver(b, "fb_interpret", cliente->fb_interpret);

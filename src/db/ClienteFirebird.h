@@ -20,6 +20,8 @@ struct ClienteFirebird {
     decltype(&::isc_dsql_prepare) isc_dsql_prepare = nullptr;
     decltype(&::isc_dsql_describe) isc_dsql_describe = nullptr;
     decltype(&::isc_dsql_execute) isc_dsql_execute = nullptr;
+    decltype(&::isc_dsql_execute2) isc_dsql_execute2 = nullptr;
+    decltype(&::isc_dsql_exec_immed2) isc_dsql_exec_immed2 = nullptr;
     decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;
     decltype(&::fb_interpret) fb_interpret = nullptr;

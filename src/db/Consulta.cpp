@@ -13,6 +13,14 @@
 namespace {
 
 constexpr ISC_STATUS kFimDosDados = 100;
+// A singleton's execution that found no row fails with this error.
+bool SemLinha(const EstadoCliente& estado)
+{
+    return estado.Falhou() && estado.vetor[1] == isc_stream_eof;
+}
+
+// Columns described by the prepare itself; a wider result needs a describe.
+constexpr short kColunasNaPreparacao = 8;
 
 } // namespace
 
@@ -26,6 +34,7 @@ struct Consulta::Estado {
     std::vector<std::vector<char>> dados;
     std::vector<short> indicadores;
     bool temLinha = false;
+    bool semCursor = false; // the row came with the execution: it is the only one
 
     explicit Estado(Ligacao& l) : ligacao(l), cliente(l.Cliente()), geracao(l.Geracao()) {}
     Estado(const Estado&) = delete;
@@ -43,11 +52,16 @@ struct Consulta::Estado {
     XSQLDA* Descritor() { return reinterpret_cast<XSQLDA*>(memoriaDescritor.data()); }
     const XSQLDA* Descritor() const { return reinterpret_cast<const XSQLDA*>(memoriaDescritor.data()); }
 
-    void Descrever(short colunas)
+    void ReservarDescritor(short colunas)
     {
         memoriaDescritor.assign(XSQLDA_LENGTH(colunas), 0);
         Descritor()->version = SQLDA_VERSION1;
         Descritor()->sqln = colunas;
+    }
+
+    void Descrever(short colunas)
+    {
+        ReservarDescritor(colunas);
         EstadoCliente estado;
         cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         estado.Verificar(cliente);
@@ -123,7 +137,7 @@ void Consulta::DefinirSQL(const QString& sql)
     sql_ = sql;
 }
 
-void Consulta::Abrir()
+std::unique_ptr<Consulta::Estado> Consulta::Preparar()
 {
     Fechar();
     ligacao_.ExigirAberta();
@@ -135,19 +149,69 @@ void Consulta::Abrir()
     cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
     resultado.Verificar(cliente);
 
+    // The prepare returns the result's description with it.
     const QByteArray texto = ParaWindows1252(sql_);
+    estado->ReservarDescritor(kColunasNaPreparacao);
     cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
-                             Ligacao::kDialecto, nullptr);
+                             Ligacao::kDialecto, estado->Descritor());
     resultado.Verificar(cliente);
-    estado->Descrever(1);
-    if (estado->Descritor()->sqld > 1)
+    if (estado->Descritor()->sqld > kColunasNaPreparacao)
         estado->Descrever(estado->Descritor()->sqld);
     estado->PrepararColunas();
+    return estado;
+}
 
+void Consulta::Abrir()
+{
+    auto estado = Preparar();
+    ClienteFirebird& cliente = estado->cliente;
+    EstadoCliente resultado;
     cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
     resultado.Verificar(cliente);
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();
+    estado_ = std::move(estado);
+}
+
+void Consulta::AbrirLinhaUnica()
+{
+    auto estado = Preparar();
+    ClienteFirebird& cliente = estado->cliente;
+    const XSQLDA* saida = estado->Descritor()->sqld > 0 ? estado->Descritor() : nullptr;
+    EstadoCliente resultado;
+    cliente.isc_dsql_execute2(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr, saida);
+    const bool semLinha = SemLinha(resultado);
+    if (!semLinha)
+        resultado.Verificar(cliente);
+    estado->temLinha = saida != nullptr && !semLinha;
+    estado->semCursor = true;
+    estado_ = std::move(estado);
+}
+
+void Consulta::AbrirValorInteiro()
+{
+    Fechar();
+    ligacao_.ExigirAberta();
+    transacao_.IniciarSeInativa();
+
+    auto estado = std::make_unique<Estado>(ligacao_);
+    estado->ReservarDescritor(1);
+    XSQLVAR& coluna = estado->Descritor()->sqlvar[0];
+    coluna.sqltype = SQL_INT64;
+    coluna.sqllen = sizeof(ISC_INT64);
+    estado->Descritor()->sqld = 1;
+    estado->PrepararColunas();
+
+    ClienteFirebird& cliente = estado->cliente;
+    const QByteArray texto = ParaWindows1252(sql_);
+    EstadoCliente resultado;
+    cliente.isc_dsql_exec_immed2(resultado.vetor, ligacao_.Handle(), transacao_.Handle(), 0, texto.constData(),
+                                 Ligacao::kDialecto, nullptr, estado->Descritor());
+    const bool semLinha = SemLinha(resultado);
+    if (!semLinha)
+        resultado.Verificar(cliente);
+    estado->temLinha = !semLinha;
+    estado->semCursor = true;
     estado_ = std::move(estado);
 }
 
@@ -167,6 +231,10 @@ bool Consulta::Proxima()
         throw Erro(QStringLiteral("A consulta não está aberta."));
     if (!estado_->temLinha)
         return false;
+    if (estado_->semCursor) {
+        estado_->temLinha = false;
+        return false;
+    }
     return estado_->Buscar();
 }
 

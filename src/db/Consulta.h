@@ -21,6 +21,13 @@ public:
 
     // Open again closes first. A failed open leaves the query closed.
     void Abrir();
+    // For a statement of at most one row (the server refuses a second one):
+    // the row comes back with the execution, in the same call.
+    void AbrirLinhaUnica();
+    // For a statement of one row of one integer column (a count): executed
+    // at once, without a statement to prepare or free, the value coming
+    // back with the execution; a round trip in all.
+    void AbrirValorInteiro();
     bool Aberta() const;
     // Whether the query stands on a row: false for an empty result, after
     // the last row, and for a statement without a result set.
@@ -42,6 +49,7 @@ public:
 
 private:
     struct Estado;
+    std::unique_ptr<Estado> Preparar();
     Ligacao& ligacao_;
     Transacao& transacao_;
     QString sql_;

@@ -5,7 +5,7 @@
 QString ObterEntidade(Consulta& qryGeral)
 {
     qryGeral.DefinirSQL(QStringLiteral("SELECT FIRST 1 NM_EMPRESA_EMP FROM U_EMPRESA"));
-    qryGeral.Abrir();
+    qryGeral.AbrirLinhaUnica();
     const FecharAoSair fechar(qryGeral);
     return qryGeral.Texto(0);
 }

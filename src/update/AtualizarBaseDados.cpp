@@ -69,7 +69,7 @@ qint64 Contar(Consulta& qryGeral, const QString& sql)
 {
     qryGeral.DefinirSQL(sql);
     const FecharAoSair fechar(qryGeral);
-    qryGeral.Abrir();
+    qryGeral.AbrirValorInteiro();
     return qryGeral.Inteiro(0);
 }
 

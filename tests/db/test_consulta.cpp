@@ -204,3 +204,58 @@ TEST_F(ConsultaTeste, DepoisDeUmCommitComoInstrucao)
     EXPECT_EQ(consulta.Inteiro(0), 2);
     EXPECT_TRUE(t.Ativa());
 }
+
+// More columns than the prepare describes: the rest come from a describe.
+TEST_F(ConsultaTeste, ResultadoLargoLeTodasAsColunas)
+{
+    QStringList colunas;
+    for (int i = 1; i <= 12; ++i)
+        colunas << QString::number(i);
+    Abrir(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))));
+    ASSERT_EQ(consulta.Colunas(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(consulta.Inteiro(i), i + 1);
+}
+
+// The opens that bring the row with the execution read as Abrir does, with
+// no row reading as empty and 0; their failures are the server's.
+TEST_F(ConsultaTeste, AberturasDeUmaLinhaSoLemComoAbrir)
+{
+    consulta.DefinirSQL(QStringLiteral("SELECT NM_EMPRESA_EMP, CAST(2.5 AS NUMERIC(9,1)) FROM U_EMPRESA"));
+    consulta.AbrirLinhaUnica();
+    EXPECT_TRUE(consulta.TemLinha());
+    EXPECT_EQ(consulta.Texto(0), QStringLiteral("Empresa de Teste, Lda."));
+    EXPECT_EQ(consulta.Texto(1), QStringLiteral("2.5"));
+    EXPECT_FALSE(consulta.Proxima());
+    EXPECT_FALSE(consulta.TemLinha());
+    EXPECT_TRUE(ligacao.TransacaoPadrao().Ativa());
+
+    consulta.DefinirSQL(QStringLiteral("SELECT NM_EMPRESA_EMP FROM U_EMPRESA WHERE 1 = 0"));
+    consulta.AbrirLinhaUnica();
+    EXPECT_TRUE(consulta.Aberta());
+    EXPECT_FALSE(consulta.TemLinha());
+    EXPECT_EQ(consulta.Texto(0), QString());
+
+    consulta.DefinirSQL(QStringLiteral("SELECT ID_IRS FROM V_IRS"));
+    EsperarErroBD([&] { consulta.AbrirLinhaUnica(); }, QStringLiteral("singleton"));
+    EXPECT_FALSE(consulta.Aberta());
+
+    consulta.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    consulta.AbrirValorInteiro();
+    EXPECT_TRUE(consulta.TemLinha());
+    EXPECT_EQ(consulta.Inteiro(0), 2);
+    EXPECT_EQ(consulta.Texto(0), QStringLiteral("2"));
+    consulta.Fechar();
+    EXPECT_FALSE(consulta.Aberta());
+
+    consulta.DefinirSQL(QStringLiteral("SELECT ID_IRS FROM V_IRS WHERE 1 = 0"));
+    consulta.AbrirValorInteiro();
+    EXPECT_FALSE(consulta.TemLinha());
+    EXPECT_EQ(consulta.Inteiro(0), 0);
+
+    consulta.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM NAO_EXISTE"));
+    EsperarErroBD([&] { consulta.AbrirValorInteiro(); }, QStringLiteral("NAO_EXISTE"));
+    EXPECT_FALSE(consulta.Aberta());
+    consulta.DefinirSQL(QStringLiteral("SELECT 'x' FROM RDB$DATABASE"));
+    EsperarErroBD([&] { consulta.AbrirValorInteiro(); });
+}
