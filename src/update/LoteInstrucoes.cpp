@@ -45,6 +45,13 @@ bool LoteInstrucoes::Agrupavel(const QString& instrucao)
     return dml.match(instrucao).hasMatch();
 }
 
+void LoteInstrucoes::Acrescentar(const QString& instrucao)
+{
+    if (pendentes_.isEmpty())
+        transacao_.IniciarSeInativa();
+    pendentes_.append(instrucao);
+}
+
 void LoteInstrucoes::Executar()
 {
     const QStringList instrucoes = std::exchange(pendentes_, {});

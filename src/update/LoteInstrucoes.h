@@ -19,7 +19,10 @@ public:
     // INSERT, UPDATE and DELETE, which a block can hold as they are.
     static bool Agrupavel(const QString& instrucao);
 
-    void Acrescentar(const QString& instrucao) { pendentes_.append(instrucao); }
+    // The stretch's transaction starts with its first statement, as it
+    // would when that statement ran: what the transaction reserves is
+    // reserved from then on.
+    void Acrescentar(const QString& instrucao);
     // Sends what is pending, in blocks, and empties.
     void Executar();
     // Sends what is pending one statement per call, and empties, also

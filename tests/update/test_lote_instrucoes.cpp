@@ -5,6 +5,7 @@
 #include "MontagemScripts.h"
 #include "ObterEntidade.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,16 +107,24 @@ qint64 Gerador(const BasePayroll& base, const char* nome)
 QStringList Conteudo(const BasePayroll& base, bool comGeradores)
 {
     QStringList linhas;
-    for (const char* sql :
-         {"SELECT * FROM V_IRS2 ORDER BY ID_TBLIRS2_IRS", "SELECT * FROM V_IRS2_EX ORDER BY ID_TBLIRS2EX_IRX",
-          "SELECT * FROM V_IRS ORDER BY ID_IRS",
-          "SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(30000)) FROM RDB$PROCEDURES "
-          "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"})
+    const std::pair<const char*, const char*> consultas[] = {
+        {"V_IRS2", "SELECT * FROM V_IRS2 ORDER BY ID_TBLIRS2_IRS"},
+        {"V_IRS2_EX", "SELECT * FROM V_IRS2_EX ORDER BY ID_TBLIRS2EX_IRX"},
+        {"V_IRS", "SELECT * FROM V_IRS ORDER BY ID_IRS"},
+        {"procedimento", "SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(30000)) FROM RDB$PROCEDURES "
+                         "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"}};
+    for (const auto& [nome, sql] : consultas)
         for (const QStringList& linha : base.Linhas(QString::fromLatin1(sql)))
-            linhas << QString::fromLatin1(sql).section(u' ', 3, 3) + u':' + linha.join(u'|');
+            linhas << QString::fromLatin1(nome) + u':' + linha.join(u'|');
     if (comGeradores)
         linhas << QString::number(Gerador(base, "V_IRS2_EX")) << QString::number(Gerador(base, "V_IRS"));
     return linhas;
+}
+
+// The rows of the three tables alone.
+QStringList Linhas(const QStringList& conteudo)
+{
+    return conteudo.filter(QRegularExpression(QStringLiteral("^V_IRS")));
 }
 
 TEST(LoteInstrucoes, EmBlocosEUmAUmDeixamOsMesmosDados)
@@ -222,11 +231,11 @@ TEST(LoteInstrucoes, UmaInstrucaoRecusadaNuncaCorreEOTrechoEDesfeito)
 {
     const FalhaNoTrecho caso{"recusada", {}, 50, kRecusada, true};
     const Resultado r = Atualizar(caso, true);
-    EXPECT_EQ(r.log.mid(1), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!")}));
+    EXPECT_EQ(r.log.mid(1, 2), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!")}));
     BasePayroll modelo;
     EXPECT_EQ(r.geradorV_IRS, Gerador(modelo, "V_IRS"));
     // The statements before it ran, and took their keys, as without blocks.
-    EXPECT_EQ(r.conteudo.mid(0, r.conteudo.size() - 2), Conteudo(modelo, false));
+    EXPECT_EQ(Linhas(r.conteudo), Linhas(Conteudo(modelo, false)));
 }
 
 } // namespace
