@@ -55,6 +55,7 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "isc_sqlcode", cliente->isc_sqlcode);
     Resolver(b, "fb_sqlstate", cliente->fb_sqlstate, false);
     Resolver(b, "fb_shutdown_callback", cliente->fb_shutdown_callback, false);
+    Resolver(b, "fb_cancel_operation", cliente->fb_cancel_operation, false);
     cliente->nomesFicheiroUtf8 = NomesFicheiroUtf8(LerVersaoCliente(b), cliente->fb_sqlstate != nullptr);
     if (cliente->fb_shutdown_callback != nullptr) {
         EstadoCliente estado;

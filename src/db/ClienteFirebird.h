@@ -30,6 +30,8 @@ struct ClienteFirebird {
     decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
     // Only from 2.5 on, as the client's own handling of SIGINT and SIGTERM.
     decltype(&::fb_shutdown_callback) fb_shutdown_callback = nullptr;
+    // Only from 2.5 on.
+    decltype(&::fb_cancel_operation) fb_cancel_operation = nullptr;
     // Takes file names in UTF-8 (NomeFicheiroCliente.h).
     bool nomesFicheiroUtf8 = false;
 

@@ -1,6 +1,7 @@
 #include "Ligacao.h"
 
 #include "BlocoParametros.h"
+#include "ChamadasCliente.h"
 #include "ClienteFirebird.h"
 #include "EstadoCliente.h"
 #include "NomeFicheiroCliente.h"
@@ -48,7 +49,7 @@ bool Ligacao::Viva()
     const char pedido[] = {isc_info_ods_version, isc_info_end};
     char resposta[32];
     EstadoCliente estado;
-    cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta);
+    ChamarCliente([&] { cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta); });
     return !estado.Falhou();
 }
 
@@ -67,8 +68,10 @@ void Ligacao::Abrir()
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
-    cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                static_cast<short>(bloco.size()), bloco.constData());
+    ChamarCliente([&] {
+        cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                    static_cast<short>(bloco.size()), bloco.constData());
+    });
     estado.Verificar(cliente);
     cliente_ = &cliente;
     handle_ = handle;
@@ -87,8 +90,17 @@ void Ligacao::Fechar()
     });
     transacao_->Reverter();
     EstadoCliente estado;
-    cliente_->isc_detach_database(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle_); });
     estado.Verificar(*cliente_);
+}
+
+void Ligacao::CancelarOperacao()
+{
+    if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
+        return;
+    // Cancelling when nothing runs fails, and there is nothing to tell.
+    EstadoCliente estado;
+    cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_raise);
 }
 
 ClienteFirebird& Ligacao::Cliente() const

@@ -41,6 +41,11 @@ public:
     // Ends closed also when that fails, and then raises the failure.
     void Fechar();
 
+    // From another thread while one of this connection's calls waits on the
+    // server: asks the server to cancel it, and the call then fails.
+    // Nothing when closed, or with a client older than 2.5.
+    void CancelarOperacao();
+
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
 

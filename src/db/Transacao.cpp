@@ -1,6 +1,7 @@
 #include "Transacao.h"
 
 #include "BlocoParametros.h"
+#include "ChamadasCliente.h"
 #include "ClienteFirebird.h"
 #include "EstadoCliente.h"
 #include "Ligacao.h"
@@ -65,7 +66,7 @@ void Transacao::IniciarSeInativa()
     const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
     BlocoExistencia bloco{ligacao_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
-    cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
+    ChamarCliente([&] { cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco); });
     estado.Verificar(cliente);
 }
 
@@ -75,7 +76,7 @@ void Transacao::Confirmar()
         return;
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
-    cliente.isc_commit_transaction(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente.isc_commit_transaction(estado.vetor, &handle_); });
     estado.Verificar(cliente);
     Esquecer();
 }
@@ -88,7 +89,7 @@ void Transacao::Reverter()
     }
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
-    cliente.isc_rollback_transaction(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente.isc_rollback_transaction(estado.vetor, &handle_); });
     estado.Verificar(cliente);
     Esquecer();
 }
@@ -99,8 +100,10 @@ void Transacao::ExecutarImediato(const QString& sql)
     ClienteFirebird& cliente = ligacao_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
-    cliente.isc_dsql_execute_immediate(estado.vetor, ligacao_.Handle(), &handle_, 0, texto.constData(),
-                                       Ligacao::kDialecto, nullptr);
+    ChamarCliente([&] {
+        cliente.isc_dsql_execute_immediate(estado.vetor, ligacao_.Handle(), &handle_, 0, texto.constData(),
+                                           Ligacao::kDialecto, nullptr);
+    });
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
