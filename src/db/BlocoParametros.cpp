@@ -34,6 +34,13 @@ QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QSt
     for (int i = 0; i < 4; ++i) // the client reads numbers little-endian
         valorDialecto[i] = static_cast<char>((dialecto >> (8 * i)) & 0xFF);
     Acrescentar(bloco, isc_dpb_sql_dialect, valorDialecto, "dialecto");
+    // A server that does not answer fails the attempt in bounded time.
+    if (parametros.protocolo != Protocolo::cpLocal && parametros.tempoLimiteSegundos > 0) {
+        QByteArray valorTempo(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            valorTempo[i] = static_cast<char>((parametros.tempoLimiteSegundos >> (8 * i)) & 0xFF);
+        Acrescentar(bloco, isc_dpb_connect_timeout, valorTempo, "tempo limite");
+    }
     return bloco;
 }
 

@@ -26,4 +26,5 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
     ligacao.modoPassword = ModoPassword::psNotSecure;
     ligacao.servidor = registo.LerTexto(QStringLiteral("Servidor"));
     ligacao.protocolo = ProtocoloDeTexto(registo.LerTexto(QStringLiteral("Protocolo")));
+    ligacao.tempoLimiteSegundos = TempoLimiteLigacao();
 }

@@ -29,3 +29,6 @@ Protocolo ProtocoloDeTexto(const QString& texto);
 // empty when it holds none; a file that exists but cannot be read raises Erro.
 QByteArray PasswordPredefinida();
 QString EmailSuporte();
+// Seconds a remote connection attempt may take: "Ligacao/TempoLimite", 15
+// when absent; a value that is not a whole number from 1 to 3600 raises Erro.
+int TempoLimiteLigacao();

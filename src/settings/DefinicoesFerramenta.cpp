@@ -72,3 +72,17 @@ QString EmailSuporte()
 {
     return ValorDefinicaoFerramenta(QStringLiteral("Suporte/Email"));
 }
+
+int TempoLimiteLigacao()
+{
+    const QString texto = ValorDefinicaoFerramenta(QStringLiteral("Ligacao/TempoLimite"));
+    if (texto.isEmpty())
+        return 15;
+    bool numero = false;
+    const int segundos = texto.toInt(&numero);
+    if (!numero || segundos < 1 || segundos > 3600)
+        throw Erro(QStringLiteral("Erro ao ler as definições: Ligacao/TempoLimite [%1] não é um número de segundos "
+                                  "de 1 a 3600.")
+                       .arg(texto));
+    return segundos;
+}

@@ -18,4 +18,7 @@ struct ParametrosLigacao {
     ModoPassword modoPassword = ModoPassword::psNone;
     QString servidor;
     Protocolo protocolo = Protocolo::cpLocal;
+    // How long a remote attachment may take to reach the server; 0 leaves
+    // it to the client.
+    int tempoLimiteSegundos = 0;
 };

@@ -68,3 +68,21 @@ TEST(Ligacao, CaminhoAlemDoComprimentoDoClienteFalhaAntesDeLigar)
     EsperarErroBD([&] { ligacao.Abrir(); });
     EXPECT_FALSE(ligacao.Aberta());
 }
+
+// Only an attachment through a server waits for one: the limit goes to the
+// client for those alone, as four bytes, least significant first.
+TEST(BlocoParametrosLigacao, TempoLimiteSoParaUmServidor)
+{
+    const QByteArray esperado = QByteArray(1, isc_dpb_connect_timeout) + '\x04' + QByteArray("\x2C\x01\0\0", 4);
+    ParametrosLigacao parametros;
+    parametros.tempoLimiteSegundos = 300;
+    for (const Protocolo protocolo : {Protocolo::cpTCP_IP, Protocolo::cpNetBEUI, Protocolo::cpNovell}) {
+        parametros.protocolo = protocolo;
+        EXPECT_TRUE(Bloco(parametros).endsWith(esperado)) << static_cast<int>(protocolo);
+    }
+    parametros.protocolo = Protocolo::cpLocal;
+    EXPECT_FALSE(Bloco(parametros).contains(QByteArray(1, isc_dpb_connect_timeout) + '\x04'));
+    parametros.protocolo = Protocolo::cpTCP_IP;
+    parametros.tempoLimiteSegundos = 0;
+    EXPECT_FALSE(Bloco(parametros).contains(QByteArray(1, isc_dpb_connect_timeout) + '\x04'));
+}

@@ -30,6 +30,7 @@ TEST(DefinicoesFerramenta, OFicheiroEnviadoTemAsPredefinicoes)
     DefinirFicheiroDefinicoesFerramenta(FICHEIRO_DEFINICOES_ENVIADO);
     EXPECT_EQ(PasswordPredefinida(), "plumcider");
     EXPECT_EQ(EmailSuporte(), "suporte@ntq.example");
+    EXPECT_EQ(TempoLimiteLigacao(), 15);
     DefinirFicheiroDefinicoesFerramenta({});
     // The build puts the same file beside the program.
     EXPECT_EQ(Conteudo(FICHEIRO_DEFINICOES_AO_LADO_DO_PROGRAMA), Conteudo(FICHEIRO_DEFINICOES_ENVIADO));
@@ -62,6 +63,21 @@ TEST(DefinicoesFerramenta, SemFicheiroOuSemValorFicaVazio)
     DefinirFicheiroDefinicoesFerramenta(ambiente.FicheiroFerramenta() + ".inexistente");
     EXPECT_EQ(PasswordPredefinida(), "");
     EXPECT_EQ(EmailSuporte(), "");
+}
+
+TEST(DefinicoesFerramenta, TempoLimiteDaLigacaoEmSegundos)
+{
+    AmbienteDefinicoes ambiente;
+    Escrever(ambiente.FicheiroFerramenta(), "[Ligacao]\n");
+    EXPECT_EQ(TempoLimiteLigacao(), 15);
+    for (const auto& [texto, segundos] : {std::pair{"1", 1}, std::pair{"30", 30}, std::pair{"3600", 3600}}) {
+        Escrever(ambiente.FicheiroFerramenta(), QByteArray("[Ligacao]\nTempoLimite=") + texto + "\n");
+        EXPECT_EQ(TempoLimiteLigacao(), segundos) << texto;
+    }
+    for (const char* texto : {"0", "-5", "3601", "15s", "dez", "1.5"}) {
+        Escrever(ambiente.FicheiroFerramenta(), QByteArray("[Ligacao]\nTempoLimite=") + texto + "\n");
+        EXPECT_TRUE(MensagemDe([] { TempoLimiteLigacao(); }).contains(QString::fromLatin1(texto))) << texto;
+    }
 }
 
 TEST(DefinicoesFerramenta, FicheiroInvalidoNomeiaALinha)
