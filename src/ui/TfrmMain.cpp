@@ -282,11 +282,40 @@ void TfrmMain::FormCreate()
     }
 }
 
+class TfrmMain::ComandosEmEspera {
+public:
+    explicit ComandosEmEspera(TfrmMain& janela) : janela_(janela)
+    {
+        janela_.emLigacao_ = true;
+        for (QAction* acao : {janela_.actAplicar, janela_.actFechar})
+            acao->setEnabled(false);
+        janela_.dxceBDAll->setEnabled(false);
+        janela_.dxiedtBaseDados->setEnabled(false);
+    }
+    ~ComandosEmEspera()
+    {
+        janela_.emLigacao_ = false;
+        janela_.dxceBDAll->setEnabled(true);
+        janela_.dxiedtBaseDados->setEnabled(!janela_.dxceBDAll->isChecked());
+        janela_.actFechar->setEnabled(true);
+        janela_.actAplicarUpdate();
+        // An end asked for while it waited.
+        if (FimPedido())
+            QMetaObject::invokeMethod(&janela_, &QWidget::close, Qt::QueuedConnection);
+    }
+    ComandosEmEspera(const ComandosEmEspera&) = delete;
+    ComandosEmEspera& operator=(const ComandosEmEspera&) = delete;
+
+private:
+    TfrmMain& janela_;
+};
+
 void TfrmMain::dxceBDAllChange()
 {
     dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
     if (dxceBDAll->isChecked()) {
         dbpnlEntidade->DefinirLegenda(QString());
+        const ComandosEmEspera espera(*this);
         IBConn.Fechar();
     } else {
         MostrarEntidade(dxiedtBaseDados->Texto());
@@ -304,8 +333,12 @@ void TfrmMain::MostrarEntidade(const QString& path)
     // A failure must not leave the previous database's company beside the
     // new path.
     dbpnlEntidade->DefinirLegenda(QString());
-    LigarBaseDados(path);
-    const QString entidade = ObterEntidade(*qryGeral);
+    QString entidade;
+    {
+        const ComandosEmEspera espera(*this);
+        LigarBaseDados(path);
+        entidade = ObterEntidade(*qryGeral);
+    }
     dbpnlEntidade->DefinirLegenda(entidade);
 }
 
@@ -321,7 +354,7 @@ void TfrmMain::mLogChange()
 
 void TfrmMain::actAplicarUpdate()
 {
-    actAplicar->setEnabled(!emExecucao_ && !dxiedtAnoIRS->Itens().valores.isEmpty());
+    actAplicar->setEnabled(!emExecucao_ && !emLigacao_ && !dxiedtAnoIRS->Itens().valores.isEmpty());
 }
 
 void TfrmMain::actAplicarExecute()
@@ -361,11 +394,15 @@ void TfrmMain::PedirTermino()
     if (FimPedido())
         return;
     PedirFim(emExecucao_ ? kSaidaInterrompida : 0);
-    if (emExecucao_)
+    if (emExecucao_) {
         PedirInterrupcao();
+        // A call waiting on the server ends now, not when its work is done.
+        if (chamadas_.EmCurso())
+            IBConn.CancelarOperacao();
+    }
     // A box that waits for the operator would hold the run, or the end.
     FecharCaixasAbertas();
-    if (!emExecucao_)
+    if (!emExecucao_ && !emLigacao_)
         close();
 }
 
@@ -448,9 +485,9 @@ void TfrmMain::showEvent(QShowEvent* evento)
 
 void TfrmMain::closeEvent(QCloseEvent* evento)
 {
-    // The update run keeps the window live between statements; the window
-    // must outlive it.
-    if (emExecucao_)
+    // The update run and a connection attempt keep the window live while
+    // they wait; the window must outlive them.
+    if (emExecucao_ || emLigacao_)
         evento->ignore();
     else
         QWidget::closeEvent(evento);

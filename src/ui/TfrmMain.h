@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ancoragem.h"
+#include "ChamadasEmFundo.h"
 #include "ExecucaoAtualizacao.h"
 #include "Ligacao.h"
 #include "ScriptSQL.h"
@@ -73,12 +74,17 @@ private:
     void DevolverFoco(QWidget* antes);
     void LigarBaseDados(const QString& path);
     void MostrarEntidade(const QString& path);
+    // While a connection attempt or a close waits on the network, outside
+    // an update run: the commands wait too.
+    class ComandosEmEspera;
 
     Ligacao IBConn;
     Transacao& trnIRS;
     ScriptSQL scptIRS;
     ScriptSQL scptV_IRS2_DO_SEL;
     std::unique_ptr<Consulta> qryGeral;
+    // After the connection: gone before it closes at the end.
+    ChamadasEmFundo chamadas_;
 
     QFrame* bvlButtons = nullptr;
     QPushButton* btnAplicar = nullptr;
@@ -100,5 +106,6 @@ private:
     Ancoragem ancoragem_;
     std::vector<QWidget*> ordemTab_;
     bool emExecucao_ = false;
+    bool emLigacao_ = false;
     bool jaMostrada_ = false;
 };

@@ -1,5 +1,6 @@
 #include "LoteInstrucoes.h"
 
+#include "Interrupcao.h"
 #include "Transacao.h"
 
 #include <QRegularExpression>
@@ -60,7 +61,8 @@ void LoteInstrucoes::Executar()
             transacao_.ExecutarImediato(bloco.texto);
             executou_ = true;
         } catch (const std::exception&) {
-            if (bloco.quantas == 1)
+            // Cancelled for the end of the program: nothing more runs.
+            if (bloco.quantas == 1 || InterrupcaoPedida())
                 throw;
             ExecutarUmAUm(instrucoes.mid(bloco.primeira, bloco.quantas));
         }

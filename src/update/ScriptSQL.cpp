@@ -49,6 +49,9 @@ void ScriptSQL::Execute()
         // runs, and what it wrote since its last COMMIT is rolled back.
         throw;
     } catch (...) {
+        // A call cancelled for the end of the program is that end.
+        if (InterrupcaoPedida())
+            throw Interrupcao(QString());
         erro = std::current_exception();
     }
     // Whatever ran since the last COMMIT statement is the caller's to

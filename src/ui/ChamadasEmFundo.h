@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ChamadasCliente.h"
+
+#include <QThread>
+
+// The window's executor of the client's blocking calls: each call runs on a
+// thread of its own while the interface thread turns its event loop (it
+// repaints, writes the log, takes the termination signal), and the caller
+// goes on only when the call has ended. Input still reaches the window
+// meanwhile: what must wait for the call is refused by the window itself.
+// Installed for the object's life.
+class ChamadasEmFundo {
+public:
+    ChamadasEmFundo();
+    ~ChamadasEmFundo();
+    ChamadasEmFundo(const ChamadasEmFundo&) = delete;
+    ChamadasEmFundo& operator=(const ChamadasEmFundo&) = delete;
+
+    // Whether a call is running now.
+    bool EmCurso() const { return emCurso_ > 0; }
+
+private:
+    void Executar(const std::function<void()>& chamada);
+
+    QThread fio_;
+    QObject* trabalhador_;
+    int emCurso_ = 0;
+    ExecutorChamadas anterior_;
+};

@@ -1,0 +1,111 @@
+#include "CaixaAberta.h"
+#include "CaixasQt.h"
+#include "DefinicoesFerramenta.h"
+#include "DefinicoesTeste.h"
+#include "Ligacao.h"
+#include "NomeCliente.h"
+#include "NomesCliente.h"
+#include "TfrmMain.h"
+#include "TituloAplicacao.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A server on 127.0.0.1 that never answers: the kernel completes the
+// connection into a queue that nothing accepts, so the client's first
+// packet gets no reply. (A SYN dropped by a firewall leaves connect() itself
+// waiting, which the client's limit does not cover: the system's own limit
+// on connecting does, about 21 s on Windows and 2 min on Linux.)
+class ServidorMudo {
+public:
+    ServidorMudo()
+    {
+        escuta_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || listen(escuta_, 16) != 0
+            || getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        porta_ = ntohs(endereco.sin_port);
+    }
+    ~ServidorMudo() { close(escuta_); }
+    ServidorMudo(const ServidorMudo&) = delete;
+    ServidorMudo& operator=(const ServidorMudo&) = delete;
+
+    QString Servidor() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
+
+private:
+    int escuta_ = -1;
+    int porta_ = 0;
+};
+
+constexpr int kTempoLimite = 2;
+
+// The window opens connecting to the one listed database, on a server that
+// never answers: the attempt fails within the tool's time limit, and the
+// window's event loop keeps turning all the while.
+TEST(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
+{
+    DefinirTituloAplicacao(QStringLiteral("Tarvo"));
+    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    QTemporaryDir pasta;
+    QFile ini(pasta.filePath(QStringLiteral("atualizar-irs.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Ligacao]\r\nTempoLimite=%1\r\n").arg(kTempoLimite).toLatin1());
+    ini.close();
+    DefinirFicheiroDefinicoesFerramenta(ini.fileName());
+
+    ServidorMudo mudo;
+    DefinicoesTeste definicoes;
+    definicoes.EscreverUtilizador(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                 "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                                                 "\"Caminho\"=\"/bases/empresa.fdb\"\r\n\"FBU\"=\"SYSDBA\"\r\n"
+                                                 "\"Servidor\"=\"%1\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                                      .arg(mudo.Servidor())
+                                      .toUtf8());
+
+    CaixasQt caixasQt;
+    Caixas* anteriores = DefinirCaixas(&caixasQt);
+    int voltas = 0;
+    QTimer contador;
+    QObject::connect(&contador, &QTimer::timeout, [&voltas] { ++voltas; });
+    contador.start(10);
+    QElapsedTimer relogio;
+    int voltasAteACaixa = -1;
+    qint64 msAteACaixa = -1;
+    RespondedorCaixas respondedor({[&](QMessageBox& caixa) {
+        voltasAteACaixa = voltas;
+        msAteACaixa = relogio.elapsed();
+        caixa.done(0);
+    }});
+
+    relogio.start();
+    TfrmMain janela;
+
+    DefinirCaixas(anteriores);
+    DefinirFicheiroDefinicoesFerramenta(QString());
+    ASSERT_EQ(respondedor.vistas().size(), 1u);
+    EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Tarvo - Aviso")) << respondedor.vistas()[0].texto.toStdString();
+    EXPECT_FALSE(janela.Conexao().Aberta());
+    // Not refused at once: it waited for the limit, and no longer.
+    EXPECT_GE(msAteACaixa, (kTempoLimite - 1) * 1000);
+    EXPECT_LE(msAteACaixa, (kTempoLimite + 4) * 1000);
+    // A turn every 10 ms when idle; a loaded machine gives fewer.
+    EXPECT_GE(voltasAteACaixa, 20) << msAteACaixa << " ms";
+}
+
+} // namespace
