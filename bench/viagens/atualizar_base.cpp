@@ -46,6 +46,7 @@ public:
     bool Todas() const override { return false; }
     bool Sobrepor() const override { return false; }
     QString TextoBaseDados() const override { return caminho_; }
+    qsizetype IndiceBaseDados() const override { return 0; }
     QStringList DescricoesBaseDados() const override { return {caminho_}; }
     QStringList ValoresBaseDados() const override { return {caminho_}; }
     QString TextoAnoIRS() const override { return IdentificadorConjunto(); }
