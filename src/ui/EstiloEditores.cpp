@@ -2,6 +2,7 @@
 
 #include "EstiloFoco.h"
 #include "GrelhaDispositivo.h"
+#include "MetricasLinha.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -77,8 +78,8 @@ public:
                            const QWidget* w) const override
     {
         QSize tamanho = EstiloFoco::sizeFromContents(tipo, opcao, conteudo, w);
-        if (tipo == CT_LineEdit || tipo == CT_ComboBox)
-            tamanho.setHeight(opcao->fontMetrics.height() + 4 * kLarguraBorda);
+        if (tipo == CT_LineEdit || tipo == CT_ComboBox || tipo == CT_CheckBox)
+            tamanho.setHeight(MetricasWindows(w != nullptr ? w->font() : QFont()).Altura() + 4 * kLarguraBorda);
         return tamanho;
     }
 

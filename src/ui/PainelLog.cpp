@@ -1,17 +1,41 @@
 #include "PainelLog.h"
 
+#include "MetricasLinha.h"
+
+#include <QEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
-PainelLog::PainelLog(QWidget* parent) : QPlainTextEdit(parent)
+PainelLog::PainelLog(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     setUndoRedoEnabled(false);
+    AjustarAlturaLinha();
+}
+
+void PainelLog::AjustarAlturaLinha()
+{
+    const int altura = MetricasWindows(font()).Altura();
+    // At least that high, the room above the text, as Windows leaves it.
+    formatoLinha_.setLineHeight(altura, QTextBlockFormat::MinimumHeight);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(formatoLinha_);
+    verticalScrollBar()->setSingleStep(altura);
+}
+
+void PainelLog::changeEvent(QEvent* evento)
+{
+    QTextEdit::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange)
+        AjustarAlturaLinha();
 }
 
 void PainelLog::Adicionar(const QString& linha)
@@ -21,7 +45,7 @@ void PainelLog::Adicionar(const QString& linha)
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     if (numeroLinhas_ > 0)
-        cursor.insertBlock();
+        cursor.insertBlock(formatoLinha_);
     cursor.insertText(linha);
     cursor.endEditBlock();
     ++numeroLinhas_;
@@ -31,6 +55,7 @@ void PainelLog::Adicionar(const QString& linha)
 void PainelLog::Limpar()
 {
     clear();
+    QTextCursor(document()).setBlockFormat(formatoLinha_);
     numeroLinhas_ = 0;
     emit Alterado();
 }
@@ -47,7 +72,7 @@ QStringList PainelLog::Linhas() const
 
 void PainelLog::keyPressEvent(QKeyEvent* evento)
 {
-    QPlainTextEdit::keyPressEvent(evento);
+    QTextEdit::keyPressEvent(evento);
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
         evento->accept();
 }

@@ -2,12 +2,15 @@
 
 #include "RunLog.h"
 
-#include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextEdit>
 
 // The log pane: read-only, no word wrap, both scroll bars always shown; the
-// run log appends its lines here. Adding a line leaves the view where it
-// is: the window moves it on Alterado.
-class PainelLog : public QPlainTextEdit, public LinhasDeLog {
+// run log appends its lines here. Lines are as far apart as Windows puts
+// them in the pane's font, and one step of the vertical scroll bar is one
+// line. Adding a line leaves the view where it is: the window moves it on
+// Alterado.
+class PainelLog : public QTextEdit, public LinhasDeLog {
     Q_OBJECT
 public:
     explicit PainelLog(QWidget* parent = nullptr);
@@ -23,8 +26,12 @@ signals:
 protected:
     // The pane takes Enter itself, so it never reaches the default button.
     void keyPressEvent(QKeyEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
+    void AjustarAlturaLinha();
+
+    QTextBlockFormat formatoLinha_;
     // An empty document and one empty line look the same to the document.
     int numeroLinhas_ = 0;
 };

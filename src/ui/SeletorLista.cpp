@@ -1,11 +1,32 @@
 #include "SeletorLista.h"
 
+#include "MetricasLinha.h"
+
+#include <QItemDelegate>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+namespace {
+
+// The list's rows as high as Windows makes them: one line of the font.
+class DelegadoLinha : public QItemDelegate {
+public:
+    using QItemDelegate::QItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        QSize tamanho = QItemDelegate::sizeHint(opcao, indice);
+        tamanho.setHeight(MetricasWindows(opcao.font).Altura());
+        return tamanho;
+    }
+};
+
+} // namespace
+
 SeletorLista::SeletorLista(QWidget* parent) : QComboBox(parent)
 {
+    setItemDelegate(new DelegadoLinha(this));
     setEditable(false);
     setMaxVisibleItems(7);
     // Only the operator's choices (list, keys, wheel) arrive here; the index

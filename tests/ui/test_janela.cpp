@@ -6,6 +6,7 @@
 #include "EstiloEditores.h"
 #include "Ligacao.h"
 #include "PainelLegenda.h"
+#include "MetricasLinha.h"
 #include "PainelLog.h"
 #include "RunLog.h"
 #include "SeletorLista.h"
@@ -13,6 +14,7 @@
 #include "TituloAplicacao.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +28,8 @@
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtMath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -405,15 +409,18 @@ TEST_F(Janela, UmaMensagemDeQuatroLinhasAvancaQuatroLinhasEAsLongasNaoQuebram)
     for (int i = 0; i < 30; ++i)
         EscreverLog(QStringLiteral("linha %1").arg(i), tmLog);
     QScrollBar* vertical = c.log->verticalScrollBar();
-    ASSERT_GT(vertical->maximum(), 8);
+    // The scroll bar counts pixels, one step a line.
+    const int linha = vertical->singleStep();
+    ASSERT_GT(linha, 0);
+    ASSERT_GT(vertical->maximum(), 8 * linha);
     vertical->setValue(0);
 
     EscreverLog(QStringLiteral("um\r\ndois\r\ntrês\r\nquatro"), tmLog);
-    EXPECT_EQ(vertical->value(), 4);
+    EXPECT_EQ(vertical->value(), 4 * linha);
     EXPECT_EQ(c.log->Linhas().size(), 34);
 
     EscreverLog(QStringLiteral("Início da atualização da Base de dados ").repeated(10), tmLog);
-    EXPECT_EQ(vertical->value(), 5);
+    EXPECT_EQ(vertical->value(), 5 * linha);
     EXPECT_EQ(c.log->Linhas().size(), 35);
     EXPECT_GT(c.log->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(c.log->document()->lineCount(), 35);
@@ -509,9 +516,48 @@ TEST_F(Janela, TodosOsControlosUsamATahomaDaJanelaDeOnzePixeis)
         EXPECT_EQ(controlo->font(), janela->font()) << controlo->objectName().toStdString();
 }
 
+TEST_F(Janela, ComATahomaDoWineAsLinhasTemTrezePixeisEOsEditoresVinteEUm)
+{
+    const QString wine = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (!QFile::exists(wine))
+        GTEST_SKIP() << "no Wine Tahoma on this machine";
+    definicoes_.ListarBases({QStringLiteral("/nao/existe/a.fdb"), QStringLiteral("/nao/existe/b.fdb")});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    ASSERT_EQ(QFontInfo(janela->font()).family(), "Tahoma");
+    // Qt's own metrics of that file at 11 pixels, which the layout must not follow.
+    ASSERT_EQ(QFontMetrics(janela->font()).height(), 11);
+
+    const MetricasLinha metricas = MetricasWindows(janela->font());
+    EXPECT_EQ(metricas.ascendente, 11);
+    EXPECT_EQ(metricas.descendente, 2);
+
+    for (QWidget* editor : std::initializer_list<QWidget*>{c.anoIRS, c.bases, c.despacho, c.todas, c.sobrepor}) {
+        EXPECT_EQ(editor->sizeHint().height(), 21) << editor->objectName().toStdString();
+        EXPECT_EQ(editor->height(), 21) << editor->objectName().toStdString();
+    }
+
+    for (int i = 0; i < 3; ++i)
+        EscreverLog(QStringLiteral("linha %1").arg(i), tmLog);
+    const QTextBlock primeira = c.log->document()->begin();
+    const QAbstractTextDocumentLayout* disposicao = c.log->document()->documentLayout();
+    EXPECT_EQ(disposicao->blockBoundingRect(primeira.next()).top() - disposicao->blockBoundingRect(primeira).top(), 13);
+    EXPECT_EQ(disposicao->blockBoundingRect(primeira.next().next()).top() - disposicao->blockBoundingRect(primeira.next()).top(), 13);
+    EXPECT_EQ(c.log->verticalScrollBar()->singleStep(), 13);
+    // The baseline 11 pixels down the line, as Windows puts it.
+    const QTextLine linha = primeira.layout()->lineAt(0);
+    EXPECT_EQ(qRound(linha.y() + linha.ascent()), 11);
+
+    c.bases->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.bases->view()->window()));
+    EXPECT_EQ(c.bases->view()->visualRect(c.bases->model()->index(0, 0)).height(), 13);
+    EXPECT_EQ(c.bases->view()->visualRect(c.bases->model()->index(1, 0)).top(), 13);
+    c.bases->hidePopup();
+}
+
 // ---- accessibility
 
-TEST_F(Janela, AccessibilityClientsReadEveryControlByRoleAndName)
+TEST_F(Janela, OsClientesDeAcessibilidadeLeemCadaControloPeloPapelENome)
 {
     BasePayroll base(Empresa(kNomeA));
     definicoes_.ListarBases({base.Caminho()});
@@ -554,7 +600,7 @@ TEST_F(Janela, AccessibilityClientsReadEveryControlByRoleAndName)
     }
 }
 
-TEST_F(Janela, ThePanelsAccessibleNameFollowsItsCaption)
+TEST_F(Janela, ONomeAcessivelDoPainelSegueASuaLegenda)
 {
     BasePayroll a(Empresa(kNomeA));
     BasePayroll b(Empresa(kNomeB));
@@ -813,7 +859,7 @@ QRegion Borda(QWidget* controlo)
     return borda;
 }
 
-TEST_F(Janela, TheFocusChangesNoColourAndShowsOnlyTheDottedRectangle)
+TEST_F(Janela, OFocoNaoMudaCoresEMostraSoORetanguloPontilhado)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -844,7 +890,7 @@ TEST_F(Janela, TheFocusChangesNoColourAndShowsOnlyTheDottedRectangle)
     }
 }
 
-TEST_F(Janela, AplicarIsDrawnAsTheDefaultButtonWhereverTheFocusIs)
+TEST_F(Janela, AplicarEDesenhadoComoBotaoPadraoOndeQuerQueEstejaOFoco)
 {
     definicoes_.ListarBases({});
     const auto janela = Abrir();
@@ -898,7 +944,7 @@ bool ArestaInteira(const QImage& imagem, qreal escala, const QRect& r, char lado
 
 class Densidade : public Janela, public ::testing::WithParamInterface<qreal> {};
 
-TEST_P(Densidade, EveryEdgeStaysAWholeDevicePixelLine)
+TEST_P(Densidade, CadaArestaFicaUmaLinhaInteiraDePixeisDoDispositivo)
 {
     BasePayroll base(Empresa(kNomeA));
     definicoes_.ListarBases({base.Caminho()});
