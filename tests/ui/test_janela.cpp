@@ -555,6 +555,34 @@ TEST_F(Janela, ComATahomaDoWineAsLinhasTemTrezePixeisEOsEditoresVinteEUm)
     c.bases->hidePopup();
 }
 
+// The lowest row of `zona` holding a pixel of dark text: the baseline of
+// text without descenders.
+int LinhaDeBase(const QImage& imagem, const QRect& zona)
+{
+    int base = -1;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x)
+            if (qGray(imagem.pixel(x, y)) < 96)
+                base = y;
+    return base;
+}
+
+TEST_F(Janela, ALegendaDeTodasAssentaNaMesmaLinhaDeBaseQueAEtiqueta)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    c.log->setFocus();
+    const QImage imagem = janela->grab().toImage();
+
+    QStyleOptionButton opcao;
+    opcao.initFrom(c.todas);
+    const QRect legenda = c.todas->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcao, c.todas);
+    const int baseEtiqueta = LinhaDeBase(imagem, Achar<QLabel>(*janela, "lblBaseDados")->geometry());
+    ASSERT_GT(baseEtiqueta, 0);
+    EXPECT_EQ(LinhaDeBase(imagem, legenda.translated(c.todas->pos())), baseEtiqueta);
+}
+
 // ---- accessibility
 
 TEST_F(Janela, OsClientesDeAcessibilidadeLeemCadaControloPeloPapelENome)
