@@ -11,10 +11,14 @@
 set -uo pipefail
 ZIP=$1 WINE=$2 CLIENTE_ANTIGO=$3
 export ATUALIZAR_IRS_WINE_SO_SISTEMA=1
+# A prefix of its own, whose server and desktop start on this display: the
+# build's one may have started without a display, and its registry holds
+# other tests' keys.
+export ATUALIZAR_IRS_WINEPREFIX=${ZIP%/*}/wine-pacote
 
 [ -f "$ZIP" ] || { echo "FALHOU: falta $ZIP (scripts/windows-package escreve-o)" >&2; exit 1; }
 TEMP=$(mktemp -d)
-trap 'rm -rf "$TEMP"' EXIT
+trap '"$WINE" --parar; rm -rf "$TEMP"' EXIT
 falha() { echo "FALHOU: $*" >&2; exit 1; }
 
 # Waits up to 60 s for a top-level window of that exact name; prints its id.

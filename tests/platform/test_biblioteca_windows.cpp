@@ -42,6 +42,8 @@ class ClienteFalso : public ::testing::TestWithParam<CasoCliente> {};
 TEST_P(ClienteFalso, CarregaPeloNomeELeAVersaoFixaDoFicheiro)
 {
     const CasoCliente& caso = GetParam();
+    if (sizeof(void*) == 8 && std::string(caso.pasta) == "x86_64")
+        GTEST_SKIP() << "a 64-bit program loads the 64-bit client";
     const PesquisaEm pesquisa(PastaFalsa(caso.pasta));
     const BibliotecaDinamica biblioteca(NomeClienteAtual());
     ASSERT_EQ(biblioteca.carregada(), caso.carregada) << biblioteca.erroCarga();
