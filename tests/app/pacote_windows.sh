@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows package as a site gets it: unpacked into a folder with accents
 # and spaces, started under Wine with nothing but the zip's contents (no DLL
-# of the build within reach), on a virtual display.
+# of the build within reach), on a virtual display of its own at 96 dpi.
 #
 #   pacote_windows.sh ZIP EXECUTAR_WINE FBCLIENT_2_0_DLL
 #
@@ -18,8 +18,29 @@ export ATUALIZAR_IRS_WINEPREFIX=${ZIP%/*}/wine-pacote
 
 [ -f "$ZIP" ] || { echo "FALHOU: falta $ZIP (scripts/windows-package escreve-o)" >&2; exit 1; }
 TEMP=$(mktemp -d)
-trap '"$WINE" --parar; rm -rf "$TEMP"' EXIT
-falha() { echo "FALHOU: $*" >&2; exit 1; }
+ecra=
+terminar() {
+  "$WINE" --parar
+  [ -n "$ecra" ] && kill "$ecra" 2>/dev/null
+  rm -rf "$TEMP"
+}
+trap terminar EXIT
+falha() {
+  echo "FALHOU: $*" >&2
+  echo "janelas: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' ')" >&2
+  exit 1
+}
+
+# Xvfb picks a free display itself: no race with other virtual displays.
+exec 5>"$TEMP/ecra"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+ecra=$!
+for _ in $(seq 100); do
+  [ -s "$TEMP/ecra" ] && break
+  sleep 0.1
+done
+[ -s "$TEMP/ecra" ] || falha "o Xvfb não arrancou"
+export DISPLAY=:$(head -n1 "$TEMP/ecra")
 
 # Waits up to 60 s for a top-level window of that exact name; prints its id.
 esperar_janela() {
