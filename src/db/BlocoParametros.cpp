@@ -46,7 +46,8 @@ QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QSt
 
 QByteArray BlocoParametrosTransacao(const OpcoesTransacao& opcoes)
 {
-    const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version};
+    const char bloco[] = {isc_tpb_version3, opcoes.soLeitura ? char{isc_tpb_read} : char{isc_tpb_write},
+                          isc_tpb_read_committed, isc_tpb_rec_version};
     QByteArray tpb(bloco, sizeof bloco);
     if (opcoes.esperaSegundos > 0) {
         tpb.append(static_cast<char>(isc_tpb_wait));

@@ -18,8 +18,11 @@ struct OpcoesTransacao {
     // another attachment give up a lock it holds but does not use (a
     // procedure it called once, for one).
     int esperaSegundos = 0;
+    // Read-only: the server refuses every write, for a pre-flight that
+    // must change nothing.
+    bool soLeitura = false;
 };
 
 // trnIRS's parameter block: read-write, read committed with record
-// versions, no wait; with the options' reservations and wait.
+// versions, no wait; with the options' access, reservations and wait.
 QByteArray BlocoParametrosTransacao(const OpcoesTransacao& opcoes = {});

@@ -12,6 +12,11 @@ int LerSinalTermino(int)
     return 0;
 }
 
+const char* NomeSinalTermino(int)
+{
+    return "";
+}
+
 #else
 
 #include <cerrno>
@@ -65,6 +70,20 @@ int LerSinalTermino(int descritor)
 {
     unsigned char numero = 0;
     return ::read(descritor, &numero, 1) == 1 ? numero : 0;
+}
+
+const char* NomeSinalTermino(int sinal)
+{
+    switch (sinal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "";
+    }
 }
 
 #endif

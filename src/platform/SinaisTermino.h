@@ -10,3 +10,6 @@ int InstalarSinaisTermino();
 
 // One signal number waiting on the descriptor, or 0 when none is.
 int LerSinalTermino(int descritor);
+
+// "SIGTERM", "SIGINT" or "SIGHUP"; empty for any other number.
+const char* NomeSinalTermino(int sinal);

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The script's lines, as a text file's lines are read: a last line break
-// opens no further line. Through the codec that turns them back into the
-// same bytes at the server.
-QStringList LinhasDoScript(const QByteArray& bytes)
-{
-    QStringList linhas = DeWindows1252(bytes).split(QStringLiteral("\r\n"));
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
 // The selector's current item: on Linux /dados/CASO.fdb and /dados/caso.fdb
 // are two databases, and comparing texts without regard to case would
 // update the other one. Only a text set by code that names no item exactly
@@ -93,6 +82,17 @@ void Resumir(int sucessos, int falhas)
 
 } // namespace
 
+QStringList LinhasDoScriptSQL()
+{
+    // As a text file's lines are read: a last line break opens no further
+    // line. Through the codec that turns them back into the same bytes at the
+    // server.
+    QStringList linhas = DeWindows1252(CarregarRecursoTexto(QStringLiteral("script_sql"))).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
 void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes)
 {
     const bool sobrepor = vista.Sobrepor();
@@ -103,7 +103,7 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
         return;
 
     vista.LimparLog();
-    componentes.scptIRS.SQL() = LinhasDoScript(CarregarRecursoTexto(QStringLiteral("script_sql")));
+    componentes.scptIRS.SQL() = LinhasDoScriptSQL();
 
     const qsizetype selecionado = IndiceSelecionado(vista);
     const bool todas = vista.Todas();
@@ -118,15 +118,18 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             continue;
         if (InterrupcaoPedida())
             Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(valores[i]));
+        vista.InicioBaseDados(valores[i]);
         // One database, one outcome: a close that fails after its turn is
         // logged, and makes a success a failure, but counts no second time.
-        bool atualizada = false;
+        TurnoBaseDados turno;
+        turno.caminho = valores[i];
+        bool& atualizada = turno.atualizada;
         try {
             LigarBaseDados(IBConn, valores[i]);
             FechoEmErro fecho(IBConn);
             try {
-                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + ObterEntidade(componentes.qryGeral),
-                            tmLog);
+                turno.entidade = ObterEntidade(componentes.qryGeral);
+                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + *turno.entidade, tmLog);
                 atualizada = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela,
                                                 componentes.emailSuporte);
                 if (atualizada)
@@ -148,6 +151,7 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             ++sucessos;
         else
             ++falhas;
+        vista.FimBaseDados(turno);
     }
 
     Resumir(sucessos, falhas);

@@ -2,10 +2,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Ligacao;
 class Consulta;
 class ScriptSQL;
+
+// How one database's turn of the run ended.
+struct TurnoBaseDados {
+    QString caminho;
+    std::optional<QString> entidade; // when the company name was read
+    bool atualizada = false;         // counted as a success and not as a failure
+};
 
 // What the update run reads and changes in the main window.
 class VistaAtualizacao {
@@ -20,6 +28,10 @@ public:
     virtual QStringList ValoresBaseDados() const = 0;
     virtual QString TextoAnoIRS() const = 0;
     virtual void LimparLog() = 0;
+    // Around each database's turn, for a front end that follows them one by
+    // one; the window follows none.
+    virtual void InicioBaseDados(const QString& /*caminho*/) {}
+    virtual void FimBaseDados(const TurnoBaseDados& /*turno*/) {}
 };
 
 struct ComponentesAtualizacao {
@@ -28,6 +40,10 @@ struct ComponentesAtualizacao {
     ScriptSQL& scptIRS;
     QString emailSuporte;
 };
+
+// The built-in script's lines, as the runner holds them. Raises Erro when
+// the resource can't be read.
+QStringList LinhasDoScriptSQL();
 
 // The update run behind "Aplicar", without the hourglass, which the window
 // shows around it. Raises only when the script can't be loaded, and

@@ -1,0 +1,250 @@
+#include "ExecucaoConsola.h"
+
+#include "Consola.h"
+#include "Consulta.h"
+#include "Definicoes.h"
+#include "Erro.h"
+#include "IB_Session_FB21.h"
+#include "LigarBaseDados.h"
+#include "Ligacao.h"
+#include "NomeCliente.h"
+#include "OpcoesConsola.h"
+#include "Payload.h"
+#include "Registo.h"
+#include "RelatorioConsola.h"
+#include "SaidaConsola.h"
+#include "ScriptSQL.h"
+#include "VerificacaoConsola.h"
+#include "SinaisTermino.h"
+#include "Triagem.h"
+#include "VerificacaoBaseDados.h"
+#include "VistaConsola.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <memory>
+
+namespace {
+
+// The set that the window's tax-table selector offers.
+const QString kTabelaIRS = QStringLiteral("2026011");
+
+int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
+{
+    qsizetype sucessos = 0;
+    for (const RegistoBase& base : bases)
+        sucessos += base.resultado == sucesso;
+    if (sucessos == bases.size())
+        return kSaidaTodas;
+    return sucessos > 0 ? kSaidaParcial : kSaidaNenhuma;
+}
+
+class Consola {
+public:
+    Consola(const OpcoesConsola& opcoes, int descritorSinais) : opcoes_(opcoes), descritorSinais_(descritorSinais)
+    {
+        registo_.verificar = opcoes.verificar;
+        registo_.conjunto = kTabelaIRS;
+        registo_.inicio = QDateTime::currentDateTimeUtc();
+        linhas_.destino = &registo_.linhasGerais;
+        LinhasLog = &linhas_;
+        caixasAnteriores_ = DefinirCaixas(&caixas_);
+    }
+    ~Consola()
+    {
+        DefinirCaixas(caixasAnteriores_);
+        LinhasLog = nullptr;
+    }
+    Consola(const Consola&) = delete;
+    Consola& operator=(const Consola&) = delete;
+
+    int Executar()
+    {
+        std::unique_ptr<FicheiroRelatorio> relatorio;
+        try {
+            if (!opcoes_.relatorio.isEmpty()) {
+                relatorio = std::make_unique<FicheiroRelatorio>(opcoes_.relatorio);
+                relatorio->Abrir();
+            }
+            registo_.codigoSaida = Trabalhar();
+        } catch (const std::exception& erro) {
+            // What the window shows in an error box before or outside the
+            // databases' turns: the settings, the client, the script.
+            caixas_.Erro(MensagemDe(erro));
+            registo_.erro = MensagemDe(erro);
+            registo_.codigoSaida = kSaidaNenhuma;
+        }
+        registo_.fim = QDateTime::currentDateTimeUtc();
+        if (relatorio) {
+            try {
+                relatorio->Concluir(registo_);
+            } catch (const std::exception& erro) {
+                caixas_.Erro(MensagemDe(erro));
+            }
+        }
+        return registo_.codigoSaida;
+    }
+
+private:
+    int Trabalhar()
+    {
+        VerificarCliente();
+        const QStringList caminhos = LerDefinicoes();
+        return opcoes_.verificar ? Verificar(caminhos) : Atualizar(caminhos);
+    }
+
+    static void VerificarCliente()
+    {
+        DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+        const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        if (const auto mensagem = MensagemVersaoCliente(NomeBibliotecaCliente(), pasta))
+            throw Erro(*mensagem);
+    }
+
+    // The settings as the window reads them; the databases the options choose.
+    QStringList LerDefinicoes()
+    {
+        const std::unique_ptr<Registo> registo = AbrirRegistry();
+        ItensSeletor bases;
+        CarregarBasesDados(bases, *registo);
+        ConfigurarLigacao(IBConn_.Parametros(), *registo);
+        emailSuporte_ = EmailSuporte();
+        if (bases.valores.isEmpty())
+            throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
+        if (opcoes_.todas)
+            return bases.valores;
+        if (!bases.valores.contains(opcoes_.base))
+            throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(opcoes_.base));
+        return {opcoes_.base};
+    }
+
+    int Atualizar(const QStringList& caminhos)
+    {
+        Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
+        ScriptSQL scptIRS(IBConn_.TransacaoPadrao());
+        ScriptSQL scptV_IRS2_DO_SEL(IBConn_.TransacaoPadrao());
+        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+        const auto sondar = [this] { SondarSinais(); };
+        VistaConsola vista(caminhos, opcoes_.todas, kTabelaIRS, registo_, linhas_, ETerminal(2), sondar);
+        scptIRS.EntreInstrucoes = sondar;
+        scptV_IRS2_DO_SEL.EntreInstrucoes = sondar;
+
+        ComponentesAtualizacao componentes{IBConn_, qryGeral, scptIRS, emailSuporte_};
+        try {
+            SondarSinais();
+            ExecutarAtualizacao(vista, componentes);
+        } catch (const Interrupcao& interrupcao) {
+            vista.RegistarInterrupcao();
+            Interrompida(interrupcao.mensagem());
+            return kSaidaInterrompida;
+        }
+        return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+    }
+
+    // The signals that came since the last look, as the request to stop that
+    // the run checks between two statements and two databases.
+    void SondarSinais()
+    {
+        if (descritorSinais_ < 0)
+            return;
+        while (const int sinal = LerSinalTermino(descritorSinais_)) {
+            if (sinal_ == 0)
+                sinal_ = sinal;
+            PedirInterrupcao();
+        }
+    }
+
+    // As the window does: the reason, already in the log, also on stderr.
+    void Interrompida(const QString& mensagem)
+    {
+        registo_.interrompidaPor = QString::fromLatin1(NomeSinalTermino(sinal_));
+        EscreverErro(mensagem);
+    }
+
+    int Verificar(const QStringList& caminhos)
+    {
+        linhasScript_ = LinhasDoScriptSQL();
+        qsizetype atualizariam = 0;
+        for (qsizetype i = 0; i < caminhos.size(); ++i) {
+            SondarSinais();
+            if (InterrupcaoPedida()) {
+                const QString mensagem =
+                    QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(caminhos[i]);
+                EscreverLog(mensagem, tmLog);
+                Interrompida(mensagem);
+                for (; i < caminhos.size(); ++i)
+                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
+                return kSaidaInterrompida;
+            }
+            if (caminhos.size() > 1 && ETerminal(2))
+                EscreverErro(QStringLiteral("[%1/%2] %3").arg(i + 1).arg(caminhos.size()).arg(caminhos[i]));
+            atualizariam += VerificarBase(caminhos[i]);
+        }
+        linhas_.destino = &registo_.linhasGerais;
+        EscreverLog(TextoResumoVerificacao(atualizariam, caminhos.size()), tmLog);
+        return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
+    }
+
+    bool VerificarBase(const QString& caminho)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        registo_.bases.append(RegistoBase(caminho));
+        RegistoBase& base = registo_.bases.last();
+        linhas_.destino = &base.linhas;
+        std::optional<VerificacaoBaseDados> verificacao;
+        QString erroLigacao;
+        try {
+            LigarBaseDados(IBConn_, caminho);
+            verificacao = VerificarBaseDados(IBConn_, kTabelaIRS, linhasScript_);
+            IBConn_.Fechar();
+        } catch (const std::exception& erro) {
+            erroLigacao = MensagemDe(erro);
+            try {
+                IBConn_.Fechar();
+            } catch (const std::exception&) {
+                // The connection's own error is the one to tell.
+            }
+        }
+        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, kTabelaIRS)
+                                : TextoLigacaoFalhada(caminho, erroLigacao),
+                    tmLog);
+        const bool atualizaria = verificacao && verificacao->Atualizaria();
+        base.entidade = verificacao ? verificacao->entidade : std::nullopt;
+        base.resultado = atualizaria ? QStringLiteral("seria_atualizada") : QStringLiteral("falharia");
+        base.verificacao = verificacao ? JsonVerificacao(*verificacao, kTabelaIRS) : JsonLigacaoFalhada(erroLigacao);
+        base.duracaoMs = relogio.elapsed();
+        return atualizaria;
+    }
+
+    const OpcoesConsola& opcoes_;
+    int descritorSinais_;
+    int sinal_ = 0;
+    RegistoExecucao registo_;
+    LinhasConsola linhas_;
+    CaixasConsola caixas_;
+    Caixas* caixasAnteriores_ = nullptr;
+    Ligacao IBConn_;
+    QString emailSuporte_;
+    QStringList linhasScript_;
+};
+
+} // namespace
+
+int ExecutarConsola(const QStringList& argumentos, int descritorSinais)
+{
+    const auto opcoes = LerOpcoes(argumentos);
+    if (std::holds_alternative<PedidoAjuda>(opcoes)) {
+        EscreverSaida(TextoUso().chopped(1));
+        return kSaidaTodas;
+    }
+    if (const auto* invalido = std::get_if<UsoInvalido>(&opcoes)) {
+        EscreverErro(invalido->razao);
+        EscreverErro(TextoUso().chopped(1));
+        return kSaidaNenhuma;
+    }
+    Consola consola(std::get<OpcoesConsola>(opcoes), descritorSinais);
+    return consola.Executar();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Interrupcao.h"
+
+#include <QStringList>
+
+// Exit statuses of atualizar-irs-consola.
+inline constexpr int kSaidaTodas = 0;        // every database updated (or, checking, would be)
+inline constexpr int kSaidaParcial = 1;      // some updated, some failed
+inline constexpr int kSaidaNenhuma = 2;      // none updated, none to update, bad usage, unreadable settings
+static_assert(kSaidaInterrompida == 3);     // a signal ended the run (Interrupcao.h)
+
+// The whole program after the application object: the arguments after the
+// program's name, and the descriptor on which the termination signals
+// arrive (InstalarSinaisTermino; -1: none). Returns the exit status.
+int ExecutarConsola(const QStringList& argumentos, int descritorSinais);

@@ -1,0 +1,84 @@
+#include "OpcoesConsola.h"
+
+namespace {
+
+// "--opcao valor" or "--opcao=valor"; false when the value is missing.
+bool LerValor(const QStringList& argumentos, qsizetype& i, const QString& opcao, QString& valor)
+{
+    const QString& argumento = argumentos[i];
+    if (argumento.size() > opcao.size() && argumento.startsWith(opcao + u'=')) {
+        valor = argumento.mid(opcao.size() + 1);
+        return !valor.isEmpty();
+    }
+    if (i + 1 >= argumentos.size())
+        return false;
+    valor = argumentos[++i];
+    return !valor.isEmpty();
+}
+
+bool EOpcao(const QString& argumento, const QString& opcao)
+{
+    return argumento == opcao || argumento.startsWith(opcao + u'=');
+}
+
+} // namespace
+
+std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringList& argumentos)
+{
+    OpcoesConsola opcoes;
+    bool comBase = false;
+    bool comRelatorio = false;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (a == QStringLiteral("--ajuda")) {
+            return PedidoAjuda{};
+        } else if (a == QStringLiteral("--todas") || a == QStringLiteral("--verificar")) {
+            bool& marca = a == QStringLiteral("--todas") ? opcoes.todas : opcoes.verificar;
+            if (marca)
+                return UsoInvalido{QStringLiteral("A opção %1 foi indicada mais de uma vez.").arg(a)};
+            marca = true;
+        } else if (EOpcao(a, QStringLiteral("--base")) || EOpcao(a, QStringLiteral("--relatorio"))) {
+            const bool base = EOpcao(a, QStringLiteral("--base"));
+            const QString nome = base ? QStringLiteral("--base") : QStringLiteral("--relatorio");
+            bool& indicada = base ? comBase : comRelatorio;
+            if (indicada)
+                return UsoInvalido{QStringLiteral("A opção %1 foi indicada mais de uma vez.").arg(nome)};
+            indicada = true;
+            if (!LerValor(argumentos, i, nome, base ? opcoes.base : opcoes.relatorio))
+                return UsoInvalido{QStringLiteral("A opção %1 precisa de um valor.").arg(nome)};
+        } else if (a.startsWith(u'-')) {
+            return UsoInvalido{QStringLiteral("Opção desconhecida: %1").arg(a)};
+        } else {
+            return UsoInvalido{QStringLiteral("Argumento inesperado: %1").arg(a)};
+        }
+    }
+    if (opcoes.todas && comBase)
+        return UsoInvalido{QStringLiteral("Indique --todas ou --base, não as duas.")};
+    if (!opcoes.todas && !comBase)
+        return UsoInvalido{QStringLiteral("Indique --todas ou --base <caminho>.")};
+    return opcoes;
+}
+
+QString TextoUso()
+{
+    return QStringLiteral(
+        "Utilização: atualizar-irs-consola (--todas | --base <caminho>) [--verificar] [--relatorio <ficheiro>]\n"
+        "\n"
+        "Instala a tabela de IRS nas bases de dados listadas nas definições do Tarvo,\n"
+        "como o botão \"Aplicar\" da janela, sem perguntas: o registo sai na saída\n"
+        "padrão, linha a linha; as mensagens que a janela mostraria numa caixa saem\n"
+        "na saída de erro, precedidas de ERRO:, AVISO: ou INFORMAÇÃO:.\n"
+        "\n"
+        "  --todas                 todas as bases de dados listadas\n"
+        "  --base <caminho>        só a base de dados listada com este caminho, exatamente\n"
+        "  --verificar             verifica cada base de dados sem escrever nada nela\n"
+        "  --relatorio <ficheiro>  escreve um relatório em JSON neste ficheiro\n"
+        "  --ajuda                 mostra este texto\n"
+        "\n"
+        "Estado de saída:\n"
+        "  0  todas as bases de dados foram atualizadas (com --verificar: seriam)\n"
+        "  1  umas foram atualizadas e outras falharam\n"
+        "  2  nenhuma foi atualizada, nenhuma base de dados a atualizar, utilização\n"
+        "     inválida ou definições ilegíveis\n"
+        "  3  a execução foi interrompida por um sinal\n");
+}

@@ -1,0 +1,89 @@
+#include "RelatorioConsola.h"
+
+#include "Consola.h"
+#include "Erro.h"
+#include "Payload.h"
+#include "Windows1252.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSysInfo>
+
+namespace {
+
+QString Sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QJsonValue TextoOuNulo(const std::optional<QString>& texto)
+{
+    return texto ? QJsonValue(*texto) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue TextoOuNulo(const QString& texto)
+{
+    return texto.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(texto);
+}
+
+QString Instante(const QDateTime& instante)
+{
+    return instante.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QJsonObject Base(const RegistoBase& base)
+{
+    QJsonObject objeto{
+        {QStringLiteral("caminho"), base.caminho},
+        {QStringLiteral("empresa"), TextoOuNulo(base.entidade)},
+        {QStringLiteral("resultado"), base.resultado},
+        {QStringLiteral("linhas"), QJsonArray::fromStringList(base.linhas)},
+        {QStringLiteral("duracao_ms"), base.duracaoMs},
+    };
+    if (!base.verificacao.isEmpty())
+        objeto.insert(QStringLiteral("verificacao"), base.verificacao);
+    return objeto;
+}
+
+} // namespace
+
+QByteArray RelatorioJson(const RegistoExecucao& registo)
+{
+    QJsonArray bases;
+    for (const RegistoBase& base : registo.bases)
+        bases.append(Base(base));
+    const QJsonObject relatorio{
+        {QStringLiteral("ferramenta"), QStringLiteral("atualizar-irs-consola")},
+        {QStringLiteral("versao"), QStringLiteral(VERSAO_FERRAMENTA)},
+        {QStringLiteral("modo"), registo.verificar ? QStringLiteral("verificacao") : QStringLiteral("atualizacao")},
+        {QStringLiteral("conjunto"), registo.conjunto},
+        {QStringLiteral("sha256_script"), Sha256(CarregarRecursoTexto(QStringLiteral("script_sql")))},
+        {QStringLiteral("sha256_procedimento"), Sha256(ParaWindows1252(TextoProcedimentoV_IRS2_DO_SEL()))},
+        {QStringLiteral("inicio"), Instante(registo.inicio)},
+        {QStringLiteral("fim"), Instante(registo.fim)},
+        {QStringLiteral("maquina"), QSysInfo::machineHostName()},
+        {QStringLiteral("utilizador"), QString::fromStdString(NomeUtilizador())},
+        {QStringLiteral("codigo_saida"), registo.codigoSaida},
+        {QStringLiteral("interrompida_por"), TextoOuNulo(registo.interrompidaPor)},
+        {QStringLiteral("erro"), TextoOuNulo(registo.erro)},
+        {QStringLiteral("bases"), bases},
+        {QStringLiteral("linhas_gerais"), QJsonArray::fromStringList(registo.linhasGerais)},
+    };
+    return QJsonDocument(relatorio).toJson(QJsonDocument::Indented);
+}
+
+FicheiroRelatorio::FicheiroRelatorio(const QString& caminho) : ficheiro_(caminho) {}
+
+void FicheiroRelatorio::Abrir()
+{
+    if (!ficheiro_.open(QIODevice::WriteOnly))
+        throw Erro(QStringLiteral("Não foi possível criar o relatório %1: %2").arg(ficheiro_.fileName(), ficheiro_.errorString()));
+}
+
+void FicheiroRelatorio::Concluir(const RegistoExecucao& registo)
+{
+    const QByteArray json = RelatorioJson(registo);
+    if (ficheiro_.write(json) != json.size() || !ficheiro_.commit())
+        throw Erro(QStringLiteral("Não foi possível escrever o relatório %1: %2").arg(ficheiro_.fileName(), ficheiro_.errorString()));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the console did with one database, as the report tells it.
+struct RegistoBase {
+    explicit RegistoBase(QString caminho_, QString resultado_ = {})
+        : caminho(std::move(caminho_)), resultado(std::move(resultado_))
+    {
+    }
+
+    QString caminho;
+    std::optional<QString> entidade;
+    QString resultado; // "atualizada", "falhou", "ignorada", "seria_atualizada", "falharia"
+    QStringList linhas; // the log lines of its turn
+    qint64 duracaoMs = 0;
+    QJsonObject verificacao; // with --verificar
+};
+
+struct RegistoExecucao {
+    bool verificar = false;
+    QString conjunto;
+    QDateTime inicio;
+    QDateTime fim;
+    QList<RegistoBase> bases;
+    QStringList linhasGerais; // logged outside every database's turn: settings, the summary
+    QString erro;             // what ended the program outside the databases' turns
+    QString interrompidaPor;  // the signal's name
+    int codigoSaida = 0;
+};
+
+QByteArray RelatorioJson(const RegistoExecucao& registo);
+
+// The report's file: a temporary file beside it from the start, renamed to
+// it by Concluir, so that a reader never finds half a report.
+class FicheiroRelatorio {
+public:
+    explicit FicheiroRelatorio(const QString& caminho);
+    // Creates the temporary file; raises Erro when it can't.
+    void Abrir();
+    // Writes the report and renames the file; raises Erro when it can't.
+    void Concluir(const RegistoExecucao& registo);
+
+private:
+    QSaveFile ficheiro_;
+};

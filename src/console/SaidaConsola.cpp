@@ -1,0 +1,59 @@
+#include "SaidaConsola.h"
+
+#include "Consola.h"
+
+namespace {
+
+void Escrever(int descritor, const QString& linha)
+{
+    const QString texto = linha + u'\n';
+    EscreverConsola(descritor, ParaConsola(std::u16string_view(reinterpret_cast<const char16_t*>(texto.utf16()),
+                                                               static_cast<std::size_t>(texto.size()))));
+}
+
+// A box's line breaks are CR LF; a console's are LF.
+void EscreverCaixa(const char* tipo, const QString& mensagem)
+{
+    QString texto = mensagem;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EscreverErro(QString::fromUtf8(tipo) + QStringLiteral(": ") + texto);
+}
+
+} // namespace
+
+void EscreverSaida(const QString& linha)
+{
+    Escrever(1, linha);
+}
+
+void EscreverErro(const QString& linha)
+{
+    Escrever(2, linha);
+}
+
+void LinhasConsola::Adicionar(const QString& linha)
+{
+    EscreverSaida(linha);
+    if (destino)
+        destino->append(linha);
+}
+
+void CaixasConsola::Erro(const QString& mensagem)
+{
+    EscreverCaixa("ERRO", mensagem);
+}
+
+void CaixasConsola::Informacao(const QString& mensagem)
+{
+    EscreverCaixa("INFORMAÇÃO", mensagem);
+}
+
+int CaixasConsola::Aviso(const QString& mensagem, BotoesDialogo botoes)
+{
+    EscreverCaixa("AVISO", mensagem);
+    if (botoes.Contem(BotaoDialogo::mbCancel))
+        return mrCancel;
+    if (botoes.Contem(BotaoDialogo::mbNo))
+        return mrNo;
+    return mrOk;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Caixas.h"
+#include "RunLog.h"
+
+#include <QString>
+#include <QStringList>
+
+// A line on standard output or standard error, encoded for the console.
+void EscreverSaida(const QString& linha);
+void EscreverErro(const QString& linha);
+
+// The run log on standard output, one line as soon as it is written; each
+// line is also kept where the run's record wants it.
+class LinhasConsola : public LinhasDeLog {
+public:
+    void Adicionar(const QString& linha) override;
+    // A terminal keeps what it showed; the record starts empty anyway.
+    void Limpar() override {}
+
+    QStringList* destino = nullptr;
+};
+
+// What the window shows in a box goes to standard error with its kind first,
+// and nothing waits: a warning answers as Esc would (Cancel, else No, else
+// OK), the answer that changes nothing.
+class CaixasConsola : public Caixas {
+public:
+    void Erro(const QString& mensagem) override;
+    void Informacao(const QString& mensagem) override;
+    int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
+};

@@ -1,0 +1,139 @@
+#include "VerificacaoConsola.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+// A message of several lines on the one line of its database.
+QString NumaLinha(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+}
+
+QString Conclusao(bool atualizaria)
+{
+    return atualizaria ? QStringLiteral("seria atualizada") : QStringLiteral("não seria atualizada");
+}
+
+QJsonValue Resposta(const VerificacaoBaseDados::Resposta& r)
+{
+    return r.Falhou() ? QJsonValue(r.erro) : QJsonValue(r.sim);
+}
+
+QString TextoInstalacao(const EstadoInstalacao& estado, const QString& idTabela)
+{
+    switch (estado.situacao) {
+    case SituacaoConjunto::Ausente:
+        return QStringLiteral("tabela de IRS %1 ausente").arg(idTabela);
+    case SituacaoConjunto::Completo:
+        return QStringLiteral("tabela de IRS %1 já existe, completa").arg(idTabela);
+    case SituacaoConjunto::Incompleto:
+        return QStringLiteral("tabela de IRS %1 já existe, incompleta: faltam %2")
+            .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e ")));
+    case SituacaoConjunto::Diferente:
+        return QStringLiteral("tabela de IRS %1 já existe, com linhas diferentes das desta versão").arg(idTabela);
+    }
+    return {};
+}
+
+QString Ligacoes(const QList<LigacaoConcorrente>& ligacoes)
+{
+    QStringList textos;
+    for (const LigacaoConcorrente& l : ligacoes)
+        textos << DescreverLigacao(l);
+    return textos.join(QStringLiteral(" / "));
+}
+
+QString SituacaoJson(SituacaoConjunto situacao)
+{
+    switch (situacao) {
+    case SituacaoConjunto::Ausente:
+        return QStringLiteral("ausente");
+    case SituacaoConjunto::Completo:
+        return QStringLiteral("completo");
+    case SituacaoConjunto::Incompleto:
+        return QStringLiteral("incompleto");
+    case SituacaoConjunto::Diferente:
+        return QStringLiteral("diferente");
+    }
+    return {};
+}
+
+} // namespace
+
+QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela)
+{
+    QStringList partes;
+    partes << (v.entidade ? QStringLiteral("empresa \"%1\"").arg(*v.entidade)
+                          : QStringLiteral("empresa ilegível (%1)").arg(NumaLinha(v.erroEntidade)));
+    if (v.estrutura.Falhou())
+        partes << QStringLiteral("estrutura ilegível (%1)").arg(NumaLinha(v.estrutura.erro));
+    else
+        partes << (v.estrutura.sim ? QStringLiteral("estrutura suportada")
+                                   : QStringLiteral("estrutura não suportada (sem V_IRS2)"));
+    if (v.modulo.Falhou())
+        partes << QStringLiteral("módulo ilegível (%1)").arg(NumaLinha(v.modulo.erro));
+    else
+        partes << (v.modulo.sim ? QStringLiteral("módulo de Vencimentos registado")
+                                : QStringLiteral("módulo de Vencimentos não registado"));
+    if (!v.erroInstalacao.isEmpty())
+        partes << QStringLiteral("tabela de IRS %1 ilegível (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
+    else if (v.instalacao)
+        partes << TextoInstalacao(*v.instalacao, idTabela);
+    if (!v.erroLigacoes.isEmpty())
+        partes << QStringLiteral("outras ligações ilegíveis (%1)").arg(NumaLinha(v.erroLigacoes));
+    else if (v.outrasLigacoes.isEmpty())
+        partes << QStringLiteral("sem outras ligações: o procedimento V_IRS2_DO_SEL pode ser redefinido");
+    else
+        partes << QStringLiteral("o procedimento V_IRS2_DO_SEL só pode ser redefinido se estas ligações o cederem: %1")
+                      .arg(Ligacoes(v.outrasLigacoes));
+    return QStringLiteral("%1: %2: %3.").arg(caminho, Conclusao(v.Atualizaria()), partes.join(QStringLiteral("; ")));
+}
+
+QString TextoLigacaoFalhada(const QString& caminho, const QString& erro)
+{
+    return QStringLiteral("%1: %2: não foi possível ligar (%3).").arg(caminho, Conclusao(false), NumaLinha(erro));
+}
+
+QString TextoResumoVerificacao(qsizetype atualizariam, qsizetype total)
+{
+    return QStringLiteral("Verificação concluída: %1 de %2 Base(s) de Dados seria(m) atualizada(s).")
+        .arg(atualizariam)
+        .arg(total);
+}
+
+QJsonObject JsonVerificacao(const VerificacaoBaseDados& v, const QString& idTabela)
+{
+    QJsonObject objeto{
+        {QStringLiteral("ligacao"), true},
+        {QStringLiteral("estrutura"), Resposta(v.estrutura)},
+        {QStringLiteral("modulo"), Resposta(v.modulo)},
+    };
+    if (!v.erroEntidade.isEmpty())
+        objeto.insert(QStringLiteral("erro_empresa"), v.erroEntidade);
+    if (!v.erroInstalacao.isEmpty()) {
+        objeto.insert(QStringLiteral("conjunto"), v.erroInstalacao);
+    } else if (v.instalacao) {
+        objeto.insert(QStringLiteral("conjunto"), SituacaoJson(v.instalacao->situacao));
+        objeto.insert(QStringLiteral("em_falta"), QJsonArray::fromStringList(DescreverEmFalta(*v.instalacao, idTabela)));
+    } else {
+        objeto.insert(QStringLiteral("conjunto"), QJsonValue::Null);
+    }
+    if (!v.erroLigacoes.isEmpty()) {
+        objeto.insert(QStringLiteral("outras_ligacoes"), v.erroLigacoes);
+    } else {
+        QJsonArray ligacoes;
+        for (const LigacaoConcorrente& l : v.outrasLigacoes)
+            ligacoes.append(QJsonObject{{QStringLiteral("utilizador"), l.utilizador},
+                                        {QStringLiteral("endereco"), l.endereco},
+                                        {QStringLiteral("processo"), l.processo}});
+        objeto.insert(QStringLiteral("outras_ligacoes"), ligacoes);
+    }
+    return objeto;
+}
+
+QJsonObject JsonLigacaoFalhada(const QString& erro)
+{
+    return QJsonObject{{QStringLiteral("ligacao"), erro}};
+}

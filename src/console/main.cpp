@@ -1,0 +1,11 @@
+#include "ExecucaoConsola.h"
+#include "SinaisTermino.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication aplicacao(argc, argv);
+    const int sinais = InstalarSinaisTermino();
+    return ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
+}

@@ -1,0 +1,106 @@
+#include "Consola.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+std::string DeUtf16(std::u16string_view texto, UINT paginaCodigo)
+{
+    if (texto.empty())
+        return {};
+    const auto* largo = reinterpret_cast<const wchar_t*>(texto.data());
+    const int comprimento = static_cast<int>(texto.size());
+    const int tamanho = WideCharToMultiByte(paginaCodigo, 0, largo, comprimento, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(tamanho > 0 ? tamanho : 0), '\0');
+    if (tamanho > 0)
+        WideCharToMultiByte(paginaCodigo, 0, largo, comprimento, bytes.data(), tamanho, nullptr, nullptr);
+    return bytes;
+}
+#else
+void Utf8(char32_t c, std::string& bytes)
+{
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+#endif
+
+} // namespace
+
+std::string ParaConsola(std::u16string_view texto)
+{
+#ifdef _WIN32
+    const UINT pagina = GetConsoleOutputCP();
+    return DeUtf16(texto, pagina != 0 ? pagina : CP_UTF8);
+#else
+    std::string bytes;
+    bytes.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        char32_t c = texto[i];
+        const bool alto = c >= 0xD800 && c <= 0xDBFF;
+        if (alto && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 && texto[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (texto[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+        Utf8(c, bytes);
+    }
+    return bytes;
+#endif
+}
+
+void EscreverConsola(int descritor, const std::string& bytes)
+{
+    std::FILE* fluxo = descritor == 2 ? stderr : stdout;
+    std::fwrite(bytes.data(), 1, bytes.size(), fluxo);
+    std::fflush(fluxo);
+}
+
+bool ETerminal(int descritor)
+{
+#ifdef _WIN32
+    return _isatty(descritor) != 0;
+#else
+    return isatty(descritor) != 0;
+#endif
+}
+
+std::string NomeUtilizador()
+{
+#ifdef _WIN32
+    wchar_t nome[257];
+    DWORD comprimento = 257;
+    if (!GetUserNameW(nome, &comprimento) || comprimento == 0)
+        return {};
+    return DeUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(nome), comprimento - 1), CP_UTF8);
+#else
+    passwd entrada{};
+    passwd* encontrada = nullptr;
+    std::vector<char> memoria(16384);
+    if (getpwuid_r(geteuid(), &entrada, memoria.data(), memoria.size(), &encontrada) != 0 || encontrada == nullptr)
+        return {};
+    return encontrada->pw_name;
+#endif
+}

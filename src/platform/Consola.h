@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The console's side of the platform, for the program without a window.
+
+// A line's bytes for the console: UTF-8, or on Windows the console's output
+// code page (UTF-8 when there is no console).
+std::string ParaConsola(std::u16string_view texto);
+
+// Writes the bytes and flushes them at once: 1 standard output, 2 standard
+// error. A write that fails is dropped: there is nowhere left to say it.
+void EscreverConsola(int descritor, const std::string& bytes);
+
+bool ETerminal(int descritor);
+
+// The name of the user the process runs as; empty when the system has none.
+std::string NomeUtilizador();

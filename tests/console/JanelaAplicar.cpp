@@ -1,0 +1,57 @@
+#include "JanelaAplicar.h"
+
+#include "CaixaAberta.h"
+#include "CaixasQt.h"
+#include "DefinicoesFerramenta.h"
+#include "PainelLog.h"
+#include "ProcessoConsola.h"
+#include "TfrmMain.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString Tipo(QMessageBox::Icon icone)
+{
+    switch (icone) {
+    case QMessageBox::Critical:
+        return QStringLiteral("ERRO");
+    case QMessageBox::Warning:
+        return QStringLiteral("AVISO");
+    default:
+        return QString::fromUtf8("INFORMAÇÃO");
+    }
+}
+
+} // namespace
+
+AplicarNaJanela AplicarComJanela(int caixasEsperadas)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+    DefinirFicheiroDefinicoesFerramenta(FicheiroFerramentaDaConsola());
+    CaixasQt caixasQt;
+    Caixas* anteriores = DefinirCaixas(&caixasQt);
+
+    AplicarNaJanela resultado;
+    [&] {
+        TfrmMain janela;
+        janela.show();
+        if (!QTest::qWaitForWindowExposed(&janela))
+            return;
+        RespondedorCaixas respondedor({});
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("btnAplicar")), Qt::LeftButton);
+        QElapsedTimer relogio;
+        relogio.start();
+        while (respondedor.vistas().size() < static_cast<std::size_t>(caixasEsperadas) && relogio.elapsed() < 60000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        resultado.log = janela.findChild<PainelLog*>(QStringLiteral("mLog"))->Linhas();
+        for (const CaixaVista& caixa : respondedor.vistas())
+            resultado.caixas += LinhasDeCaixa(Tipo(caixa.icone), caixa.texto);
+    }();
+    DefinirCaixas(anteriores);
+    DefinirFicheiroDefinicoesFerramenta(QString());
+    return resultado;
+}

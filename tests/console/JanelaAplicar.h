@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the real window gives for one press of "Aplicar" with the settings
+// in place: its log and its boxes, each box as the console prints it.
+struct AplicarNaJanela {
+    QStringList log;
+    QString caixas;
+};
+
+AplicarNaJanela AplicarComJanela(int caixasEsperadas);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One run of the real atualizar-irs-consola, with the environment of this
+// process (the settings that DefinicoesTeste points at).
+struct SaidaConsola {
+    int estado = -1;
+    QStringList saida; // standard output, one element a line
+    QString erros;     // standard error as written
+};
+
+// `durante` is called with the process's id each time a line reaches
+// standard output; it may signal it. `ambiente` adds to the environment.
+SaidaConsola CorrerConsola(const QStringList& argumentos,
+                           const std::function<void(qint64 pid, const QString& linha)>& durante = {},
+                           const QMap<QString, QString>& ambiente = {});
+
+// The tool's settings file that the console reads, beside it.
+QString FicheiroFerramentaDaConsola();
+
+// The lines of standard error that a box gives: its kind, then its text.
+QString LinhasDeCaixa(const QString& tipo, QString mensagem);

@@ -1,0 +1,97 @@
+// A signal mid-run: the console stops between two statements, leaves the
+// database at its last COMMIT, skips the rest, reports it and exits with 3.
+#include "BasePayroll.h"
+#include "CasosNomeados.h"
+#include "DefinicoesTeste.h"
+#include "ImprimirQString.h"
+#include "ProcessoConsola.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct CasoSinal {
+    const char* nome;
+    int sinal;
+};
+
+class Interrupcao : public ::testing::TestWithParam<CasoSinal> {};
+
+TEST_P(Interrupcao, AMeioDaExecucaoEstado3ECadaBaseNumCommit)
+{
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    for (int i = 0; i < 20; ++i) {
+        bases.push_back(std::make_unique<BasePayroll>());
+        caminhos << bases.back()->Caminho();
+    }
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases(caminhos);
+    QTemporaryDir pasta;
+    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+
+    // Once the first database is done and the second one's script begins.
+    bool enviado = false;
+    bool primeiraFeita = false;
+    const SaidaConsola consola = CorrerConsola(
+        {QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro}, [&](qint64 pid, const QString& linha) {
+            primeiraFeita = primeiraFeita || linha == QStringLiteral("Base de Dados atualizada com sucesso.");
+            if (primeiraFeita && !enviado && linha == QStringLiteral("A introduzir nova Tabela de IRS 2026011")) {
+                enviado = true;
+                ::kill(static_cast<pid_t>(pid), GetParam().sinal);
+            }
+        });
+
+    ASSERT_TRUE(enviado);
+    EXPECT_EQ(consola.estado, 3) << consola.erros.toStdString();
+    // As the window says it, in the log and on standard error: of the
+    // database it broke off, or, if that one had just ended, of the next.
+    ASSERT_FALSE(consola.saida.isEmpty());
+    const QString& ultima = consola.saida.last();
+    EXPECT_TRUE(ultima.startsWith(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados ["))
+                || ultima.startsWith(QString::fromUtf8("Atualização interrompida antes da Base de Dados [")))
+        << ultima.toStdString();
+    EXPECT_EQ(consola.erros, ultima + u'\n');
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(r[QStringLiteral("interrompida_por")].toString(), QString::fromLatin1(GetParam().nome));
+    EXPECT_EQ(r[QStringLiteral("codigo_saida")].toInt(), 3);
+    const QJsonArray relatadas = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), 20);
+    EXPECT_EQ(relatadas.last().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+
+    for (int i = 0; i < 20; ++i) {
+        const BasePayroll& base = *bases[i];
+        const qint64 conjunto = base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011"));
+        const qint64 legado = base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026"));
+        const qint64 procedimento = base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
+        const QString resultado = relatadas[i].toObject()[QStringLiteral("resultado")].toString();
+        SCOPED_TRACE(QStringLiteral("database %1, %2").arg(i).arg(resultado).toStdString());
+        const bool completa = conjunto == 1 && legado == 60 && procedimento == 7;
+        EXPECT_EQ(resultado == QStringLiteral("atualizada"), completa);
+        if (!completa) {
+            EXPECT_TRUE((conjunto == 0 && legado == 2) || (conjunto == 1 && legado == 2) || (conjunto == 1 && legado == 60))
+                << conjunto << " " << legado;
+        }
+        if (resultado == QStringLiteral("ignorada")) {
+            EXPECT_EQ(conjunto, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinais, Interrupcao,
+                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT},
+                                           CasoSinal{"SIGHUP", SIGHUP}),
+                         NomeDoCaso);
+
+} // namespace

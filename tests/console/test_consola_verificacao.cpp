@@ -1,0 +1,169 @@
+// --verificar: what the update would meet in each database, one line each,
+// and not one byte of the databases written.
+#include "BasePayroll.h"
+#include "CasosNomeados.h"
+#include "DefinicoesTeste.h"
+#include "ImprimirQString.h"
+#include "ProcessoConsola.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("empresa \"Empresa de Teste, Lda.\"");
+const QString kEstrutura = QStringLiteral("estrutura suportada");
+const QString kModulo = QString::fromUtf8("módulo de Vencimentos registado");
+const QString kAusente = QString::fromUtf8("tabela de IRS 2026011 ausente");
+const QString kLivre = QString::fromUtf8("sem outras ligações: o procedimento V_IRS2_DO_SEL pode ser redefinido");
+
+QString Linha(const QString& caminho, bool atualizaria, const QStringList& partes)
+{
+    return QStringLiteral("%1: %2: %3.")
+        .arg(caminho, atualizaria ? QStringLiteral("seria atualizada") : QString::fromUtf8("não seria atualizada"),
+             partes.join(QStringLiteral("; ")));
+}
+
+QByteArray Conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// The pages that differ between two copies of a database file, by page type.
+// Any attachment moves the header's counters and marks its transactions in
+// the transaction inventory; a write would change a page of another kind.
+std::vector<int> TiposDePaginasAlteradas(const QByteArray& antes, const QByteArray& depois)
+{
+    std::vector<int> tipos;
+    const qsizetype tamanhoPagina = qFromLittleEndian<quint16>(antes.constData() + 16);
+    for (qsizetype p = 0; p * tamanhoPagina < antes.size(); ++p) {
+        const QByteArray a = antes.mid(p * tamanhoPagina, tamanhoPagina);
+        if (a != depois.mid(p * tamanhoPagina, tamanhoPagina))
+            tipos.push_back(static_cast<unsigned char>(a[0]));
+    }
+    return tipos;
+}
+
+// The old versions that the fixture's own edits left: the engine collects
+// them when a reader meets them, which writes pages whoever reads.
+bool Varrer(const QString& caminho)
+{
+    return QProcess::execute(QStringLiteral(GFIX), {QStringLiteral("-sweep"), QStringLiteral("-user"),
+                                                    QStringLiteral("SYSDBA"), caminho}) == 0;
+}
+
+constexpr int kPaginaCabecalho = 1;
+constexpr int kPaginaTransacoes = 3;
+
+TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
+{
+    VariantePayroll presente, semV_IRS2, semModulo, semTabelaModulo;
+    presente.comConjunto2026011 = true;
+    semV_IRS2.semTabelaV_IRS2 = true;
+    semModulo.semModuloV = true;
+    semTabelaModulo.semTabelaModulo = true;
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    for (const VariantePayroll& v : {VariantePayroll{}, presente, semV_IRS2, semModulo, semTabelaModulo,
+                                     VariantePayroll{}, VariantePayroll{}})
+        bases.push_back(std::make_unique<BasePayroll>(v));
+    QStringList caminhos;
+    for (const auto& b : bases)
+        caminhos << b->Caminho();
+    DefinicoesTeste definicoes;
+    // The last two get the whole installation; the last then loses its
+    // legacy rows, as an installation that stopped half-way.
+    definicoes.ListarBases(caminhos);
+    for (const QString& instalada : caminhos.mid(5))
+        ASSERT_EQ(CorrerConsola({QStringLiteral("--base"), instalada}).estado, 0);
+    bases.back()->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    const QString inalcancavel = caminhos.first() + QStringLiteral(".nao-existe");
+    caminhos.insert(1, inalcancavel);
+    definicoes.ListarBases(caminhos);
+    std::vector<QByteArray> antes;
+    for (const auto& b : bases) {
+        ASSERT_TRUE(Varrer(b->Caminho()));
+        antes.push_back(Conteudo(b->Caminho()));
+    }
+
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar")});
+
+    ASSERT_EQ(consola.saida.size(), 9) << consola.saida.join(u'\n').toStdString();
+    EXPECT_EQ(consola.saida[0], Linha(caminhos[0], true, {kEmpresa, kEstrutura, kModulo, kAusente, kLivre}));
+    EXPECT_TRUE(consola.saida[1].startsWith(inalcancavel + QString::fromUtf8(": não seria atualizada: não foi possível ligar (I/O error")))
+        << consola.saida[1].toStdString();
+    EXPECT_EQ(consola.saida[2],
+              Linha(caminhos[2], false,
+                    {kEmpresa, kEstrutura, kModulo,
+                     QString::fromUtf8("tabela de IRS 2026011 já existe, com linhas diferentes das desta versão"), kLivre}));
+    EXPECT_EQ(consola.saida[3],
+              Linha(caminhos[3], false, {kEmpresa, QString::fromUtf8("estrutura não suportada (sem V_IRS2)"), kModulo, kLivre}));
+    EXPECT_EQ(consola.saida[4], Linha(caminhos[4], false,
+                                      {kEmpresa, kEstrutura, QString::fromUtf8("módulo de Vencimentos não registado"),
+                                       kAusente, kLivre}));
+    EXPECT_TRUE(consola.saida[5].startsWith(
+        caminhos[5] + QString::fromUtf8(": não seria atualizada: ") + kEmpresa + "; " + kEstrutura + QString::fromUtf8("; módulo ilegível (")))
+        << consola.saida[5].toStdString();
+    EXPECT_TRUE(consola.saida[5].contains(QStringLiteral("NTQ$MODULE"))) << consola.saida[5].toStdString();
+    EXPECT_EQ(consola.saida[6], Linha(caminhos[6], false,
+                                      {kEmpresa, kEstrutura, kModulo,
+                                       QString::fromUtf8("tabela de IRS 2026011 já existe, completa"), kLivre}));
+    EXPECT_EQ(consola.saida[7],
+              Linha(caminhos[7], true,
+                    {kEmpresa, kEstrutura, kModulo,
+                     QString::fromUtf8("tabela de IRS 2026011 já existe, incompleta: faltam as linhas de IRS de 2026"),
+                     kLivre}));
+    EXPECT_EQ(consola.saida[8], QString::fromUtf8("Verificação concluída: 2 de 8 Base(s) de Dados seria(m) atualizada(s)."));
+    EXPECT_EQ(consola.estado, 1);
+    EXPECT_TRUE(consola.erros.isEmpty()) << consola.erros.toStdString();
+
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const QByteArray depois = Conteudo(bases[i]->Caminho());
+        ASSERT_EQ(depois.size(), antes[i].size());
+        for (const int tipo : TiposDePaginasAlteradas(antes[i], depois))
+            EXPECT_TRUE(tipo == kPaginaCabecalho || tipo == kPaginaTransacoes)
+                << bases[i]->Caminho().toStdString() << ": a page of type " << tipo << " was written";
+    }
+}
+
+struct CasoEstado {
+    const char* nome;
+    std::vector<bool> presentes; // per database: the set already there
+    int estado;
+};
+
+class EstadoDaVerificacao : public ::testing::TestWithParam<CasoEstado> {};
+
+TEST_P(EstadoDaVerificacao, Estado0SoQuandoTodasSeriamAtualizadas)
+{
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    for (const bool presente : GetParam().presentes) {
+        VariantePayroll v;
+        v.comConjunto2026011 = presente;
+        bases.push_back(std::make_unique<BasePayroll>(v));
+        caminhos << bases.back()->Caminho();
+    }
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases(caminhos);
+
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar")});
+
+    EXPECT_EQ(consola.estado, GetParam().estado) << consola.saida.join(u'\n').toStdString();
+    EXPECT_EQ(consola.saida.size(), caminhos.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EstadoDaVerificacao,
+                         ::testing::Values(CasoEstado{"TodasSeriamAtualizadas", {false, false}, 0},
+                                           CasoEstado{"UmaSimUmaNao", {false, true}, 1},
+                                           CasoEstado{"Nenhuma", {true}, 2}),
+                         NomeDoCaso);
+
+} // namespace
