@@ -1,6 +1,7 @@
 #include "ExecucaoConsola.h"
 
 #include "Consola.h"
+#include "Conjunto.h"
 #include "Consulta.h"
 #include "Definicoes.h"
 #include "Erro.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-// The set that the window's tax-table selector offers.
-const QString kTabelaIRS = QStringLiteral("2026011");
-
 int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
 {
     qsizetype sucessos = 0;
@@ -45,7 +43,7 @@ public:
     Consola(const OpcoesConsola& opcoes, int descritorSinais) : opcoes_(opcoes), descritorSinais_(descritorSinais)
     {
         registo_.verificar = opcoes.verificar;
-        registo_.conjunto = kTabelaIRS;
+        registo_.conjunto = IdentificadorConjunto();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
         LinhasLog = &linhas_;
@@ -127,7 +125,7 @@ private:
         scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
         LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
         const auto sondar = [this] { SondarSinais(); };
-        VistaConsola vista(caminhos, opcoes_.todas, kTabelaIRS, registo_, linhas_, ETerminal(2), sondar);
+        VistaConsola vista(caminhos, opcoes_.todas, IdentificadorConjunto(), registo_, linhas_, ETerminal(2), sondar);
         scptIRS.EntreInstrucoes = sondar;
         scptV_IRS2_DO_SEL.EntreInstrucoes = sondar;
 
@@ -198,7 +196,7 @@ private:
         QString erroLigacao;
         try {
             LigarBaseDados(IBConn_, caminho);
-            verificacao = VerificarBaseDados(IBConn_, kTabelaIRS, linhasScript_);
+            verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
             IBConn_.Fechar();
         } catch (const std::exception& erro) {
             erroLigacao = MensagemDe(erro);
@@ -208,13 +206,13 @@ private:
                 // The connection's own error is the one to tell.
             }
         }
-        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, kTabelaIRS)
+        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto())
                                 : TextoLigacaoFalhada(caminho, erroLigacao),
                     tmLog);
         const bool atualizaria = verificacao && verificacao->Atualizaria();
         base.entidade = verificacao ? verificacao->entidade : std::nullopt;
         base.resultado = atualizaria ? QStringLiteral("seria_atualizada") : QStringLiteral("falharia");
-        base.verificacao = verificacao ? JsonVerificacao(*verificacao, kTabelaIRS) : JsonLigacaoFalhada(erroLigacao);
+        base.verificacao = verificacao ? JsonVerificacao(*verificacao, IdentificadorConjunto()) : JsonLigacaoFalhada(erroLigacao);
         base.duracaoMs = relogio.elapsed();
         return atualizaria;
     }
