@@ -14,6 +14,8 @@
 #include "Windows1252.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,37 @@ TEST(ConsolaComoJanelaPorTcp, ProcedimentoPresoPorOutraLigacao)
                           "utilizador SYSDBA, endereço 127.0.0.1/")))
         << verificacao.saida[0].toStdString();
     EXPECT_TRUE(verificacao.saida[0].endsWith(QStringLiteral("test_console."))) << verificacao.saida[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// With standard error a terminal (script(1) gives the program one) and
+// standard output a file: each database's turn begins with its progress
+// line there, and only there.
+TEST(Progresso, NumTerminalUmaLinhaPorBase)
+{
+    BasesDoCaso bases({Base(), Inalcancavel(), Base()});
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases(bases.caminhos);
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath(QStringLiteral("saida.txt"));
+    QProcess terminal;
+    terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"),
+                                              QStringLiteral("'%1' --todas > '%2'").arg(QStringLiteral(CONSOLA), saida),
+                                              QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    EXPECT_EQ(terminal.exitCode(), 1);
+
+    const QStringList progresso = QString::fromUtf8(terminal.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(progresso, (QStringList{QStringLiteral("[1/3] ") + bases.caminhos[0], QStringLiteral("[2/3] ") + bases.caminhos[1],
+                                      QStringLiteral("[3/3] ") + bases.caminhos[2],
+                                      QStringLiteral("AVISO: 2 Base(s) de Dados atualizada(s) com successo"),
+                                      QStringLiteral("Occorreram erros em 1 Base(s) de Dados")}));
+    QFile log(saida);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("[1/3]"));
 }
 
 } // namespace
