@@ -10,8 +10,8 @@
 
 // What the console did with one database, as the report tells it.
 struct RegistoBase {
-    explicit RegistoBase(QString caminho_, QString resultado_ = {})
-        : caminho(std::move(caminho_)), resultado(std::move(resultado_))
+    explicit RegistoBase(QString caminhoBase, QString resultadoBase = {})
+        : caminho(std::move(caminhoBase)), resultado(std::move(resultadoBase))
     {
     }
 
