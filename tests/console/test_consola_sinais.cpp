@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,5 +94,46 @@ INSTANTIATE_TEST_SUITE_P(Sinais, Interrupcao,
                          ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT},
                                            CasoSinal{"SIGHUP", SIGHUP}),
                          NomeDoCaso);
+
+} // namespace
+
+namespace {
+
+// The pre-flight stops between two databases: the rest are reported skipped.
+TEST(InterrupcaoDaVerificacao, EntreDuasBasesEstado3ERelatorio)
+{
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    for (int i = 0; i < 30; ++i) {
+        bases.push_back(std::make_unique<BasePayroll>());
+        caminhos << bases.back()->Caminho();
+    }
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases(caminhos);
+    QTemporaryDir pasta;
+    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+
+    bool enviado = false;
+    const SaidaConsola consola =
+        CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar"), QStringLiteral("--relatorio"), ficheiro},
+                      [&](qint64 pid, const QString&) {
+                          if (!std::exchange(enviado, true))
+                              ::kill(static_cast<pid_t>(pid), SIGTERM);
+                      });
+
+    EXPECT_EQ(consola.estado, 3);
+    ASSERT_FALSE(consola.saida.isEmpty());
+    EXPECT_TRUE(consola.saida.last().startsWith(QString::fromUtf8("Verificação interrompida antes da Base de Dados [")))
+        << consola.saida.last().toStdString();
+    EXPECT_EQ(consola.erros, consola.saida.last() + u'\n');
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(r[QStringLiteral("interrompida_por")].toString(), QStringLiteral("SIGTERM"));
+    const QJsonArray relatadas = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), 30);
+    EXPECT_EQ(relatadas.first().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("seria_atualizada"));
+    EXPECT_EQ(relatadas.last().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+}
 
 } // namespace
