@@ -20,8 +20,10 @@ void Resolver(const BibliotecaDinamica& biblioteca, const char* nome, Funcao& fu
 }
 
 // On SIGINT and SIGTERM the client (2.5 and later, from its first call) ends
-// every attachment and leaves the process running. Refused, the signal is
-// the program's: it ends in its own order, its work rolled back.
+// every attachment and leaves the process running. The connection takes the
+// signals back after each attachment; one that comes during an attachment
+// reaches the client too, and is refused here: the program ends in its own
+// order, its work rolled back.
 int RecusarFimPorSinal(const int razao, const int, void*)
 {
     return razao == fb_shutrsn_signal ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "ClienteFirebird.h"
 #include "EstadoCliente.h"
 #include "NomeFicheiroCliente.h"
+#include "SinaisTermino.h"
 #include "NomeCliente.h"
 #include "Transacao.h"
 
@@ -72,6 +73,9 @@ void Ligacao::Abrir()
         cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
                                     static_cast<short>(bloco.size()), bloco.constData());
     });
+    // The client took SIGINT and SIGTERM at its first call, to end every
+    // attachment from a thread of its own while the program goes on.
+    RetomarSinaisTermino();
     estado.Verificar(cliente);
     cliente_ = &cliente;
     handle_ = handle;

@@ -7,6 +7,8 @@ int InstalarSinaisTermino()
     return -1;
 }
 
+void RetomarSinaisTermino() {}
+
 int LerSinalTermino(int)
 {
     return 0;
@@ -20,15 +22,18 @@ const char* NomeSinalTermino(int)
 #else
 
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <fcntl.h>
-#include <initializer_list>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int canal[2] = {-1, -1};
+constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
+bool tomados[std::size(kSinais)] = {};
 
 void AoSinal(int sinal)
 {
@@ -53,17 +58,23 @@ int InstalarSinaisTermino()
     canal[0] = par[0];
     canal[1] = par[1];
 
+    for (std::size_t i = 0; i < std::size(kSinais); ++i) {
+        struct sigaction anterior = {};
+        tomados[i] = ::sigaction(kSinais[i], nullptr, &anterior) == 0 && anterior.sa_handler != SIG_IGN;
+    }
+    RetomarSinaisTermino();
+    return canal[0];
+}
+
+void RetomarSinaisTermino()
+{
     struct sigaction acao = {};
     acao.sa_handler = AoSinal;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = SA_RESTART;
-    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction anterior = {};
-        if (::sigaction(sinal, nullptr, &anterior) == 0 && anterior.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(sinal, &acao, nullptr);
-    }
-    return canal[0];
+    for (std::size_t i = 0; i < std::size(kSinais); ++i)
+        if (tomados[i])
+            ::sigaction(kSinais[i], &acao, nullptr);
 }
 
 int LerSinalTermino(int descritor)

@@ -8,6 +8,11 @@
 // there are no such signals (Windows) or the channel can't be made.
 int InstalarSinaisTermino();
 
+// After a library that takes these signals for itself (the Firebird client
+// does at its first call), they are the program's again. Nothing when
+// InstalarSinaisTermino was not called.
+void RetomarSinaisTermino();
+
 // One signal number waiting on the descriptor, or 0 when none is.
 int LerSinalTermino(int descritor);
 

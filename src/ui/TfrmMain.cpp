@@ -385,8 +385,11 @@ void TfrmMain::actAplicarExecute()
     } catch (const Interrupcao& interrupcao) {
         // The window closes at once: whoever sent the signal reads why here.
         std::fprintf(stderr, "%s\n", interrupcao.mensagem().toUtf8().constData());
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
+    // Also when the signal came while the run's last box waited: nothing
+    // was left to stop, and the window closes once the run has ended.
+    if (InterrupcaoPedida())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TfrmMain::PedirTermino()

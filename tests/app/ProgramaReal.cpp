@@ -65,9 +65,11 @@ const QString kChave = QStringLiteral("Windows Registry Editor Version 5.00\r\n\
 
 EcraVirtual::EcraVirtual()
 {
+    // -noreset: a server that resets when its last client leaves refuses
+    // the next one for a moment, the program's first connection included.
     xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp"), QStringLiteral("-ac"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+                                         QStringLiteral("tcp"), QStringLiteral("-ac"), QStringLiteral("-noreset"),
+                                         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
     QByteArray numero;
     QElapsedTimer relogio;
     relogio.start();
@@ -75,8 +77,20 @@ EcraVirtual::EcraVirtual()
         xvfb_.waitForReadyRead(200);
         numero += xvfb_.readAllStandardOutput();
     }
-    if (numero.contains('\n'))
-        display_ = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
+    if (!numero.contains('\n'))
+        return;
+    const QString display = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
+    // Ready when a client gets in.
+    while (relogio.elapsed() < 20000) {
+        QProcess sonda;
+        sonda.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                                              QStringLiteral("_NET_SUPPORTED")});
+        if (sonda.waitForFinished(5000) && sonda.exitStatus() == QProcess::NormalExit && sonda.exitCode() == 0) {
+            display_ = display;
+            return;
+        }
+        QThread::msleep(50);
+    }
 }
 
 EcraVirtual::~EcraVirtual()
@@ -150,6 +164,14 @@ std::optional<JanelaX> ProgramaReal::EsperarJanela(const QString& titulo, int mi
     return std::nullopt;
 }
 
+QString ProgramaReal::Diagnostico() const
+{
+    const QByteArray janelas = Saida(ecra_, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    return QStringLiteral("program %1; display %2:\n%3")
+        .arg(processo_.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"), ecra_.Display(),
+             QString::fromUtf8(janelas));
+}
+
 void ProgramaReal::Tecla(const JanelaX& janela, const char* tecla) const
 {
     Saida(ecra_, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), janela.id, QString::fromLatin1(tecla)});
@@ -158,7 +180,24 @@ void ProgramaReal::Tecla(const JanelaX& janela, const char* tecla) const
 QString ProgramaReal::Erros() const
 {
     QFile ficheiro(definicoes_.path() + QStringLiteral("/erros.txt"));
-    return ficheiro.open(QIODevice::ReadOnly) ? QString::fromUtf8(ficheiro.readAll()) : QString();
+    QString texto = ficheiro.open(QIODevice::ReadOnly) ? QString::fromUtf8(ficheiro.readAll()) : QString();
+    if (processo_.state() == QProcess::NotRunning && processo_.exitStatus() == QProcess::CrashExit)
+        texto += QStringLiteral("\n(ended by signal %1)").arg(processo_.exitCode());
+    return texto;
+}
+
+double ProgramaReal::TempoProcessador() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processo_.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // After the command's name in brackets: utime and stime are the 12th
+    // and 13th fields.
+    const QByteArray texto = stat.readAll();
+    const QList<QByteArray> campos = texto.mid(texto.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return 0;
+    return static_cast<double>(campos[11].toLongLong() + campos[12].toLongLong()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 void ProgramaReal::Sinal(int sinal) const

@@ -43,8 +43,13 @@ public:
     // Waits for a visible window with exactly this title.
     std::optional<JanelaX> EsperarJanela(const QString& titulo, int milissegundos = 30000) const;
     void Tecla(const JanelaX& janela, const char* tecla) const;
+    // For a failure's message: every top-level window of the display, and
+    // whether the program still runs.
+    QString Diagnostico() const;
 
     void Sinal(int sinal) const;
+    // The processor time it has used so far, in seconds (Linux's /proc).
+    double TempoProcessador() const;
     // Waits for the end: the exit status, or nothing when it did not end by
     // itself (killed then) or ended by a signal.
     std::optional<int> Fim(int milissegundos = 30000);

@@ -39,7 +39,7 @@ std::string VistoNoEcra(const ProgramaReal& programa)
     std::string texto;
     for (const JanelaX& janela : programa.Janelas())
         texto += '[' + janela.titulo.toStdString() + "] ";
-    return texto;
+    return texto + "\n" + programa.Diagnostico().toStdString() + "\nits standard error: " + programa.Erros().toStdString();
 }
 
 // ---- titles
@@ -79,8 +79,7 @@ TEST_P(Titulos, CadaJanelaECaixaMostraASuaLegendaSemNadaAcrescentado)
 
     for (const auto& [titulo, tecla] : caso.passos) {
         const auto janela = programa.EsperarJanela(QString::fromUtf8(titulo));
-        ASSERT_TRUE(janela.has_value()) << "no window \"" << titulo << "\"; seen: " << VistoNoEcra(programa)
-                                        << "; its standard error: " << programa.Erros().toStdString();
+        ASSERT_TRUE(janela.has_value()) << "no window \"" << titulo << "\"; seen: " << VistoNoEcra(programa);
         if (tecla != nullptr)
             programa.Tecla(*janela, tecla);
     }
@@ -171,6 +170,7 @@ TEST_P(Sinais, DuranteUmaExecucaoAInstrucaoAcabaOTrabalhoAbertoEDesfeitoEOEstado
     const auto janela = programa.EsperarJanela(kJanela);
     ASSERT_TRUE(janela) << VistoNoEcra(programa);
 
+    const double processadorAntes = programa.TempoProcessador();
     programa.Tecla(*janela, "Return");
     if (servidor_) {
         // Through the server the test sees the first COMMIT: the legacy
@@ -181,8 +181,14 @@ TEST_P(Sinais, DuranteUmaExecucaoAInstrucaoAcabaOTrabalhoAbertoEDesfeitoEOEstado
             QThread::msleep(20);
         ASSERT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
     } else {
-        // The embedded database is the program's alone while it runs.
-        QThread::msleep(1500);
+        // The embedded database is the program's alone while it runs; the
+        // slow trigger runs in its process, and half a second of processor
+        // time, which nothing else of the run takes, says it has begun.
+        QElapsedTimer relogio;
+        relogio.start();
+        while (programa.TempoProcessador() - processadorAntes < 0.5 && relogio.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_GE(programa.TempoProcessador() - processadorAntes, 0.5) << VistoNoEcra(programa);
     }
     programa.Sinal(GetParam().sinal);
 
@@ -191,15 +197,32 @@ TEST_P(Sinais, DuranteUmaExecucaoAInstrucaoAcabaOTrabalhoAbertoEDesfeitoEOEstado
     EXPECT_TRUE(erros.contains(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
                                    .arg(base->Caminho())))
         << erros.toStdString();
-    // At a COMMIT boundary: the set's header and brackets, or not even
-    // those; the legacy rows as they were.
-    const qint64 conjunto = base->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto);
-    if (servidor_) {
-        EXPECT_EQ(conjunto, 1);
-    }
-    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), conjunto * 109);
+    // At a COMMIT boundary: the set's header and brackets, the legacy rows
+    // as they were.
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
     EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
     EXPECT_EQ(base->Inteiro(QStringLiteral("SELECT COUNT(*) FROM V_IRS WHERE AA_CIVIL_IRS = 2026 AND VL_MAXIMO_IRS = 888888.88")), 2);
+}
+
+// The run has written everything and its summary waits for the operator:
+// the box closes, the program ends, and the status still says that a run
+// was cut short by the signal.
+TEST_P(Sinais, ComOResumoAEsperarACaixaFechaEOEstadoETres)
+{
+    const auto base = Base();
+    if (!base)
+        GTEST_SKIP() << MotivoSemServidor;
+    ProgramaReal programa(*ecra_, Registry(*base));
+    const auto janela = programa.EsperarJanela(kJanela);
+    ASSERT_TRUE(janela) << VistoNoEcra(programa);
+    programa.Tecla(*janela, "Return");
+    ASSERT_TRUE(programa.EsperarJanela(QString::fromUtf8("Tarvo - Informação"))) << VistoNoEcra(programa);
+
+    programa.Sinal(GetParam().sinal);
+
+    EXPECT_EQ(programa.Fim(10000), 3) << programa.Erros().toStdString();
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fim, Sinais,

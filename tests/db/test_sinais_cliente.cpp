@@ -1,0 +1,35 @@
+#include "Auxiliares.h"
+#include "LigarBaseDados.h"
+#include "ObterEntidade.h"
+#include "SinaisTermino.h"
+
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+// Left to itself the client ends every attachment on SIGINT and SIGTERM,
+// from a thread of its own, and the process goes on: the signal must reach
+// the program, and the connection must still answer, so that the program
+// can end in its own order.
+TEST(SinaisCliente, UmSinalChegaAoProgramaEALigacaoContinua)
+{
+    const int descritor = InstalarSinaisTermino();
+    ASSERT_GE(descritor, 0);
+    BasePayroll base;
+    Ligacao ligacao;
+    base.Configurar(ligacao);
+    LigarBaseDados(ligacao, base.Caminho());
+    Consulta qryGeral(ligacao, ligacao.TransacaoPadrao());
+
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        ASSERT_EQ(std::raise(sinal), 0);
+        // Time for the client's thread, had it been woken.
+        QThread::msleep(300);
+        EXPECT_EQ(LerSinalTermino(descritor), sinal);
+        EXPECT_EQ(ObterEntidade(qryGeral), QStringLiteral("Empresa de Teste, Lda.")) << sinal;
+    }
+    EXPECT_EQ(LerSinalTermino(descritor), 0);
+}
+
+} // namespace
