@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include "AjusteTexto.h"
 #include "BotaoAcao.h"
 #include "CaixasQt.h"
 #include "Conjunto.h"
@@ -199,6 +200,7 @@ void TfrmMain::DisporControlos()
         QRect r = linha.retangulo;
         if (r.height() == kAltura)
             r.setHeight(linha.controlo->sizeHint().height());
+        r = RetanguloParaOTexto(*linha.controlo, r);
         ancoragem_.Adicionar(linha.controlo, r, linha.ancoras);
         if (linha.tab != kSemTab)
             ordem.emplace_back(linha.tab, linha.controlo);

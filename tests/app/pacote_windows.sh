@@ -5,6 +5,8 @@
 #
 #   pacote_windows.sh ZIP EXECUTAR_WINE FBCLIENT_2_0_DLL
 #
+# With ATUALIZAR_IRS_CAPTURA=file.png it saves a screenshot of the window.
+#
 # Without a client the window opens (after the box for the missing product
 # key) and closes with status 0; with a 2.0 client beside the program only
 # the version box shows, and the status is 1.
@@ -89,6 +91,11 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [ -n "$janela" ] || falha "a janela não abriu: $(cat "$TEMP/saida.txt")"
+# To look at it as a person would: ATUALIZAR_IRS_CAPTURA=file.png (imagemagick).
+if [ -n "${ATUALIZAR_IRS_CAPTURA:-}" ]; then
+  sleep 1
+  import -window root "$ATUALIZAR_IRS_CAPTURA"
+fi
 xdotool windowfocus --sync "$janela" key alt+F4
 esperar_fim
 estado=$?

@@ -448,7 +448,9 @@ TEST_F(Janela, OsControlosFicamOndeODesenhoOsPoeESeguemAsAncoras)
         {"dxiedtAnoIRS", {89, 8, 64, 0}, {89, 8, 64, 0}},
         {"dxiedtBaseDados", {153, 35, 121, 0}, {153, 35, 121, 0}},
         {"lblAnoIRS", {62, 12, 21, 13}, {62, 12, 21, 13}},
-        {"lblBaseDados", {8, 39, 75, 13}, {8, 39, 75, 13}},
+        // Its text is 76 pixels in Tahoma of 11: one more than the design
+        // gives it, so it grows to the left and keeps its right edge.
+        {"lblBaseDados", {7, 39, 76, 13}, {7, 39, 76, 13}},
         {"dbpnlEntidade", {280, 35, 364, 21}, {280, 35, 464, 21}},
         {"mLog", {8, 89, 636, 128}, {8, 89, 736, 168}},
         {"dxceBDAll", {89, 35, 58, 0}, {89, 35, 58, 0}},
