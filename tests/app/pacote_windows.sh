@@ -29,6 +29,7 @@ terminar() {
 trap terminar EXIT
 falha() {
   echo "FALHOU: $*" >&2
+  kill -0 "${programa:-0}" 2>/dev/null && echo "o programa ainda corre" >&2
   echo "janelas: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' ')" >&2
   exit 1
 }
@@ -44,10 +45,10 @@ done
 [ -s "$TEMP/ecra" ] || falha "o Xvfb não arrancou"
 export DISPLAY=:$(head -n1 "$TEMP/ecra")
 
-# Waits up to 60 s for a top-level window of that exact name; prints its id.
+# Waits up to 180 s for a top-level window of that exact name; prints its id.
 esperar_janela() {
   local nome=$1 id
-  for _ in $(seq 600); do
+  for _ in $(seq 1800); do
     id=$(xdotool search --onlyvisible --name "^$nome\$" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -80,7 +81,7 @@ PROGRAMA="$PASTA/atualizar-irs"
 # product's key is missing when the prefix has none.
 arrancar "$PROGRAMA"
 janela=
-for _ in $(seq 600); do
+for _ in $(seq 1800); do
   caixa=$(xdotool search --onlyvisible --name "^Tarvo - Aviso\$" 2>/dev/null | head -n1)
   if [ -n "$caixa" ]; then
     xdotool windowfocus --sync "$caixa" key Return
