@@ -1,0 +1,129 @@
+#include "ProxyCorte.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+sockaddr_in Local(int porta)
+{
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_port = htons(static_cast<uint16_t>(porta));
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return endereco;
+}
+
+struct Par {
+    int cliente;
+    int servidor;
+};
+
+void SemAtraso(int socket)
+{
+    const int um = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+}
+
+} // namespace
+
+ProxyCorte::ProxyCorte(int portaServidor) : portaServidor_(portaServidor)
+{
+    escuta_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco = Local(0);
+    if (escuta_ < 0 || bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0
+        || listen(escuta_, 16) != 0)
+        throw std::runtime_error("proxy: no port on 127.0.0.1");
+    socklen_t tamanho = sizeof endereco;
+    getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    porta_ = ntohs(endereco.sin_port);
+    fio_ = std::thread([this] { Correr(); });
+}
+
+ProxyCorte::~ProxyCorte()
+{
+    parar_ = true;
+    fio_.join();
+    close(escuta_);
+}
+
+void ProxyCorte::FalharNoPedido(int n, std::function<void()> accao)
+{
+    accao_ = std::move(accao);
+    falhou_ = false;
+    pedidos_ = 0;
+    falharEm_ = n;
+}
+
+void ProxyCorte::Correr()
+{
+    std::vector<Par> pares;
+    const auto fecharTodos = [&pares] {
+        for (const Par& par : pares) {
+            close(par.cliente);
+            close(par.servidor);
+        }
+        pares.clear();
+    };
+    std::vector<char> dados(1 << 16);
+    while (!parar_) {
+        std::vector<pollfd> fds{{escuta_, POLLIN, 0}};
+        for (const Par& par : pares) {
+            fds.push_back({par.cliente, POLLIN, 0});
+            fds.push_back({par.servidor, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), 20) <= 0)
+            continue;
+        if (fds[0].revents & POLLIN) {
+            const int cliente = accept(escuta_, nullptr, nullptr);
+            const int servidor = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in destino = Local(portaServidor_);
+            if (cliente >= 0 && servidor >= 0
+                && connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino) == 0) {
+                SemAtraso(cliente);
+                SemAtraso(servidor);
+                pares.push_back({cliente, servidor});
+            } else {
+                close(cliente);
+                close(servidor);
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < pares.size(); ++i) {
+            const Par par = pares[i];
+            const short doCliente = fds[1 + 2 * i].revents;
+            const short doServidor = fds[2 + 2 * i].revents;
+            bool fechar = false;
+            if (doServidor & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = read(par.servidor, dados.data(), dados.size());
+                fechar = n <= 0 || write(par.cliente, dados.data(), static_cast<size_t>(n)) != n;
+            }
+            if (!fechar && (doCliente & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = read(par.cliente, dados.data(), dados.size());
+                if (n > 0 && falharEm_ > 0 && ++pedidos_ == falharEm_) {
+                    falhou_ = true;
+                    if (accao_)
+                        accao_();
+                    fecharTodos();
+                    break;
+                }
+                if (n > 0 && falharEm_ == 0)
+                    ++pedidos_;
+                fechar = n <= 0 || write(par.servidor, dados.data(), static_cast<size_t>(n)) != n;
+            }
+            if (fechar) {
+                close(par.cliente);
+                close(par.servidor);
+                pares.erase(pares.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    fecharTodos();
+}

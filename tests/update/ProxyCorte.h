@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+// A loopback TCP proxy between the client and the Firebird server, on a
+// port of its own. It counts the client's requests (each piece of data the
+// client sends while the server has nothing pending for it) and, at the
+// request chosen, fails: the request never reaches the server, the
+// optional action runs (killing the server, for one) and both sides of
+// every connection are closed, as a cut cable or a dead server leaves them.
+class ProxyCorte {
+public:
+    explicit ProxyCorte(int portaServidor);
+    ~ProxyCorte();
+    ProxyCorte(const ProxyCorte&) = delete;
+    ProxyCorte& operator=(const ProxyCorte&) = delete;
+
+    int Porta() const { return porta_; }
+    void DefinirPortaServidor(int porta) { portaServidor_ = porta; }
+
+    // Fails at request n (from 1) counted from now; 0 counts without failing.
+    void FalharNoPedido(int n, std::function<void()> accao = {});
+    int Pedidos() const { return pedidos_; }
+    bool Falhou() const { return falhou_; }
+
+private:
+    void Correr();
+
+    int escuta_ = -1;
+    int porta_ = 0;
+    std::atomic<int> portaServidor_;
+    std::atomic<int> pedidos_{0};
+    std::atomic<int> falharEm_{0};
+    std::atomic<bool> falhou_{false};
+    std::atomic<bool> parar_{false};
+    std::function<void()> accao_;
+    std::thread fio_;
+};

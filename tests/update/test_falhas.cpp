@@ -1,0 +1,212 @@
+#include "EstadoInstalacao.h"
+#include "ExecucaoAtualizacao.h"
+#include "Gravadores.h"
+#include "MontagemScripts.h"
+#include "ProxyCorte.h"
+#include "VistaTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+// One database's update run over TCP/IP through a proxy that fails at each
+// of the client's requests in turn: the connection cut, or the server
+// killed. After each, the database stands at a boundary of its commits, the
+// run reports failure unless it is complete, and a second run completes it.
+namespace {
+
+// What the database holds, as its committed units go: the procedure (its
+// own transaction), the set (the script's first COMMIT), the legacy rows
+// (the second).
+enum class Fronteira { Intocada, Procedimento, ProcedimentoEConjunto, Completa, Nenhuma };
+
+const char* Nome(Fronteira f)
+{
+    switch (f) {
+    case Fronteira::Intocada: return "intocada";
+    case Fronteira::Procedimento: return "procedimento";
+    case Fronteira::ProcedimentoEConjunto: return "procedimento e conjunto";
+    case Fronteira::Completa: return "completa";
+    case Fronteira::Nenhuma: break;
+    }
+    return "entre duas fronteiras";
+}
+
+Fronteira Ler(const BasePayroll& base)
+{
+    const bool procedimento =
+        base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL' "
+                                    "AND RDB$PROCEDURE_SOURCE CONTAINING 'EDB_NTQ$_ACESSDENIED'"))
+        == 1;
+    const qint64 cabecalhos = base.ContarLinhas(QStringLiteral("V_IRS2"));
+    const qint64 escaloes = base.ContarLinhas(QStringLiteral("V_IRS2_EX"));
+    const qint64 legado = base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026"));
+    const qint64 legadoAntigo = base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88"));
+    const bool conjunto = cabecalhos == 1 && escaloes == 109;
+    const bool semConjunto = cabecalhos == 0 && escaloes == 0;
+    const bool legadoNovo = legado == 60 && legadoAntigo == 0;
+    const bool legadoComoEra = legado == 2 && legadoAntigo == 2;
+    if (!procedimento && semConjunto && legadoComoEra)
+        return Fronteira::Intocada;
+    if (procedimento && semConjunto && legadoComoEra)
+        return Fronteira::Procedimento;
+    if (procedimento && conjunto && legadoComoEra)
+        return Fronteira::ProcedimentoEConjunto;
+    if (procedimento && conjunto && legadoNovo)
+        return Fronteira::Completa;
+    return Fronteira::Nenhuma;
+}
+
+int Porta(const QString& servidor)
+{
+    return servidor.section(QLatin1Char('/'), 1).toInt();
+}
+
+// A server of the test's own, for the column that kills it.
+class ServidorPrivado {
+public:
+    ServidorPrivado()
+    {
+        const QString saida = Script(QStringLiteral("start"));
+        for (const QString& linha : saida.split(QLatin1Char('\n'))) {
+            const QString valor = linha.section(QLatin1Char('='), 1);
+            if (linha.startsWith(QStringLiteral("export FB_TESTE_SERVIDOR=")))
+                servidor.servidor = valor;
+            else if (linha.startsWith(QStringLiteral("export FB_TESTE_PASSWORD=")))
+                servidor.password = valor.toLatin1();
+            else if (linha.startsWith(QStringLiteral("export FB_TESTE_PASTA=")))
+                servidor.pasta = valor;
+        }
+    }
+    ~ServidorPrivado() { Script(QStringLiteral("stop")); }
+
+    void Matar() const
+    {
+        QFile ficheiro(pasta_.filePath(QStringLiteral("firebird.pid")));
+        if (ficheiro.open(QIODevice::ReadOnly))
+            ::kill(static_cast<pid_t>(ficheiro.readAll().trimmed().toLongLong()), SIGKILL);
+    }
+    void Retomar() const { Script(QStringLiteral("resume")); }
+
+    ServidorTeste servidor;
+
+private:
+    QString Script(const QString& accao) const
+    {
+        QProcess processo;
+        processo.start(QStringLiteral(SCRIPT_SERVIDOR_TESTE), {accao, pasta_.path()});
+        processo.waitForFinished(60000);
+        return QString::fromLocal8Bit(processo.readAllStandardOutput());
+    }
+
+    QTemporaryDir pasta_;
+};
+
+struct Coluna {
+    const char* nome;
+    bool matarServidor;
+};
+
+// Each column's requests are shared out among a few test cases, which
+// ctest runs side by side: case i takes the requests n with n % kPartes == i.
+constexpr int kPartes = 4;
+
+using Caso = std::tuple<Coluna, int>;
+
+class FalhaEmCadaPedido : public testing::TestWithParam<Caso> {};
+
+// The run of one database through the proxy: true when it ended in the
+// information box of success.
+bool Correr(const BasePayroll& base, ProxyCorte& proxy)
+{
+    GravadoresInstalados g;
+    VistaTeste vista;
+    vista.caminhos << base.Caminho();
+    vista.texto = base.Caminho();
+    vista.indice = 0;
+    Ligacao IBConn;
+    base.Configurar(IBConn);
+    IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
+    Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
+    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
+    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
+    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
+    ExecutarAtualizacao(vista, componentes);
+    return !g.caixas.caixas.empty() && g.caixas.caixas.back().tipo == 'I';
+}
+
+TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
+{
+    std::optional<ServidorTeste> partilhado = ServidorTeste::DoAmbiente();
+    if (!partilhado)
+        GTEST_SKIP() << MotivoSemServidor;
+    std::unique_ptr<ServidorPrivado> privado;
+    const auto [coluna, parte] = GetParam();
+    if (coluna.matarServidor) {
+        privado = std::make_unique<ServidorPrivado>();
+        ASSERT_FALSE(privado->servidor.servidor.isEmpty()) << "the private test server did not start";
+    }
+    const ServidorTeste& servidor = privado ? privado->servidor : *partilhado;
+    ProxyCorte proxy(Porta(servidor.servidor));
+
+    int pedidos = 0;
+    {
+        const BasePayroll base(VariantePayroll{}, servidor);
+        proxy.FalharNoPedido(0);
+        ASSERT_TRUE(Correr(base, proxy));
+        pedidos = proxy.Pedidos();
+        ASSERT_EQ(Ler(base), Fronteira::Completa);
+    }
+    ASSERT_GT(pedidos, 10);
+
+    std::map<Fronteira, int> vistas;
+    for (int n = 1 + parte; n <= pedidos; n += kPartes) {
+        SCOPED_TRACE(testing::Message() << "failing at request " << n << " of " << pedidos);
+        const BasePayroll base(VariantePayroll{}, servidor);
+        proxy.FalharNoPedido(n, [&privado] {
+            if (privado)
+                privado->Matar();
+        });
+        const bool sucesso = Correr(base, proxy);
+        if (privado)
+            privado->Retomar();
+        // The last requests of a run (its detach) may come in fewer pieces.
+        if (!proxy.Falhou() && n > pedidos - 3)
+            break;
+        ASSERT_TRUE(proxy.Falhou());
+
+        const Fronteira depois = Ler(base);
+        ++vistas[depois];
+        ASSERT_NE(depois, Fronteira::Nenhuma);
+        if (depois != Fronteira::Completa) {
+            EXPECT_FALSE(sucesso) << Nome(depois);
+        }
+
+        proxy.FalharNoPedido(0);
+        Correr(base, proxy);
+        ASSERT_EQ(Ler(base), Fronteira::Completa) << "after " << Nome(depois);
+    }
+    // The units that take many requests each were all met on the way.
+    EXPECT_GT(vistas[Fronteira::Intocada], 0);
+    EXPECT_GT(vistas[Fronteira::Procedimento], 0);
+    EXPECT_GT(vistas[Fronteira::ProcedimentoEConjunto], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colunas, FalhaEmCadaPedido,
+    testing::Combine(testing::Values(Coluna{"ligacao_cortada", false}, Coluna{"servidor_morto", true}),
+                     testing::Range(0, kPartes)),
+    [](const testing::TestParamInfo<Caso>& info) {
+        return std::string(std::get<0>(info.param).nome) + "_" + std::to_string(std::get<1>(info.param));
+    });
+
+} // namespace
