@@ -13,7 +13,6 @@
 #include <csignal>
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
 
 // One database's update run over TCP/IP through a proxy that fails at each
@@ -69,7 +68,7 @@ int Porta(const QString& servidor)
     return servidor.section(QLatin1Char('/'), 1).toInt();
 }
 
-// A server of the test's own, for the column that kills it.
+// A server of the test's own, which it may kill and bring back.
 class ServidorPrivado {
 public:
     ServidorPrivado()
@@ -114,6 +113,11 @@ struct Coluna {
     bool matarServidor;
 };
 
+void PrintTo(const Coluna& coluna, std::ostream* os)
+{
+    *os << coluna.nome;
+}
+
 // Each column's requests are shared out among a few test cases, which
 // ctest runs side by side: case i takes the requests n with n % kPartes == i.
 constexpr int kPartes = 4;
@@ -146,16 +150,14 @@ bool Correr(const BasePayroll& base, ProxyCorte& proxy)
 
 TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
 {
-    std::optional<ServidorTeste> partilhado = ServidorTeste::DoAmbiente();
-    if (!partilhado)
+    // A server of the case's own, in both columns: the shared one serves
+    // the other suites, undisturbed by a few hundred cut connections.
+    if (!ServidorTeste::DoAmbiente())
         GTEST_SKIP() << MotivoSemServidor;
-    std::unique_ptr<ServidorPrivado> privado;
     const auto [coluna, parte] = GetParam();
-    if (coluna.matarServidor) {
-        privado = std::make_unique<ServidorPrivado>();
-        ASSERT_FALSE(privado->servidor.servidor.isEmpty()) << "the private test server did not start";
-    }
-    const ServidorTeste& servidor = privado ? privado->servidor : *partilhado;
+    const ServidorPrivado privado;
+    ASSERT_FALSE(privado.servidor.servidor.isEmpty()) << "the private test server did not start";
+    const ServidorTeste& servidor = privado.servidor;
     ProxyCorte proxy(Porta(servidor.servidor));
 
     int pedidos = 0;
@@ -172,17 +174,23 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
     for (int n = 1 + parte; n <= pedidos; n += kPartes) {
         SCOPED_TRACE(testing::Message() << "failing at request " << n << " of " << pedidos);
         const BasePayroll base(VariantePayroll{}, servidor);
-        proxy.FalharNoPedido(n, [&privado] {
-            if (privado)
-                privado->Matar();
+        const bool matar = coluna.matarServidor;
+        proxy.FalharNoPedido(n, [&privado, matar] {
+            if (matar)
+                privado.Matar();
         });
         const bool sucesso = Correr(base, proxy);
-        if (privado)
-            privado->Retomar();
-        // The last requests of a run (its detach) may come in fewer pieces.
-        if (!proxy.Falhou() && n > pedidos - 3)
-            break;
-        ASSERT_TRUE(proxy.Falhou());
+        if (!proxy.Falhou()) {
+            // The client's pieces of data may merge on the way, so a run
+            // can take a few requests less than the one counted: this one
+            // ended before the n-th, and complete.
+            ASSERT_GT(n, pedidos - 10);
+            EXPECT_TRUE(sucesso);
+            EXPECT_EQ(Ler(base), Fronteira::Completa);
+            continue;
+        }
+        if (matar)
+            privado.Retomar();
 
         const Fronteira depois = Ler(base);
         ++vistas[depois];
