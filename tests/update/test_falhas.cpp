@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <map>
 #include <memory>
-#include <tuple>
 
 // One database's update run over TCP/IP through a proxy that fails at each
 // of the client's requests in turn: the connection cut, or the server
@@ -86,13 +86,36 @@ public:
     }
     ~ServidorPrivado() { Script(QStringLiteral("stop")); }
 
+    // Kills the server and waits until it is gone (or a zombie no one has
+    // reaped yet), so the client meets a dead server, not a dying one.
     void Matar() const
     {
         QFile ficheiro(pasta_.filePath(QStringLiteral("firebird.pid")));
-        if (ficheiro.open(QIODevice::ReadOnly))
-            ::kill(static_cast<pid_t>(ficheiro.readAll().trimmed().toLongLong()), SIGKILL);
+        if (!ficheiro.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray pid = ficheiro.readAll().trimmed();
+        ::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL);
+        for (int espera = 0; espera < 500; ++espera) {
+            QFile estado(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            if (!estado.open(QIODevice::ReadOnly) || estado.readAll().contains(") Z "))
+                return;
+            QThread::msleep(10);
+        }
     }
-    void Retomar() const { Script(QStringLiteral("resume")); }
+    // Back up, and attaching again: the first attachments after a kill may
+    // be refused for a moment while the engine recovers.
+    void Retomar(const BasePayroll& base) const
+    {
+        Script(QStringLiteral("resume"));
+        for (int tentativa = 0; tentativa < 50; ++tentativa) {
+            try {
+                base.Inteiro(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                return;
+            } catch (const Erro&) {
+                QThread::msleep(100);
+            }
+        }
+    }
 
     ServidorTeste servidor;
 
@@ -118,13 +141,7 @@ void PrintTo(const Coluna& coluna, std::ostream* os)
     *os << coluna.nome;
 }
 
-// Each column's requests are shared out among a few test cases, which
-// ctest runs side by side: case i takes the requests n with n % kPartes == i.
-constexpr int kPartes = 4;
-
-using Caso = std::tuple<Coluna, int>;
-
-class FalhaEmCadaPedido : public testing::TestWithParam<Caso> {};
+class FalhaEmCadaPedido : public testing::TestWithParam<Coluna> {};
 
 // The run of one database through the proxy: true when it ended in the
 // information box of success.
@@ -144,7 +161,12 @@ bool Correr(const BasePayroll& base, ProxyCorte& proxy)
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
     ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
-    ExecutarAtualizacao(vista, componentes);
+    try {
+        ExecutarAtualizacao(vista, componentes);
+    } catch (const Erro& erro) {
+        ADD_FAILURE() << "the run raised: " << erro.mensagem().toStdString();
+        return false;
+    }
     return !g.caixas.caixas.empty() && g.caixas.caixas.back().tipo == 'I';
 }
 
@@ -154,7 +176,7 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
     // the other suites, undisturbed by a few hundred cut connections.
     if (!ServidorTeste::DoAmbiente())
         GTEST_SKIP() << MotivoSemServidor;
-    const auto [coluna, parte] = GetParam();
+    const Coluna& coluna = GetParam();
     const ServidorPrivado privado;
     ASSERT_FALSE(privado.servidor.servidor.isEmpty()) << "the private test server did not start";
     const ServidorTeste& servidor = privado.servidor;
@@ -171,7 +193,7 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
     ASSERT_GT(pedidos, 10);
 
     std::map<Fronteira, int> vistas;
-    for (int n = 1 + parte; n <= pedidos; n += kPartes) {
+    for (int n = 1; n <= pedidos; ++n) {
         SCOPED_TRACE(testing::Message() << "failing at request " << n << " of " << pedidos);
         const BasePayroll base(VariantePayroll{}, servidor);
         const bool matar = coluna.matarServidor;
@@ -184,13 +206,13 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
             // The client's pieces of data may merge on the way, so a run
             // can take a few requests less than the one counted: this one
             // ended before the n-th, and complete.
-            ASSERT_GT(n, pedidos - 10);
+            ASSERT_GT(n, pedidos - 5);
             EXPECT_TRUE(sucesso);
             EXPECT_EQ(Ler(base), Fronteira::Completa);
             continue;
         }
         if (matar)
-            privado.Retomar();
+            privado.Retomar(base);
 
         const Fronteira depois = Ler(base);
         ++vistas[depois];
@@ -203,18 +225,12 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
         Correr(base, proxy);
         ASSERT_EQ(Ler(base), Fronteira::Completa) << "after " << Nome(depois);
     }
-    // The units that take many requests each were all met on the way.
-    EXPECT_GT(vistas[Fronteira::Intocada], 0);
-    EXPECT_GT(vistas[Fronteira::Procedimento], 0);
-    EXPECT_GT(vistas[Fronteira::ProcedimentoEConjunto], 0);
+    // Every boundary was met on the way.
+    EXPECT_EQ(vistas.size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colunas, FalhaEmCadaPedido,
-    testing::Combine(testing::Values(Coluna{"ligacao_cortada", false}, Coluna{"servidor_morto", true}),
-                     testing::Range(0, kPartes)),
-    [](const testing::TestParamInfo<Caso>& info) {
-        return std::string(std::get<0>(info.param).nome) + "_" + std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Colunas, FalhaEmCadaPedido,
+                         testing::Values(Coluna{"ligacao_cortada", false}, Coluna{"servidor_morto", true}),
+                         [](const testing::TestParamInfo<Coluna>& info) { return std::string(info.param.nome); });
 
 } // namespace
