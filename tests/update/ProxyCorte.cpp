@@ -1,6 +1,7 @@
 #include "ProxyCorte.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -61,15 +62,22 @@ void ProxyCorte::FalharNoPedido(int n, std::function<void()> accao)
     falharEm_ = n;
 }
 
+void ProxyCorte::EsperarSemLigacoes() const
+{
+    for (int espera = 0; espera < 1000 && abertas_ > 0; ++espera)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void ProxyCorte::Correr()
 {
     std::vector<Par> pares;
-    const auto fecharTodos = [&pares] {
+    const auto fecharTodos = [this, &pares] {
         for (const Par& par : pares) {
             close(par.cliente);
             close(par.servidor);
         }
         pares.clear();
+        abertas_ = 0;
     };
     std::vector<char> dados(1 << 16);
     while (!parar_) {
@@ -89,6 +97,7 @@ void ProxyCorte::Correr()
                 SemAtraso(cliente);
                 SemAtraso(servidor);
                 pares.push_back({cliente, servidor});
+                abertas_ = static_cast<int>(pares.size());
             } else {
                 close(cliente);
                 close(servidor);
@@ -121,6 +130,7 @@ void ProxyCorte::Correr()
                 close(par.cliente);
                 close(par.servidor);
                 pares.erase(pares.begin() + static_cast<std::ptrdiff_t>(i));
+                abertas_ = static_cast<int>(pares.size());
                 break;
             }
         }

@@ -23,6 +23,11 @@ public:
     // Fails at request n (from 1) counted from now; 0 counts without failing.
     void FalharNoPedido(int n, std::function<void()> accao = {});
     int Pedidos() const { return pedidos_; }
+    // Waits until every connection through the proxy is closed: a client
+    // may send its last request and hang up without waiting for the answer,
+    // and the failure (the action included) must be over before the test
+    // looks at the database.
+    void EsperarSemLigacoes() const;
     bool Falhou() const { return falhou_; }
 
 private:
@@ -35,6 +40,7 @@ private:
     std::atomic<int> falharEm_{0};
     std::atomic<bool> falhou_{false};
     std::atomic<bool> parar_{false};
+    std::atomic<int> abertas_{0};
     std::function<void()> accao_;
     std::thread fio_;
 };

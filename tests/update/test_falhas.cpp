@@ -165,8 +165,10 @@ bool Correr(const BasePayroll& base, ProxyCorte& proxy)
         ExecutarAtualizacao(vista, componentes);
     } catch (const Erro& erro) {
         ADD_FAILURE() << "the run raised: " << erro.mensagem().toStdString();
-        return false;
     }
+    // The connection is closed by now (the run closes it after the
+    // database), so the proxy is done with it too.
+    proxy.EsperarSemLigacoes();
     return !g.caixas.caixas.empty() && g.caixas.caixas.back().tipo == 'I';
 }
 
