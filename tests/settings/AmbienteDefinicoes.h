@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextoRegisto.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,13 +42,6 @@ void Escrever(const QString& caminho, const QByteArray& bytes, bool recusado = f
 // file) and returns what it returned. A file that the child can still read
 // fails the test instead of passing it unchecked.
 QByteArray CorrerSemPrivilegios(const QStringList& recusados, const std::function<QByteArray()>& verificacao);
-
-// "Windows Registry Editor Version 5.00", a blank line, then `corpo`, with
-// CR LF line ends, as UTF-8.
-QByteArray Reg(const QString& corpo);
-
-// As the registry editor writes: UTF-16LE after its byte-order mark.
-QByteArray Utf16LE(const QString& texto);
 
 // What can stand where a settings file is looked for and is no file to read.
 enum class NaoFicheiro { Pasta, Fifo, LacoDeLigacoes, LigacaoParaDevZero, MaiorQue16MiB };

@@ -1,4 +1,5 @@
 #include "AmbienteDefinicoes.h"
+#include "CasosSonda.h"
 #include "CasosNomeados.h"
 #include "CriacaoJanela.h"
 #include "Definicoes.h"
@@ -8,79 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Ficheiro {
-    enum class Estado { Ausente, Legivel, Recusado };
-    Estado estado = Estado::Ausente;
-    QByteArray bytes;
-};
-
-const Ficheiro kAusente{};
-
-Ficheiro Legivel(const QByteArray& bytes)
-{
-    return {Ficheiro::Estado::Legivel, bytes};
-}
-
-Ficheiro Recusado(const QByteArray& bytes)
-{
-    return {Ficheiro::Estado::Recusado, bytes};
-}
-
-QString Produto(const QString& raiz, const QString& valores)
-{
-    return QStringLiteral("[%1\\SOFTWARE\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\n").arg(raiz) + valores;
-}
-
-const QByteArray kMaquinaCompleta = Reg(Produto("HKEY_LOCAL_MACHINE", R"("Caminho"="C:\\Dados\\MAQUINA.FDB"
-"FBU"="UTILIZADOR_MAQUINA"
-)"));
-const QByteArray kUtilizadorCompleta = Reg(Produto("HKEY_CURRENT_USER", R"("Caminho"="C:\\Dados\\PESSOAL.FDB"
-"FBU"="UTILIZADOR_PESSOAL"
-)"));
-const QByteArray kMaquinaSoFabricante = Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\n");
-const QByteArray kMaquinaOutroFabricante = Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Outro]\n\"Caminho\"=\"X.FDB\"\n");
-// Both roots in one file: each file serves its own root only.
-const QByteArray kMaquinaComRaizAlheia = Reg(Produto("HKEY_CURRENT_USER", "\"Caminho\"=\"ALHEIA.FDB\"\n"));
-// Line 4 is the string without its closing quote.
-const QByteArray kTruncada = Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\n\"Caminho\"=\"C:\\\\Dad");
-const QByteArray kUtilizadorTruncada = Reg("[HKEY_CURRENT_USER\\SOFTWARE\\NTQ]\n\"Caminho\"=\"C:\\\\Dad");
-// Exported on 64-bit Windows: the 32-bit product's keys are in the 32-bit view.
-const QByteArray kMaquina64Bits = Reg(R"([HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\Módulos\V\BaseDados]
-"Caminho"="VISTA64.FDB"
-
-[HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\NTQ\Tarvo\Módulos\V\BaseDados]
-"Caminho"="VISTA32.FDB"
-"FBU"="UTILIZADOR_32"
-)");
-
-enum class Mensagem { Nenhuma, HKLMNegado, HKCUNegado, MaquinaInvalida, UtilizadorInvalido, SemChaveHKLM, SemChaveHKCU };
-
-QString Texto(Mensagem mensagem, const AmbienteDefinicoes& ambiente)
-{
-    const QString negado = QStringLiteral(
-        "Erro ao ler valores do registry [%1\\Software\\NTQ]: Acesso negado.\r\n\r\n"
-        "Contacte o administrador do sistema para atribuir as permissões necessárias.");
-    const QString invalido = QStringLiteral("Erro ao ler valores do registry [%1]: formato inválido na linha 4.");
-    const QString semChave = QStringLiteral("Chave do Registry [%1\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados] não foi encontrada");
-    switch (mensagem) {
-    case Mensagem::Nenhuma:
-        return {};
-    case Mensagem::HKLMNegado:
-        return negado.arg("HKLM");
-    case Mensagem::HKCUNegado:
-        return negado.arg("HKCU");
-    case Mensagem::MaquinaInvalida:
-        return invalido.arg(ambiente.FicheiroMaquina());
-    case Mensagem::UtilizadorInvalido:
-        return invalido.arg(ambiente.FicheiroUtilizador());
-    case Mensagem::SemChaveHKLM:
-        return semChave.arg("HKEY_LOCAL_MACHINE");
-    case Mensagem::SemChaveHKCU:
-        return semChave.arg("HKEY_CURRENT_USER");
-    }
-    return {};
-}
 
 // Every file goes where it belongs; a check that must meet a refused file
 // runs without the privileges that would read it anyway.
@@ -101,16 +29,6 @@ Resultado Correr(const AmbienteDefinicoes& ambiente, const Ficheiro& maquina, co
     return Desserializar(CorrerSemPrivilegios(recusados, [] { return Serializar(CorrerCriacao()); }));
 }
 
-struct CasoSonda {
-    const char* nome;
-    Ficheiro maquina;
-    Ficheiro utilizador;
-    bool usaHKCU;
-    Mensagem mensagem;
-    QStringList bases;
-    QString utilizadorBD;
-};
-
 class SondaDasRaizes : public testing::TestWithParam<CasoSonda> {};
 
 TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
@@ -119,7 +37,7 @@ TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
     AmbienteDefinicoes ambiente;
     const Resultado r = Correr(ambiente, caso.maquina, caso.utilizador);
 
-    const QString mensagem = Texto(caso.mensagem, ambiente);
+    const QString mensagem = Texto(caso.mensagem, ambiente.FicheiroMaquina(), ambiente.FicheiroUtilizador());
     EXPECT_EQ(r.usaHKCU, caso.usaHKCU);
     EXPECT_EQ(r.erro, mensagem);
     // Everything that is raised here was written to the log first.
@@ -128,38 +46,8 @@ TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
     EXPECT_EQ(r.ligacao.utilizador, caso.utilizadorBD);
 }
 
-const CasoSonda kCasosSonda[] = {
-    {"AmbasAsRaizes_LeAMaquina", Legivel(kMaquinaCompleta), Legivel(kUtilizadorCompleta), false,
-     Mensagem::Nenhuma, {"C:\\Dados\\MAQUINA.FDB"}, "UTILIZADOR_MAQUINA"},
-    {"SoOUtilizador_LeOUtilizador", kAusente, Legivel(kUtilizadorCompleta), true, Mensagem::Nenhuma,
-     {"C:\\Dados\\PESSOAL.FDB"}, "UTILIZADOR_PESSOAL"},
-    {"MaquinaSemOFabricante_LeOUtilizador", Legivel(kMaquinaOutroFabricante), Legivel(kUtilizadorCompleta), true,
-     Mensagem::Nenhuma, {"C:\\Dados\\PESSOAL.FDB"}, "UTILIZADOR_PESSOAL"},
-    {"SeccoesDeOutraRaizNaoContam", Legivel(kMaquinaComRaizAlheia), Legivel(kUtilizadorCompleta), true,
-     Mensagem::Nenhuma, {"C:\\Dados\\PESSOAL.FDB"}, "UTILIZADOR_PESSOAL"},
-    {"MaquinaRecusada_MesmoComOUtilizadorCompleto", Recusado(kMaquinaCompleta), Legivel(kUtilizadorCompleta), true,
-     Mensagem::HKLMNegado, {}, ""},
-    // The per-user file is never read: its fault would be the message otherwise.
-    {"MaquinaRecusada_UtilizadorNaoESondado", Recusado(kMaquinaCompleta), Legivel(kUtilizadorTruncada), true,
-     Mensagem::HKLMNegado, {}, ""},
-    {"MaquinaAbre_UtilizadorRecusadoNaoESondado", Legivel(kMaquinaCompleta), Recusado(kUtilizadorCompleta), false,
-     Mensagem::Nenhuma, {"C:\\Dados\\MAQUINA.FDB"}, "UTILIZADOR_MAQUINA"},
-    {"MaquinaAusente_UtilizadorRecusado", kAusente, Recusado(kUtilizadorCompleta), true, Mensagem::HKCUNegado,
-     {}, ""},
-    {"MaquinaSemOFabricante_UtilizadorRecusado", Legivel(kMaquinaOutroFabricante), Recusado(kUtilizadorCompleta),
-     true, Mensagem::HKCUNegado, {}, ""},
-    {"NenhumaRaiz_FaltaAChaveDoUtilizador", kAusente, kAusente, true, Mensagem::SemChaveHKCU, {}, ""},
-    {"FabricanteNaMaquina_ProdutoSoNoUtilizador", Legivel(kMaquinaSoFabricante), Legivel(kUtilizadorCompleta),
-     false, Mensagem::SemChaveHKLM, {}, ""},
-    {"MaquinaTruncada_NaoTentaOUtilizador", Legivel(kTruncada), Legivel(kUtilizadorCompleta), true,
-     Mensagem::MaquinaInvalida, {}, ""},
-    {"UtilizadorTruncado", kAusente, Legivel(kUtilizadorTruncada), true, Mensagem::UtilizadorInvalido, {}, ""},
-    {"ExportacaoDe64Bits_LeAVista32Bits", Legivel(kMaquina64Bits), Legivel(kUtilizadorCompleta), false,
-     Mensagem::Nenhuma, {"VISTA32.FDB"}, "UTILIZADOR_32"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Casos, SondaDasRaizes, testing::ValuesIn(kCasosSonda),
-                         NomeDoCaso);
+// Every case, those that only files can hold included.
+INSTANTIATE_TEST_SUITE_P(Casos, SondaDasRaizes, testing::ValuesIn(kCasosSonda), NomeDoCaso);
 
 class RegistoQueNaoEFicheiro : public testing::TestWithParam<CasoNaoFicheiro> {};
 
