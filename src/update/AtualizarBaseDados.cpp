@@ -10,6 +10,8 @@
 #include "ScriptSQL.h"
 #include "Transacao.h"
 
+#include <utility>
+
 namespace {
 
 // The tables the script writes, reserved for protected write from the
@@ -36,6 +38,25 @@ public:
 
 private:
     Transacao& transacao_;
+};
+
+// The runner's completion hook set aside while the script runs: the
+// procedure it redefines has been redefined and committed already, and a
+// second redefinition would cost three round trips and fail at the last
+// commit ("in use") once another attachment has called the new one.
+class SemConclusao {
+public:
+    explicit SemConclusao(ScriptSQL& script) : script_(script), conclusao_(std::move(script.AfterExecute))
+    {
+        script_.AfterExecute = nullptr;
+    }
+    ~SemConclusao() { script_.AfterExecute = std::move(conclusao_); }
+    SemConclusao(const SemConclusao&) = delete;
+    SemConclusao& operator=(const SemConclusao&) = delete;
+
+private:
+    ScriptSQL& script_;
+    ScriptSQL::GanchoConclusao conclusao_;
 };
 
 // A lock another transaction holds: the server's "lock conflict" (also
@@ -92,6 +113,15 @@ bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
 
 namespace {
 
+// The structure check in a transaction of its own: trnIRS is the one that
+// could not start.
+bool EstruturaSuportada(Ligacao& ligacao)
+{
+    Transacao leitura(ligacao);
+    Consulta consulta(ligacao, leitura);
+    return ExisteTabelaIRS2(consulta);
+}
+
 // Redefines v_irs2_do_sel in a transaction of its own, committed before
 // the set is written: only the commit answers whether another attachment
 // holds the procedure, and when it does nothing has changed. False, with
@@ -136,6 +166,23 @@ void RegistarEstado(Transacao& T, Consulta& qryGeral, ScriptSQL& script, const Q
     }
 }
 
+// Runs a script in trnIRS and commits what its last segment wrote; after a
+// failure, M7 and what the database now holds.
+bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, ScriptSQL& script,
+                        const QString& idTabela)
+{
+    try {
+        executar.Execute();
+        T.Confirmar();
+        return true;
+    } catch (const std::exception& erro) {
+        T.Reverter();
+        EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+        RegistarEstado(T, qryGeral, script, idTabela);
+        return false;
+    }
+}
+
 // The script's statements after its first COMMIT: the legacy section.
 QStringList SeccaoDoLegado(const QStringList& linhas)
 {
@@ -156,20 +203,11 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
         return false;
     if (!estado.legadoEmFalta)
         return true;
-    try {
-        ScriptSQL legado(T);
-        legado.OnStatement = script.OnStatement;
-        legado.EntreInstrucoes = script.EntreInstrucoes;
-        legado.SQL() = SeccaoDoLegado(script.SQL());
-        legado.Execute();
-        T.Confirmar();
-        return true;
-    } catch (const std::exception& erro) {
-        T.Reverter();
-        EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-        RegistarEstado(T, qryGeral, script, idTabela);
-        return false;
-    }
+    ScriptSQL legado(T);
+    legado.OnStatement = script.OnStatement;
+    legado.EntreInstrucoes = script.EntreInstrucoes;
+    legado.SQL() = SeccaoDoLegado(script.SQL());
+    return ExecutarEConfirmar(legado, T, qryGeral, script, idTabela);
 }
 
 } // namespace
@@ -178,25 +216,24 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
                         const QString& idTabela, const QString& emailSuporte)
 {
     Transacao& T = ligacao.TransacaoPadrao();
-    // A refused check of the previous call left T started: end it first.
-    if (T.IniciadaExplicitamente() || T.TemTrabalhoPorConfirmar())
-        T.Reverter();
-    T.Iniciar();
-
-    if (!ExisteTabelaIRS2(qryGeral)) {
-        EscreverLog(ligacao.Path() + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
-                        + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
-                        + "\r\n" + "\r\n" + "E-mail: " + emailSuporte,
-                    tmErro);
-        return false;
-    }
-
-    // From here to the last commit the three tables are this update's.
+    // Whatever the company name's read or a refused check of the previous
+    // call left started ends here: the next start takes the reservations.
     T.Reverter();
+
+    // From here to the last commit the three tables are this update's. A
+    // start that takes them answers the structure check too: a table that is
+    // not there cannot be reserved. Only when it fails is the check asked.
     const Reserva reserva(T);
     try {
         T.Iniciar();
     } catch (const std::exception& erro) {
+        if (!EstruturaSuportada(ligacao)) {
+            EscreverLog(ligacao.Path() + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
+                            + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
+                            + "\r\n" + "\r\n" + "E-mail: " + emailSuporte,
+                        tmErro);
+            return false;
+        }
         if (!ConflitoDeBloqueio(erro))
             throw;
         EscreverLog(ligacao.Path()
@@ -237,14 +274,6 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
     if (!RedefinirProcedimento(ligacao))
         return false;
-    try {
-        script.Execute();
-        T.Confirmar();
-        return true;
-    } catch (const std::exception& erro) {
-        T.Reverter();
-        EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-        RegistarEstado(T, qryGeral, script, idTabela);
-        return false;
-    }
+    const SemConclusao semConclusao(script);
+    return ExecutarEConfirmar(script, T, qryGeral, script, idTabela);
 }

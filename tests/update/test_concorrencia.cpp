@@ -70,6 +70,32 @@ TEST_F(Concorrencia, UmProcedimentoChamadoPorOutraLigacaoParadaERedefinido)
     EXPECT_TRUE(outra.TransacaoPadrao().Ativa());
 }
 
+// The product calls the new procedure while the script writes the set: the
+// procedure was redefined and committed before, and nothing after it asks
+// for the procedure again, so the caller costs the update nothing.
+TEST_F(Concorrencia, OProcedimentoNovoChamadoPorOutraLigacaoDuranteOScriptNaoFazFalharAAtualizacao)
+{
+    Consulta chamada(outra, outra.TransacaoPadrao());
+    chamada.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
+    int instrucoes = 0;
+    qint64 linhasDaChamada = 0;
+    scptIRS.EntreInstrucoes = [&] {
+        if (++instrucoes != 50)
+            return;
+        chamada.Abrir();
+        linhasDaChamada = chamada.Inteiro(0);
+        chamada.Fechar();
+    };
+
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_EQ(linhasDaChamada, 7); // the new procedure's seven tables
+    EXPECT_TRUE(g.caixas.caixas.empty());
+    EXPECT_TRUE(ProcedimentoNovo());
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_TRUE(outra.TransacaoPadrao().Ativa());
+}
+
 // Even a reader standing in the middle of the procedure's rows gives it up
 // to a redefinition that waits.
 TEST_F(Concorrencia, UmProcedimentoQueOutraLigacaoEstaALerERedefinidoNaMesma)
