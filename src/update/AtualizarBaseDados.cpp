@@ -113,6 +113,22 @@ bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
 
 namespace {
 
+// Runs a script and commits what its last segment wrote; a failure is
+// rolled back and handed to falha, and the answer is false.
+template <typename Falha>
+bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
+{
+    try {
+        executar.Execute();
+        transacao.Confirmar();
+        return true;
+    } catch (const std::exception& erro) {
+        transacao.Reverter();
+        falha(erro);
+        return false;
+    }
+}
+
 // The structure check in a transaction of its own: trnIRS is the one that
 // could not start.
 bool EstruturaSuportada(Ligacao& ligacao)
@@ -133,12 +149,7 @@ bool RedefinirProcedimento(Ligacao& ligacao)
     Transacao propria(ligacao, opcoes);
     ScriptSQL scptV_IRS2_DO_SEL(propria);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    try {
-        scptV_IRS2_DO_SEL.Execute();
-        propria.Confirmar();
-        return true;
-    } catch (const std::exception& erro) {
-        propria.Reverter();
+    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
             EscreverLog(ligacao.Path()
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
@@ -148,8 +159,7 @@ bool RedefinirProcedimento(Ligacao& ligacao)
                         tmLog);
         else
             EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-        return false;
-    }
+    });
 }
 
 // After a failure: what the database now holds, as read again in a
@@ -168,19 +178,13 @@ void RegistarEstado(Transacao& T, Consulta& qryGeral, ScriptSQL& script, const Q
 
 // Runs a script in trnIRS and commits what its last segment wrote; after a
 // failure, M7 and what the database now holds.
-bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, ScriptSQL& script,
+bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, ScriptSQL& script,
                         const QString& idTabela)
 {
-    try {
-        executar.Execute();
-        T.Confirmar();
-        return true;
-    } catch (const std::exception& erro) {
-        T.Reverter();
+    return ExecutarEConfirmar(executar, T, [&](const std::exception& erro) {
         EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
         RegistarEstado(T, qryGeral, script, idTabela);
-        return false;
-    }
+    });
 }
 
 // The script's statements after its first COMMIT: the legacy section.
@@ -207,7 +211,7 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
     legado.OnStatement = script.OnStatement;
     legado.EntreInstrucoes = script.EntreInstrucoes;
     legado.SQL() = SeccaoDoLegado(script.SQL());
-    return ExecutarEConfirmar(legado, T, qryGeral, script, idTabela);
+    return InstalarEConfirmar(legado, T, qryGeral, script, idTabela);
 }
 
 } // namespace
@@ -275,5 +279,5 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     if (!RedefinirProcedimento(ligacao))
         return false;
     const SemConclusao semConclusao(script);
-    return ExecutarEConfirmar(script, T, qryGeral, script, idTabela);
+    return InstalarEConfirmar(script, T, qryGeral, script, idTabela);
 }
