@@ -211,6 +211,10 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
             ASSERT_GT(n, pedidos - 5);
             EXPECT_TRUE(sucesso);
             EXPECT_EQ(Ler(base), Fronteira::Completa);
+            // Past the last commit only the detach is left, one or two
+            // requests that a loaded machine merges: the complete database
+            // may be met here and never after a failure.
+            ++vistas[Fronteira::Completa];
             continue;
         }
         if (matar)
