@@ -2,16 +2,11 @@
 // in one process, as the window runs it:
 //   bench_todas <payroll template> <N>
 // Prints the run's time, the time per database and the peak memory.
-#include "Caixas.h"
-#include "Consulta.h"
+#include "AtualizacaoMontada.h"
+#include "CaixasNoErro.h"
 #include "Erro.h"
-#include "ExecucaoAtualizacao.h"
-#include "Ligacao.h"
 #include "NomeCliente.h"
-#include "Payload.h"
 #include "RunLog.h"
-#include "ScriptSQL.h"
-#include "Triagem.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,17 +29,6 @@ public:
     void Limpar() override { linhas = 0; }
     int linhas = 0;
     int sucessos = 0;
-};
-
-class CaixasMudas : public Caixas {
-public:
-    void Erro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
-    void Informacao(const QString&) override {}
-    int Aviso(const QString& m, BotoesDialogo) override
-    {
-        std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
-        return mrOk;
-    }
 };
 
 class VistaTodas : public VistaAtualizacao {
@@ -86,23 +70,16 @@ int main(int argc, char** argv)
 
     LinhasContadas linhas;
     LinhasLog = &linhas;
-    CaixasMudas caixas;
+    CaixasNoErro caixas;
     DefinirCaixas(&caixas);
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
 
-    Ligacao IBConn;
-    IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
-    Consulta qryGeral(IBConn, IBConn.TransacaoPadrao());
-    ScriptSQL scptIRS(IBConn.TransacaoPadrao());
-    ScriptSQL scptV_IRS2_DO_SEL(IBConn.TransacaoPadrao());
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    AtualizacaoMontada montada;
     VistaTodas vista(caminhos);
-    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QString()};
 
     const auto inicio = std::chrono::steady_clock::now();
     try {
-        ExecutarAtualizacao(vista, componentes);
+        ExecutarAtualizacao(vista, montada.componentes);
     } catch (const std::exception& erro) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(erro)));
         return 1;

@@ -150,17 +150,6 @@ struct ProxyAtraso::Ligacao {
 ProxyAtraso::ProxyAtraso(const std::string& destinoHost, int destinoPorta, int atrasoMs)
     : destinoHost_(destinoHost), destinoPorta_(destinoPorta), atrasoMs_(atrasoMs)
 {
-    escuta_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int um = 1;
-    setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    if (bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || listen(escuta_, 16) != 0
-        || getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
-        throw std::runtime_error("proxy: cannot listen on 127.0.0.1");
-    porta_ = ntohs(endereco.sin_port);
     aceitador_ = std::thread([this] { Aceitar(); });
 }
 
@@ -168,7 +157,6 @@ ProxyAtraso::~ProxyAtraso()
 {
     terminar_ = true;
     aceitador_.join();
-    close(escuta_);
     std::lock_guard bloqueio(mutex_);
     ligacoes_.clear();
 }
@@ -176,10 +164,10 @@ ProxyAtraso::~ProxyAtraso()
 void ProxyAtraso::Aceitar()
 {
     while (!terminar_) {
-        pollfd p{escuta_, POLLIN, 0};
+        pollfd p{escuta_.Socket(), POLLIN, 0};
         if (poll(&p, 1, 50) <= 0)
             continue;
-        const int cliente = accept(escuta_, nullptr, nullptr);
+        const int cliente = accept(escuta_.Socket(), nullptr, nullptr);
         if (cliente < 0)
             continue;
         const int servidor = Ligar(destinoHost_, destinoPorta_);

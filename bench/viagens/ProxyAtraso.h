@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EscutaLocal.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -20,7 +22,7 @@ public:
     ProxyAtraso(const ProxyAtraso&) = delete;
     ProxyAtraso& operator=(const ProxyAtraso&) = delete;
 
-    int Porta() const { return porta_; }
+    int Porta() const { return escuta_.Porta(); }
     // Round trips since the last call, over every connection.
     long TomarViagens() { return viagens_.exchange(0); }
 
@@ -31,8 +33,7 @@ private:
     std::string destinoHost_;
     int destinoPorta_;
     int atrasoMs_;
-    int escuta_ = -1;
-    int porta_ = 0;
+    EscutaLocal escuta_;
     std::atomic<long> viagens_{0};
     std::atomic<bool> terminar_{false};
     std::thread aceitador_;

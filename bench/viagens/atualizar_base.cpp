@@ -3,16 +3,11 @@
 //   atualizar_base <database> [<server>]
 // With a server ("host/port"), over TCP/IP as SYSDBA with FB_TESTE_PASSWORD;
 // without, embedded. Exit status 0 only when the database was updated.
-#include "Caixas.h"
-#include "Consulta.h"
-#include "ExecucaoAtualizacao.h"
-#include "Ligacao.h"
-#include "NomeCliente.h"
+#include "AtualizacaoMontada.h"
+#include "CaixasNoErro.h"
 #include "Conjunto.h"
-#include "Payload.h"
+#include "NomeCliente.h"
 #include "RunLog.h"
-#include "ScriptSQL.h"
-#include "Triagem.h"
 
 #include <cstdio>
 
@@ -27,17 +22,6 @@ public:
     }
     void Limpar() override {}
     bool atualizada = false;
-};
-
-class CaixasNoErro : public Caixas {
-public:
-    void Erro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
-    void Informacao(const QString&) override {}
-    int Aviso(const QString& m, BotoesDialogo) override
-    {
-        std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
-        return mrOk;
-    }
 };
 
 class VistaUma : public VistaAtualizacao {
@@ -70,21 +54,15 @@ int main(int argc, char** argv)
     DefinirCaixas(&caixas);
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
 
-    Ligacao IBConn;
-    IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
-    IBConn.Parametros().papel = QStringLiteral("TARVO");
+    AtualizacaoMontada montada;
+    ParametrosLigacao& parametros = montada.IBConn.Parametros();
+    parametros.papel = QStringLiteral("TARVO");
     if (argc == 3) {
-        IBConn.Parametros().servidor = QString::fromLocal8Bit(argv[2]);
-        IBConn.Parametros().protocolo = Protocolo::cpTCP_IP;
-        IBConn.Parametros().password = qgetenv("FB_TESTE_PASSWORD");
+        parametros.servidor = QString::fromLocal8Bit(argv[2]);
+        parametros.protocolo = Protocolo::cpTCP_IP;
+        parametros.password = qgetenv("FB_TESTE_PASSWORD");
     }
-    Consulta qryGeral(IBConn, IBConn.TransacaoPadrao());
-    ScriptSQL scptIRS(IBConn.TransacaoPadrao());
-    ScriptSQL scptV_IRS2_DO_SEL(IBConn.TransacaoPadrao());
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
     VistaUma vista(QString::fromLocal8Bit(argv[1]));
-    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QString()};
-    ExecutarAtualizacao(vista, componentes);
+    ExecutarAtualizacao(vista, montada.componentes);
     return linhas.atualizada ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "CaixasQt.h"
 #include "DefinicoesFerramenta.h"
 #include "DefinicoesTeste.h"
+#include "EscutaLocal.h"
 #include "Ligacao.h"
 #include "NomeCliente.h"
 #include "NomesCliente.h"
@@ -14,13 +15,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <stdexcept>
-
 namespace {
 
 // A server on 127.0.0.1 that never answers: the kernel completes the
@@ -30,27 +24,10 @@ namespace {
 // on connecting does, about 21 s on Windows and 2 min on Linux.)
 class ServidorMudo {
 public:
-    ServidorMudo()
-    {
-        escuta_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof endereco;
-        if (bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || listen(escuta_, 16) != 0
-            || getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        porta_ = ntohs(endereco.sin_port);
-    }
-    ~ServidorMudo() { close(escuta_); }
-    ServidorMudo(const ServidorMudo&) = delete;
-    ServidorMudo& operator=(const ServidorMudo&) = delete;
-
-    QString Servidor() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
+    QString Servidor() const { return QStringLiteral("127.0.0.1/%1").arg(escuta_.Porta()); }
 
 private:
-    int escuta_ = -1;
-    int porta_ = 0;
+    EscutaLocal escuta_;
 };
 
 constexpr int kTempoLimite = 2;

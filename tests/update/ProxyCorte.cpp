@@ -36,14 +36,6 @@ void SemAtraso(int socket)
 
 ProxyCorte::ProxyCorte(int portaServidor) : portaServidor_(portaServidor)
 {
-    escuta_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco = Local(0);
-    if (escuta_ < 0 || bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0
-        || listen(escuta_, 16) != 0)
-        throw std::runtime_error("proxy: no port on 127.0.0.1");
-    socklen_t tamanho = sizeof endereco;
-    getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-    porta_ = ntohs(endereco.sin_port);
     fio_ = std::thread([this] { Correr(); });
 }
 
@@ -51,7 +43,6 @@ ProxyCorte::~ProxyCorte()
 {
     parar_ = true;
     fio_.join();
-    close(escuta_);
 }
 
 void ProxyCorte::FalharNoPedido(int n, std::function<void()> accao)
@@ -81,7 +72,7 @@ void ProxyCorte::Correr()
     };
     std::vector<char> dados(1 << 16);
     while (!parar_) {
-        std::vector<pollfd> fds{{escuta_, POLLIN, 0}};
+        std::vector<pollfd> fds{{escuta_.Socket(), POLLIN, 0}};
         for (const Par& par : pares) {
             fds.push_back({par.cliente, POLLIN, 0});
             fds.push_back({par.servidor, POLLIN, 0});
@@ -89,7 +80,7 @@ void ProxyCorte::Correr()
         if (poll(fds.data(), fds.size(), 20) <= 0)
             continue;
         if (fds[0].revents & POLLIN) {
-            const int cliente = accept(escuta_, nullptr, nullptr);
+            const int cliente = accept(escuta_.Socket(), nullptr, nullptr);
             const int servidor = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in destino = Local(portaServidor_);
             if (cliente >= 0 && servidor >= 0

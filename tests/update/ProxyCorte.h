@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EscutaLocal.h"
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -17,7 +19,7 @@ public:
     ProxyCorte(const ProxyCorte&) = delete;
     ProxyCorte& operator=(const ProxyCorte&) = delete;
 
-    int Porta() const { return porta_; }
+    int Porta() const { return escuta_.Porta(); }
     void DefinirPortaServidor(int porta) { portaServidor_ = porta; }
 
     // Fails at request n (from 1) counted from now; 0 counts without failing.
@@ -33,8 +35,7 @@ public:
 private:
     void Correr();
 
-    int escuta_ = -1;
-    int porta_ = 0;
+    EscutaLocal escuta_;
     std::atomic<int> portaServidor_;
     std::atomic<int> pedidos_{0};
     std::atomic<int> falharEm_{0};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Caixas.h"
+
+#include <cstdio>
+
+// Boxes for a benchmark without a window: errors and warnings go to stderr,
+// every warning is answered OK.
+class CaixasNoErro : public Caixas {
+public:
+    void Erro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
+    void Informacao(const QString&) override {}
+    int Aviso(const QString& m, BotoesDialogo) override
+    {
+        std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
+        return mrOk;
+    }
+};
