@@ -4,14 +4,11 @@
 # on one database of the same kind.
 #   medir.sh <build folder> [runs]
 set -euo pipefail
-construcao=$(cd "${1:?usage: $0 <build folder> [runs]}" && pwd)
-corridas=${2:-5}
-modelo=$construcao/tests/support/payroll_modelo.fdb
+corridas_por_omissao=5
+source "$(dirname "$0")/../comum/construcao.sh"
 todas=$construcao/bench/update/bench_todas
 aplicar=$construcao/bench/runner/aplicar_script
-for f in "$modelo" "$todas" "$aplicar"; do
-  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
-done
+exigir "$todas" "$aplicar"
 
 mediana() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -5,15 +5,12 @@
 # set, and embedded (whole processes, medians).
 #   medir.sh <build folder> [runs]
 set -euo pipefail
-construcao=$(cd "${1:?usage: $0 <build folder> [runs]}" && pwd)
-corridas=${2:-9}
-modelo=$construcao/tests/support/payroll_modelo.fdb
+corridas_por_omissao=9
+source "$(dirname "$0")/../comum/construcao.sh"
 bench=$construcao/bench/viagens/bench_viagens
 programa=$construcao/bench/viagens/atualizar_base
 aplicar=$construcao/bench/runner/aplicar_script
-for f in "$modelo" "$bench" "$programa" "$aplicar"; do
-  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
-done
+exigir "$bench" "$programa" "$aplicar"
 
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
