@@ -3,7 +3,13 @@
 #include "Consulta.h"
 #include "ExecucaoAtualizacao.h"
 #include "Ligacao.h"
+#include "RunLog.h"
 #include "ScriptSQL.h"
+
+// A benchmark without a window: the log lines go to `linhas`, the boxes'
+// errors and warnings to stderr (every warning answered OK), and the client
+// library is the system's Firebird one.
+void PrepararSemJanela(LinhasDeLog& linhas);
 
 // The connection, query and scripts "Aplicar" runs an update with, hooked
 // together as the window does, as SYSDBA; the caller sets the rest of the

@@ -3,10 +3,7 @@
 //   bench_todas <payroll template> <N>
 // Prints the run's time, the time per database and the peak memory.
 #include "AtualizacaoMontada.h"
-#include "CaixasNoErro.h"
 #include "Erro.h"
-#include "NomeCliente.h"
-#include "RunLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,10 +66,7 @@ int main(int argc, char** argv)
     }
 
     LinhasContadas linhas;
-    LinhasLog = &linhas;
-    CaixasNoErro caixas;
-    DefinirCaixas(&caixas);
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    PrepararSemJanela(linhas);
 
     AtualizacaoMontada montada;
     VistaTodas vista(caminhos);

@@ -4,10 +4,7 @@
 // With a server ("host/port"), over TCP/IP as SYSDBA with FB_TESTE_PASSWORD;
 // without, embedded. Exit status 0 only when the database was updated.
 #include "AtualizacaoMontada.h"
-#include "CaixasNoErro.h"
 #include "Conjunto.h"
-#include "NomeCliente.h"
-#include "RunLog.h"
 
 #include <cstdio>
 
@@ -49,10 +46,7 @@ int main(int argc, char** argv)
         return 2;
     }
     LinhasContadas linhas;
-    LinhasLog = &linhas;
-    CaixasNoErro caixas;
-    DefinirCaixas(&caixas);
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    PrepararSemJanela(linhas);
 
     AtualizacaoMontada montada;
     ParametrosLigacao& parametros = montada.IBConn.Parametros();
