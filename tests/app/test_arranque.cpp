@@ -1,6 +1,6 @@
+#include "ArranqueDriver.h"
 #include "IB_Session_FB21.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,24 +12,6 @@ namespace {
 QString PastaFalsa(const char* nome)
 {
     return QStringLiteral(PASTA_CLIENTES_FALSOS "/") + QString::fromLatin1(nome);
-}
-
-QString MensagemEsperada(const char* versao, const QString& pasta)
-{
-    return QString::fromUtf8("Versão do ficheiro fbclient.dll tem de ser 2.1.* ou superior.\r\n"
-                             "Versão actual %1.\r\n\r\n"
-                             "Por favor, actualize o ficheiro em C:\\WINDOWS\\system32 e/ou %2 .")
-        .arg(QString::fromLatin1(versao), pasta);
-}
-
-struct CasoVersao {
-    const char* pasta;
-    const char* versaoRecusada; // nullptr: passes quietly
-};
-
-void PrintTo(const CasoVersao& caso, std::ostream* os)
-{
-    *os << caso.pasta;
 }
 
 class VersaoDoCliente : public ::testing::TestWithParam<CasoVersao> {};
@@ -58,41 +40,18 @@ TEST(VersaoDoCliente, OClienteDaMaquinaPassa)
     EXPECT_FALSE(MensagemVersaoCliente(QStringLiteral("libfbclient.so.2"), QStringLiteral("/x/")).has_value());
 }
 
-struct Arranque {
-    QStringList caixas; // title, then text, for each box
-    QStringList janelas;
-    int saida = -1;
-};
-
 // The whole start-up in a process of its own, with the client search
 // pointed at the given folder.
 Arranque Arrancar(const QString& pastaCliente)
 {
     QTemporaryDir definicoes;
-    QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (!pastaCliente.isEmpty())
         ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), pastaCliente);
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), definicoes.path() + QStringLiteral("/utilizador"));
     ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), definicoes.path() + QStringLiteral("/maquina"));
-    processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(DRIVER_ARRANQUE), {});
-    EXPECT_TRUE(processo.waitForFinished(60000));
-    Arranque resultado;
-    const QList<QByteArray> linhas = processo.readAllStandardOutput().split('\n');
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        if (linhas[i] == "CAIXA" && i + 2 < linhas.size()) {
-            resultado.caixas << QString::fromUtf8(linhas[i + 1]) << QString::fromUtf8(QByteArray::fromHex(linhas[i + 2]));
-            i += 3;
-        } else if (linhas[i] == "JANELA" && i + 1 < linhas.size()) {
-            resultado.janelas << QString::fromUtf8(linhas[i + 1]);
-            ++i;
-        } else if (linhas[i].startsWith("SAIDA ")) {
-            resultado.saida = linhas[i].mid(6).toInt();
-        }
-    }
-    return resultado;
+    return CorrerDriver(ambiente);
 }
 
 TEST(Arranque, UmClienteAntigoDemaisMostraSoACaixaDaVersaoEAJanelaNuncaAparece)
