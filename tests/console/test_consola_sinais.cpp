@@ -20,6 +20,25 @@
 
 namespace {
 
+// So many fresh databases, all listed in the settings, and where the run's
+// report goes.
+struct BasesListadas {
+    explicit BasesListadas(int quantas)
+    {
+        QStringList caminhos;
+        for (int i = 0; i < quantas; ++i) {
+            bases.push_back(std::make_unique<BasePayroll>());
+            caminhos << bases.back()->Caminho();
+        }
+        definicoes.ListarBases(caminhos);
+    }
+
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+};
+
 struct CasoSinal {
     const char* nome;
     int sinal;
@@ -29,16 +48,8 @@ class Interrupcao : public ::testing::TestWithParam<CasoSinal> {};
 
 TEST_P(Interrupcao, AMeioDaExecucaoEstado3ECadaBaseNumCommit)
 {
-    std::vector<std::unique_ptr<BasePayroll>> bases;
-    QStringList caminhos;
-    for (int i = 0; i < 20; ++i) {
-        bases.push_back(std::make_unique<BasePayroll>());
-        caminhos << bases.back()->Caminho();
-    }
-    DefinicoesTeste definicoes;
-    definicoes.ListarBases(caminhos);
-    QTemporaryDir pasta;
-    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+    const BasesListadas listadas(20);
+    const QString& ficheiro = listadas.relatorio;
 
     // Once the first database is done and the second one's script begins.
     bool enviado = false;
@@ -72,7 +83,7 @@ TEST_P(Interrupcao, AMeioDaExecucaoEstado3ECadaBaseNumCommit)
     EXPECT_EQ(relatadas.last().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
 
     for (int i = 0; i < 20; ++i) {
-        const BasePayroll& base = *bases[i];
+        const BasePayroll& base = *listadas.bases[i];
         const qint64 conjunto = base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011"));
         const qint64 legado = base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026"));
         const qint64 procedimento = base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
@@ -102,16 +113,8 @@ namespace {
 // The pre-flight stops between two databases: the rest are reported skipped.
 TEST(InterrupcaoDaVerificacao, EntreDuasBasesEstado3ERelatorio)
 {
-    std::vector<std::unique_ptr<BasePayroll>> bases;
-    QStringList caminhos;
-    for (int i = 0; i < 30; ++i) {
-        bases.push_back(std::make_unique<BasePayroll>());
-        caminhos << bases.back()->Caminho();
-    }
-    DefinicoesTeste definicoes;
-    definicoes.ListarBases(caminhos);
-    QTemporaryDir pasta;
-    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+    const BasesListadas listadas(30);
+    const QString& ficheiro = listadas.relatorio;
 
     bool enviado = false;
     const SaidaConsola consola =
