@@ -4,6 +4,16 @@
 
 #include <tuple>
 
+namespace {
+
+// Ends the attachment from the fixture's own connection.
+void Derrubar(const BasePayroll& base, qint64 ligacao)
+{
+    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(ligacao));
+}
+
+} // namespace
+
 TEST(TextoBaseDados, FormadoPeloProtocolo)
 {
     const std::tuple<Protocolo, QString, QString> casos[] = {
@@ -114,7 +124,7 @@ TEST(Ligacao, DerrubadaPeloServidorFechaNaMesmaEVoltaAAbrir)
     LigarBaseDados(ligacao, base.Caminho());
     const qint64 derrubada = IdLigacao(ligacao);
     ligacao.TransacaoPadrao().Iniciar();
-    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(derrubada));
+    Derrubar(base, derrubada);
 
     EsperarErroBD([&] { ligacao.Fechar(); });
     EXPECT_FALSE(ligacao.Aberta());
@@ -135,7 +145,7 @@ TEST(LigarBaseDados, MesmoCaminhoDerrubadoEnquantoParadoVoltaALigar)
     base.Configurar(ligacao);
     LigarBaseDados(ligacao, base.Caminho());
     const qint64 derrubada = IdLigacao(ligacao);
-    base.Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(derrubada));
+    Derrubar(base, derrubada);
     EXPECT_TRUE(ligacao.Aberta());
     EXPECT_FALSE(ligacao.Viva());
 
