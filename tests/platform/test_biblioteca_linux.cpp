@@ -1,4 +1,5 @@
 #include "BibliotecaDinamica.h"
+#include "MoverBiblioteca.h"
 #include "VersaoCliente.h"
 
 #include <cfenv>
@@ -36,12 +37,7 @@ TEST(BibliotecaDinamica, ACargaDeixaOsModosDeVirgulaFlutuanteComoEstavam)
 
 TEST(BibliotecaDinamica, MoverPassaOModulo)
 {
-    BibliotecaDinamica origem("libfbclient.so.2");
-    ASSERT_TRUE(origem.carregada());
-    BibliotecaDinamica destino = std::move(origem);
-    EXPECT_TRUE(destino.carregada());
-    EXPECT_FALSE(origem.carregada()); // NOLINT(bugprone-use-after-move): the moved-from state is the point
-    EXPECT_NE(destino.simbolo("isc_get_client_version"), nullptr);
+    EsperarQueMoverPassaOModulo("libfbclient.so.2", "isc_get_client_version");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BibliotecaDinamica.h"
+#include "MoverBiblioteca.h"
 #include "NomesCliente.h"
 #include "VersaoCliente.h"
 
@@ -99,12 +100,7 @@ TEST(ClienteFalso, AVersaoLeSeNumaPastaForaDaPaginaDeCodigo)
 TEST(BibliotecaDinamica, MoverPassaOModulo)
 {
     const PesquisaEm pesquisa(PastaFalsa("v2_1_0"));
-    BibliotecaDinamica origem(NomeClienteAtual());
-    ASSERT_TRUE(origem.carregada());
-    BibliotecaDinamica destino = std::move(origem);
-    EXPECT_TRUE(destino.carregada());
-    EXPECT_FALSE(origem.carregada()); // NOLINT(bugprone-use-after-move): the moved-from state is the point
-    EXPECT_NE(destino.simbolo("isc_get_client_major_version"), nullptr);
+    EsperarQueMoverPassaOModulo(NomeClienteAtual(), "isc_get_client_major_version");
 }
 
 } // namespace
