@@ -1,3 +1,4 @@
+#include "AcessoRegistoWindows.h"
 #include "ChaveRegistoWindows.h"
 
 #include <gtest/gtest.h>
@@ -46,29 +47,12 @@ public:
         Valor(nome, REG_SZ, std::vector<BYTE>(bytes, bytes + (texto.size() + 1) * sizeof(wchar_t)));
     }
 
-    // A DACL without a single entry: nobody, the owner included, may read.
-    void RecusarTudo()
-    {
-        ACL acl;
-        ASSERT_TRUE(InitializeAcl(&acl, sizeof acl, ACL_REVISION));
-        SECURITY_DESCRIPTOR descritor;
-        ASSERT_TRUE(InitializeSecurityDescriptor(&descritor, SECURITY_DESCRIPTOR_REVISION));
-        ASSERT_TRUE(SetSecurityDescriptorDacl(&descritor, TRUE, &acl, FALSE));
-        ASSERT_EQ(RegSetKeySecurity(chave_, DACL_SECURITY_INFORMATION, &descritor), ERROR_SUCCESS);
-    }
+    void RecusarTudo() { ::RecusarTudo(chave_); }
 
 private:
     void RegDeleteTreeEmVista()
     {
-        HKEY chave = nullptr;
-        if (RegOpenKeyExW(raiz_, caminho_.c_str(), 0, WRITE_DAC | vista_, &chave) == ERROR_SUCCESS) {
-            // The owner may always give the access back.
-            SECURITY_DESCRIPTOR aberto;
-            InitializeSecurityDescriptor(&aberto, SECURITY_DESCRIPTOR_REVISION);
-            SetSecurityDescriptorDacl(&aberto, TRUE, nullptr, FALSE);
-            RegSetKeySecurity(chave, DACL_SECURITY_INFORMATION, &aberto);
-            RegCloseKey(chave);
-        }
+        DarAcessoDeVolta(raiz_, vista_, caminho_);
         HKEY pai = nullptr;
         const std::wstring caminhoPai = caminho_.substr(0, caminho_.rfind(L'\\'));
         if (RegOpenKeyExW(raiz_, caminhoPai.c_str(), 0, KEY_ALL_ACCESS | vista_, &pai) == ERROR_SUCCESS) {

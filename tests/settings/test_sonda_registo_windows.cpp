@@ -1,3 +1,4 @@
+#include "AcessoRegistoWindows.h"
 #include "CasosNomeados.h"
 #include "CasosSonda.h"
 #include "CriacaoJanela.h"
@@ -26,19 +27,6 @@ const Vista kVistas[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, {HKEY_LOCAL_MACH
                          {HKEY_CURRENT_USER, 0}};
 const wchar_t* const kFabricantes[] = {L"NTQ", L"Outro"};
 
-void DarAcessoDeVolta(HKEY raiz, REGSAM vista, const std::wstring& caminho)
-{
-    HKEY chave = nullptr;
-    if (RegOpenKeyExW(raiz, caminho.c_str(), 0, WRITE_DAC | vista, &chave) != ERROR_SUCCESS)
-        return;
-    // The owner may always give the access back.
-    SECURITY_DESCRIPTOR aberto;
-    InitializeSecurityDescriptor(&aberto, SECURITY_DESCRIPTOR_REVISION);
-    SetSecurityDescriptorDacl(&aberto, TRUE, nullptr, FALSE);
-    RegSetKeySecurity(chave, DACL_SECURITY_INFORMATION, &aberto);
-    RegCloseKey(chave);
-}
-
 // Each case starts and leaves with no manufacturer's key in any view.
 void ApagarFabricantes()
 {
@@ -54,17 +42,12 @@ void ApagarFabricantes()
     }
 }
 
-// As the platform's tests refuse a key: a DACL without a single entry.
-void RecusarTudo(HKEY raiz)
+// As the platform's tests refuse a key.
+void RecusarProduto(HKEY raiz)
 {
     HKEY chave = nullptr;
     ASSERT_EQ(RegOpenKeyExW(raiz, L"Software\\NTQ", 0, WRITE_DAC | KEY_WOW64_32KEY, &chave), ERROR_SUCCESS);
-    ACL acl;
-    ASSERT_TRUE(InitializeAcl(&acl, sizeof acl, ACL_REVISION));
-    SECURITY_DESCRIPTOR descritor;
-    ASSERT_TRUE(InitializeSecurityDescriptor(&descritor, SECURITY_DESCRIPTOR_REVISION));
-    ASSERT_TRUE(SetSecurityDescriptorDacl(&descritor, TRUE, &acl, FALSE));
-    EXPECT_EQ(RegSetKeySecurity(chave, DACL_SECURITY_INFORMATION, &descritor), ERROR_SUCCESS);
+    RecusarTudo(chave);
     RegCloseKey(chave);
 }
 
@@ -142,7 +125,7 @@ public:
             return;
         Importar(conteudo.bytes);
         if (conteudo.estado == Ficheiro::Estado::Recusado)
-            RecusarTudo(raiz);
+            RecusarProduto(raiz);
     }
 
 private:
