@@ -113,6 +113,13 @@ bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
 
 namespace {
 
+// The insert's failure, in the error box: the procedure's redefinition
+// and the script's run meet it alike.
+void EscreverErroInsercao(const std::exception& erro)
+{
+    EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+}
+
 // Runs a script and commits what its last segment wrote; a failure is
 // rolled back and handed to falha, and the answer is false.
 template <typename Falha>
@@ -158,7 +165,7 @@ bool RedefinirProcedimento(Ligacao& ligacao)
                             + LinhasLigacoes(ligacao),
                         tmLog);
         else
-            EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+            EscreverErroInsercao(erro);
     });
 }
 
@@ -182,7 +189,7 @@ bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, S
                         const QString& idTabela)
 {
     return ExecutarEConfirmar(executar, T, [&](const std::exception& erro) {
-        EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+        EscreverErroInsercao(erro);
         RegistarEstado(T, qryGeral, script, idTabela);
     });
 }
