@@ -24,6 +24,9 @@ sockaddr_in Local(int porta)
 struct Par {
     int cliente;
     int servidor;
+    // The server has answered since the client's last piece of data: the
+    // client's next piece opens a request.
+    bool respondido = true;
 };
 
 void SemAtraso(int socket)
@@ -87,7 +90,7 @@ void ProxyCorte::Correr()
                 && connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino) == 0) {
                 SemAtraso(cliente);
                 SemAtraso(servidor);
-                pares.push_back({cliente, servidor});
+                pares.push_back({cliente, servidor, true});
                 abertas_ = static_cast<int>(pares.size());
             } else {
                 close(cliente);
@@ -96,24 +99,29 @@ void ProxyCorte::Correr()
             continue;
         }
         for (std::size_t i = 0; i < pares.size(); ++i) {
-            const Par par = pares[i];
+            Par& par = pares[i];
             const short doCliente = fds[1 + 2 * i].revents;
             const short doServidor = fds[2 + 2 * i].revents;
             bool fechar = false;
             if (doServidor & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = read(par.servidor, dados.data(), dados.size());
+                if (n > 0)
+                    par.respondido = true;
                 fechar = n <= 0 || write(par.cliente, dados.data(), static_cast<size_t>(n)) != n;
             }
             if (!fechar && (doCliente & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = read(par.cliente, dados.data(), dados.size());
-                if (n > 0 && falharEm_ > 0 && ++pedidos_ == falharEm_) {
+                const bool novoPedido = n > 0 && par.respondido;
+                if (n > 0)
+                    par.respondido = false;
+                if (novoPedido && falharEm_ > 0 && ++pedidos_ == falharEm_) {
                     falhou_ = true;
                     if (accao_)
                         accao_();
                     fecharTodos();
                     break;
                 }
-                if (n > 0 && falharEm_ == 0)
+                if (novoPedido && falharEm_ == 0)
                     ++pedidos_;
                 fechar = n <= 0 || write(par.servidor, dados.data(), static_cast<size_t>(n)) != n;
             }

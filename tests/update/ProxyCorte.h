@@ -7,9 +7,11 @@
 #include <thread>
 
 // A loopback TCP proxy between the client and the Firebird server, on a
-// port of its own. It counts the client's requests (each piece of data the
-// client sends while the server has nothing pending for it) and, at the
-// request chosen, fails: the request never reaches the server, the
+// port of its own. It counts the client's requests, one per turn: what the
+// client sends from the first piece after the server's last answer is one
+// request, however the pieces of a large packet arrive (their split varies
+// with the machine's load, and a count of pieces would shift from run to
+// run). At the request chosen it fails: the request never reaches the server, the
 // optional action runs (killing the server, for one) and both sides of
 // every connection are closed, as a cut cable or a dead server leaves them.
 class ProxyCorte {

@@ -194,47 +194,41 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
     }
     ASSERT_GT(pedidos, 10);
 
-    // The client's pieces of data merge differently from run to run on a
-    // loaded machine, so one sweep may step over the only request of a
-    // boundary; a second sweep, checked as the first, meets it.
     std::map<Fronteira, int> vistas;
-    for (int volta = 0; volta < 2 && vistas.size() < 4; ++volta) {
-        for (int n = 1; n <= pedidos; ++n) {
-            SCOPED_TRACE(testing::Message() << "failing at request " << n << " of " << pedidos);
-            const BasePayroll base(VariantePayroll{}, servidor);
-            const bool matar = coluna.matarServidor;
-            proxy.FalharNoPedido(n, [&privado, matar] {
-                if (matar)
-                    privado.Matar();
-            });
-            const bool sucesso = Correr(base, proxy);
-            if (!proxy.Falhou()) {
-                // The client's pieces of data may merge on the way, so a run
-                // can take a few requests less than the one counted: this one
-                // ended before the n-th, and complete.
-                ASSERT_GT(n, pedidos - 5);
-                EXPECT_TRUE(sucesso);
-                EXPECT_EQ(Ler(base), Fronteira::Completa);
-                // Past the last commit only the detach is left, one or two
-                // requests that a loaded machine merges: the complete database
-                // may be met here and never after a failure.
-                ++vistas[Fronteira::Completa];
-                continue;
-            }
+    for (int n = 1; n <= pedidos; ++n) {
+        SCOPED_TRACE(testing::Message() << "failing at request " << n << " of " << pedidos);
+        const BasePayroll base(VariantePayroll{}, servidor);
+        const bool matar = coluna.matarServidor;
+        proxy.FalharNoPedido(n, [&privado, matar] {
             if (matar)
-                privado.Retomar(base);
-
-            const Fronteira depois = Ler(base);
-            ++vistas[depois];
-            ASSERT_NE(depois, Fronteira::Nenhuma);
-            if (depois != Fronteira::Completa) {
-                EXPECT_FALSE(sucesso) << Nome(depois);
-            }
-
-            proxy.FalharNoPedido(0);
-            Correr(base, proxy);
-            ASSERT_EQ(Ler(base), Fronteira::Completa) << "after " << Nome(depois);
+                privado.Matar();
+        });
+        const bool sucesso = Correr(base, proxy);
+        if (!proxy.Falhou()) {
+            // A run may take fewer requests than the one counted (the
+            // client need not wait for its detach's answer): this one
+            // ended before the n-th, and complete.
+            ASSERT_GT(n, pedidos - 5);
+            EXPECT_TRUE(sucesso);
+            EXPECT_EQ(Ler(base), Fronteira::Completa);
+            // Past the last commit only the detach is left: the complete
+            // database may be met here and never after a failure.
+            ++vistas[Fronteira::Completa];
+            continue;
         }
+        if (matar)
+            privado.Retomar(base);
+
+        const Fronteira depois = Ler(base);
+        ++vistas[depois];
+        ASSERT_NE(depois, Fronteira::Nenhuma);
+        if (depois != Fronteira::Completa) {
+            EXPECT_FALSE(sucesso) << Nome(depois);
+        }
+
+        proxy.FalharNoPedido(0);
+        Correr(base, proxy);
+        ASSERT_EQ(Ler(base), Fronteira::Completa) << "after " << Nome(depois);
     }
     // Every boundary was met on the way.
     EXPECT_EQ(vistas.size(), 4u);
