@@ -2,21 +2,89 @@
 
 #ifdef _WIN32
 
+#include <cstdint>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+int leitura = -1;
+HANDLE escrita = nullptr;
+
+// How long a console's close may hold the system off: the run stops at its
+// next safe point, writes its report and exits with its own status, which
+// ends this wait too. The system itself stops waiting after about 5 s.
+constexpr DWORD kEsperaFecho = 10000;
+
+// The system calls this on a thread of its own, one per event: it writes the
+// event's number to the pipe, which is safe from any thread. A full pipe
+// already holds events for the run: this thread waits, and nothing else does.
+BOOL WINAPI AoEvento(DWORD evento)
+{
+    if (evento != CTRL_C_EVENT && evento != CTRL_BREAK_EVENT && evento != CTRL_CLOSE_EVENT)
+        return FALSE;
+    const unsigned char numero = static_cast<unsigned char>(evento + 1);
+    DWORD escritos = 0;
+    ::WriteFile(escrita, &numero, 1, &escritos, nullptr);
+    // When this returns from a close the system ends the process at once.
+    if (evento == CTRL_CLOSE_EVENT)
+        ::Sleep(kEsperaFecho);
+    return TRUE;
+}
+
+} // namespace
+
 int InstalarSinaisTermino()
 {
-    return -1;
+    if (leitura != -1)
+        return leitura;
+    HANDLE ler = nullptr;
+    HANDLE escrever = nullptr;
+    if (!::CreatePipe(&ler, &escrever, nullptr, 0))
+        return -1;
+    const int descritor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(ler), _O_RDONLY | _O_BINARY);
+    if (descritor == -1) {
+        ::CloseHandle(ler);
+        ::CloseHandle(escrever);
+        return -1;
+    }
+    escrita = escrever;
+    if (!::SetConsoleCtrlHandler(AoEvento, TRUE)) {
+        ::_close(descritor);
+        ::CloseHandle(escrever);
+        escrita = nullptr;
+        return -1;
+    }
+    leitura = descritor;
+    return leitura;
 }
 
 void RetomarSinaisTermino() {}
 
-int LerSinalTermino(int)
+int LerSinalTermino(int descritor)
 {
-    return 0;
+    const HANDLE tubo = reinterpret_cast<HANDLE>(::_get_osfhandle(descritor));
+    DWORD disponiveis = 0;
+    if (!::PeekNamedPipe(tubo, nullptr, 0, nullptr, &disponiveis, nullptr) || disponiveis == 0)
+        return 0;
+    unsigned char numero = 0;
+    DWORD lidos = 0;
+    return ::ReadFile(tubo, &numero, 1, &lidos, nullptr) && lidos == 1 ? numero : 0;
 }
 
-const char* NomeSinalTermino(int)
+const char* NomeSinalTermino(int sinal)
 {
-    return "";
+    switch (sinal - 1) {
+    case CTRL_C_EVENT:
+        return "CTRL_C_EVENT";
+    case CTRL_BREAK_EVENT:
+        return "CTRL_BREAK_EVENT";
+    case CTRL_CLOSE_EVENT:
+        return "CTRL_CLOSE_EVENT";
+    default:
+        return "";
+    }
 }
 
 #else

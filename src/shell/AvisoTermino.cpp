@@ -6,6 +6,7 @@
 
 AvisoTermino::AvisoTermino(QObject* parent) : QObject(parent)
 {
+#ifndef _WIN32
     const int descritor = InstalarSinaisTermino();
     if (descritor < 0)
         return;
@@ -14,4 +15,5 @@ AvisoTermino::AvisoTermino(QObject* parent) : QObject(parent)
         while (const int sinal = LerSinalTermino(descritor))
             emit Pedido(sinal);
     });
+#endif
 }
