@@ -50,7 +50,7 @@ class EventoConsola : public ::testing::TestWithParam<CasoEvento> {};
 
 TEST_P(EventoConsola, ChegaAoDescritorComONomeDoSistema)
 {
-    ConsolaPropria();
+    ASSERT_NO_FATAL_FAILURE(ConsolaPropria());
     const int descritor = InstalarSinaisTermino();
     ASSERT_GE(descritor, 0);
     EXPECT_EQ(InstalarSinaisTermino(), descritor);

@@ -1,0 +1,164 @@
+// A Ctrl+C while the real program waits on the server stops it as a signal
+// does on Linux: the database in progress fails, the rest are skipped, the
+// reason goes to the log and to standard error, the report names the event,
+// and the status is 3. The Ctrl+C is a real one, sent to a console that the
+// test shares with the program.
+#include "CasosNomeados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// The product's databases, in the registry's 32-bit view as the 32-bit
+// product writes them, deleted again at the end.
+class BasesNoRegisto {
+public:
+    explicit BasesNoRegisto(const QString& caminhos) { Criar(caminhos); }
+    ~BasesNoRegisto()
+    {
+        HKEY software = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software)
+            == ERROR_SUCCESS) {
+            ::RegDeleteTreeW(software, L"NTQ");
+            ::RegCloseKey(software);
+        }
+    }
+    BasesNoRegisto(const BasesNoRegisto&) = delete;
+    BasesNoRegisto& operator=(const BasesNoRegisto&) = delete;
+
+private:
+    static void Criar(const QString& caminhos)
+    {
+        HKEY chave = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\NTQ\\Tarvo\\M\u00f3dulos\\V\\BaseDados", 0, nullptr, 0,
+                                    KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &chave, nullptr),
+                  ERROR_SUCCESS);
+        Escrever(chave, L"Caminho", caminhos);
+        Escrever(chave, L"FBU", QStringLiteral("SYSDBA"));
+        ::RegCloseKey(chave);
+    }
+
+    static void Escrever(HKEY chave, const wchar_t* nome, const QString& valor)
+    {
+        ASSERT_EQ(::RegSetValueExW(chave, nome, 0, REG_SZ, reinterpret_cast<const BYTE*>(valor.utf16()),
+                                   static_cast<DWORD>((valor.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+};
+
+// The test's own console, which the program shares; the test lives through
+// the Ctrl+C that it sends to both.
+BOOL WINAPI FicarAoCtrlC(DWORD evento)
+{
+    return evento == CTRL_C_EVENT;
+}
+
+void ConsolaPartilhada()
+{
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << ::GetLastError();
+    ASSERT_TRUE(::SetConsoleCtrlHandler(FicarAoCtrlC, TRUE));
+}
+
+// A line as the program writes it to this console: in its code page, or in
+// UTF-8 when it has none (Wine's answers 0).
+QByteArray NaConsola(const QString& linha)
+{
+    const UINT pagina = ::GetConsoleOutputCP() != 0 ? ::GetConsoleOutputCP() : CP_UTF8;
+    const auto texto = reinterpret_cast<const wchar_t*>(linha.utf16());
+    const int tamanho = ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(tamanho, '\0');
+    ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), bytes.data(), tamanho, nullptr, nullptr);
+    return bytes;
+}
+
+QList<QByteArray> Linhas(QByteArray bytes)
+{
+    QList<QByteArray> linhas = bytes.replace("\r\n", "\n").split('\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+struct CasoModo {
+    const char* nome;
+    bool verificar;
+    const char* mensagem;          // the stop, before the second database
+    const char* resultadoPrimeira; // of the database that waited
+};
+
+class CtrlCNaConsola : public ::testing::TestWithParam<CasoModo> {};
+
+TEST_P(CtrlCNaConsola, AMeioDaLigacaoEstado3ERelatorio)
+{
+    ASSERT_NO_FATAL_FAILURE(ConsolaPartilhada());
+    const QString primeira = QStringLiteral("C:\\Tarvo\\empresa1.fdb");
+    const QString segunda = QStringLiteral("C:\\Tarvo\\empresa2.fdb");
+    const BasesNoRegisto bases(primeira + u';' + segunda);
+    QTemporaryDir pasta;
+    const QString relatorio = QDir::toNativeSeparators(pasta.filePath(QStringLiteral("r.json")));
+
+    const std::wstring nomeEspera = L"Local\\atualizar-irs-espera-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE aEspera = ::CreateEventW(nullptr, TRUE, FALSE, nomeEspera.c_str());
+    ASSERT_NE(aEspera, nullptr);
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PATH"), QDir::toNativeSeparators(QStringLiteral(CLIENTE_A_ESPERA)) + u';'
+                                                + ambiente.value(QStringLiteral("PATH")));
+    ambiente.insert(QStringLiteral("ATUALIZAR_IRS_CLIENTE_A_ESPERA"), QString::fromStdWString(nomeEspera));
+    processo.setProcessEnvironment(ambiente);
+    // In this console, not in a new one of its own without a window.
+    processo.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* argumentos) { argumentos->flags &= ~CREATE_NO_WINDOW; });
+    QStringList argumentos{QStringLiteral("--todas"), QStringLiteral("--relatorio"), relatorio};
+    if (GetParam().verificar)
+        argumentos << QStringLiteral("--verificar");
+    processo.start(QStringLiteral(CONSOLA), argumentos);
+    ASSERT_TRUE(processo.waitForStarted());
+
+    const DWORD espera = ::WaitForSingleObject(aEspera, 120000);
+    ::CloseHandle(aEspera);
+    ASSERT_EQ(espera, WAIT_OBJECT_0) << processo.readAllStandardError().toStdString();
+    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << ::GetLastError();
+    ASSERT_TRUE(processo.waitForFinished(120000));
+
+    const QString mensagem = QString::fromUtf8(GetParam().mensagem).arg(segunda);
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 3);
+    const QList<QByteArray> saida = Linhas(processo.readAllStandardOutput());
+    ASSERT_FALSE(saida.isEmpty());
+    EXPECT_EQ(saida.last(), NaConsola(mensagem));
+    EXPECT_EQ(Linhas(processo.readAllStandardError()), QList<QByteArray>{NaConsola(mensagem)});
+
+    QFile f(relatorio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(r[QStringLiteral("interrompida_por")].toString(), QStringLiteral("CTRL_C_EVENT"));
+    EXPECT_EQ(r[QStringLiteral("codigo_saida")].toInt(), 3);
+    const QJsonArray relatadas = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), 2);
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("caminho")].toString(), primeira);
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(),
+              QString::fromLatin1(GetParam().resultadoPrimeira));
+    EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modos, CtrlCNaConsola,
+    ::testing::Values(CasoModo{"Atualizacao", false, "Atualização interrompida antes da Base de Dados [%1].", "falhou"},
+                      CasoModo{"Verificacao", true, "Verificação interrompida antes da Base de Dados [%1].",
+                               "falharia"}),
+    NomeDoCaso);
+
+} // namespace
