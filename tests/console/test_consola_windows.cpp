@@ -127,7 +127,12 @@ TEST_P(CtrlCNaConsola, AMeioDaLigacaoEstado3ERelatorio)
     processo.start(QStringLiteral(CONSOLA), argumentos);
     ASSERT_TRUE(processo.waitForStarted());
 
-    const DWORD espera = ::WaitForSingleObject(aEspera, 120000);
+    // Until the client waits, or the program ends before it gets there.
+    const HANDLE programa = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processo.processId()));
+    ASSERT_NE(programa, nullptr);
+    const HANDLE objetos[] = {aEspera, programa};
+    const DWORD espera = ::WaitForMultipleObjects(2, objetos, FALSE, 120000);
+    ::CloseHandle(programa);
     ::CloseHandle(aEspera);
     ASSERT_EQ(espera, WAIT_OBJECT_0) << processo.readAllStandardError().toStdString();
     ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << ::GetLastError();

@@ -1,8 +1,9 @@
 // Ctrl+C, Ctrl+Break and the console's close reach the program as numbers on
 // its descriptor, named as the system names them, and the process goes on.
-// The Ctrl+C is a real one, sent to a console of the test's own; Wine's
-// server sends no other event, so the other two come as the system brings
-// every event: on a new thread running kernelbase's CtrlRoutine.
+// The Ctrl+C is a real one, sent to a console of the test's own; Wine
+// refuses to send a Ctrl+Break and has no console to close, so the other two
+// come as the system brings every event: on a new thread running
+// kernelbase's CtrlRoutine.
 #include "CasosNomeados.h"
 #include "SinaisTermino.h"
 

@@ -10,6 +10,8 @@
 #include <ibase.h>
 #include <windows.h>
 
+#define EXPORTAR __declspec(dllexport)
+
 static HANDLE chamado;
 static HANDLE fioDoEvento;
 
@@ -46,7 +48,7 @@ static ISC_STATUS Falhar(ISC_STATUS* estado)
     return estado[1];
 }
 
-ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* estado, short comprimento, const ISC_SCHAR* base,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* estado, short comprimento, const ISC_SCHAR* base,
                                           isc_db_handle* ligacao, short comprimentoBloco, const ISC_SCHAR* bloco)
 {
     static int primeira = 1;
@@ -58,7 +60,7 @@ ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* estado, short comprimento,
     return Falhar(estado);
 }
 
-ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* texto, unsigned int tamanho, const ISC_STATUS** posicao)
+EXPORTAR ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* texto, unsigned int tamanho, const ISC_STATUS** posicao)
 {
     static const char mensagem[] = "unavailable database";
     if ((*posicao)[0] != isc_arg_gds || tamanho < sizeof mensagem)
@@ -68,98 +70,98 @@ ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* texto, unsigned int tamanho, const I
     return sizeof mensagem - 1;
 }
 
-ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* estado)
+EXPORTAR ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* estado)
 {
     (void)estado;
     return -904;
 }
 
 /* What the program resolves besides, never reached past a failed attachment. */
-ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* e, isc_db_handle* a)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* e, isc_db_handle* a)
 {
     (void)a;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_database_info(ISC_STATUS* e, isc_db_handle* a, short b, const ISC_SCHAR* c, short d,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_database_info(ISC_STATUS* e, isc_db_handle* a, short b, const ISC_SCHAR* c, short d,
                                         ISC_SCHAR* f)
 {
     (void)a, (void)b, (void)c, (void)d, (void)f;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_start_multiple(ISC_STATUS* e, isc_tr_handle* a, short b, void* c)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_start_multiple(ISC_STATUS* e, isc_tr_handle* a, short b, void* c)
 {
     (void)a, (void)b, (void)c;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* e, isc_tr_handle* a)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* e, isc_tr_handle* a)
 {
     (void)a;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* e, isc_tr_handle* a)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* e, isc_tr_handle* a)
 {
     (void)a;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_execute_immediate(ISC_STATUS* e, isc_db_handle* a, isc_tr_handle* b, unsigned short c,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_execute_immediate(ISC_STATUS* e, isc_db_handle* a, isc_tr_handle* b, unsigned short c,
                                                  const ISC_SCHAR* d, unsigned short f, const XSQLDA* g)
 {
     (void)a, (void)b, (void)c, (void)d, (void)f, (void)g;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_allocate_statement(ISC_STATUS* e, isc_db_handle* a, isc_stmt_handle* b)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_allocate_statement(ISC_STATUS* e, isc_db_handle* a, isc_stmt_handle* b)
 {
     (void)a, (void)b;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_prepare(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_prepare(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
                                        const ISC_SCHAR* d, unsigned short f, XSQLDA* g)
 {
     (void)a, (void)b, (void)c, (void)d, (void)f, (void)g;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_describe(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b, XSQLDA* c)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_describe(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b, XSQLDA* c)
 {
     (void)a, (void)b, (void)c;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_execute(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_execute(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
                                        const XSQLDA* d)
 {
     (void)a, (void)b, (void)c, (void)d;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_execute2(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_execute2(ISC_STATUS* e, isc_tr_handle* a, isc_stmt_handle* b, unsigned short c,
                                         const XSQLDA* d, const XSQLDA* f)
 {
     (void)a, (void)b, (void)c, (void)d, (void)f;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_exec_immed2(ISC_STATUS* e, isc_db_handle* a, isc_tr_handle* b, unsigned short c,
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_exec_immed2(ISC_STATUS* e, isc_db_handle* a, isc_tr_handle* b, unsigned short c,
                                            const ISC_SCHAR* d, unsigned short f, const XSQLDA* g, const XSQLDA* h)
 {
     (void)a, (void)b, (void)c, (void)d, (void)f, (void)g, (void)h;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_fetch(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b, const XSQLDA* c)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_fetch(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b, const XSQLDA* c)
 {
     (void)a, (void)b, (void)c;
     return Falhar(e);
 }
 
-ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b)
+EXPORTAR ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* e, isc_stmt_handle* a, unsigned short b)
 {
     (void)a, (void)b;
     return Falhar(e);
