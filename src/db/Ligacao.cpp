@@ -1,5 +1,6 @@
 #include "Ligacao.h"
 
+#include "AlcancarServidor.h"
 #include "BlocoParametros.h"
 #include "ChamadasCliente.h"
 #include "ClienteFirebird.h"
@@ -66,6 +67,9 @@ void Ligacao::Abrir()
         MarcarNomeFicheiroUtf8(bloco);
     if (baseDados.size() > std::numeric_limits<short>::max())
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
+
+    if (parametros_.protocolo == Protocolo::cpTCP_IP && parametros_.tempoLimiteSegundos > 0)
+        ExigirServidorAlcancavel(TextoBaseDados(), parametros_.tempoLimiteSegundos);
 
     EstadoCliente estado;
     isc_db_handle handle = 0;

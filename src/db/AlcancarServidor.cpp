@@ -1,0 +1,34 @@
+#include "AlcancarServidor.h"
+
+#include "ChamadasCliente.h"
+#include "ErroBD.h"
+#include "ServidorRemoto.h"
+#include "SondaTcp.h"
+
+#include <exception>
+
+void ExigirServidorAlcancavel(const QString& baseDados, int segundos)
+{
+    const std::optional<ServidorRemoto> servidor = ServidorRemotoDe(baseDados);
+    if (!servidor)
+        return;
+    AlcanceTcp alcance = AlcanceTcp::Alcancado;
+    std::exception_ptr falha;
+    ChamarCliente([&] {
+        try {
+            alcance = SondarPortaTcp(servidor->maquina.toLocal8Bit().toStdString(),
+                                     servidor->servico.toLocal8Bit().toStdString(), std::chrono::seconds(segundos));
+        } catch (...) {
+            falha = std::current_exception();
+        }
+    });
+    if (falha)
+        std::rethrow_exception(falha);
+    if (alcance == AlcanceTcp::SemResposta)
+        // The client's own words, SQLCODE and SQLSTATE for a server it
+        // cannot reach.
+        throw ErroBD(QStringLiteral("Unable to complete network request to host \"%1\".\r\n"
+                                    "Failed to establish a connection.")
+                         .arg(servidor->maquina),
+                     -902, QStringLiteral("08006"));
+}
