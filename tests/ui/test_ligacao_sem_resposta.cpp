@@ -2,10 +2,10 @@
 #include "CaixasQt.h"
 #include "DefinicoesFerramenta.h"
 #include "DefinicoesTeste.h"
-#include "EscutaLocal.h"
 #include "Ligacao.h"
 #include "NomeCliente.h"
 #include "NomesCliente.h"
+#include "PortaLocal.h"
 #include "TfrmMain.h"
 #include "TituloAplicacao.h"
 
@@ -15,27 +15,35 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
-// A server on 127.0.0.1 that never answers: the kernel completes the
-// connection into a queue that nothing accepts, so the client's first
-// packet gets no reply. (A SYN dropped by a firewall leaves connect() itself
-// waiting, which the client's limit does not cover: the system's own limit
-// on connecting does, about 21 s on Windows and 2 min on Linux.)
-class ServidorMudo {
-public:
-    QString Servidor() const { return QStringLiteral("127.0.0.1/%1").arg(escuta_.Porta()); }
-
-private:
-    EscutaLocal escuta_;
+// Servers on 127.0.0.1 that never answer. One completes the connection into
+// a queue that nothing accepts, so the client's first packet gets no reply
+// (the client's own limit ends the wait); the other drops the SYNs, as a
+// firewall or a host that is down does, which leaves the system's connect
+// waiting for minutes unless the tool gives up at its limit.
+struct CasoServidor {
+    const char* nome;
+    PortaLocal::Comportamento comportamento;
+    const char* texto; // the box's, when it is the tool's; nullptr: the client's own
 };
+
+void PrintTo(const CasoServidor& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class LigacaoSemResposta : public ::testing::TestWithParam<CasoServidor> {};
 
 constexpr int kTempoLimite = 2;
 
 // The window opens connecting to the one listed database, on a server that
 // never answers: the attempt fails within the tool's time limit, and the
 // window's event loop keeps turning all the while.
-TEST(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
+TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
 {
     DefinirTituloAplicacao(QStringLiteral("Tarvo"));
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
@@ -46,13 +54,13 @@ TEST(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     ini.close();
     DefinirFicheiroDefinicoesFerramenta(ini.fileName());
 
-    ServidorMudo mudo;
+    const PortaLocal mudo(GetParam().comportamento);
     DefinicoesTeste definicoes;
     definicoes.EscreverUtilizador(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
                                                  "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
                                                  "\"Caminho\"=\"/bases/empresa.fdb\"\r\n\"FBU\"=\"SYSDBA\"\r\n"
                                                  "\"Servidor\"=\"%1\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-                                      .arg(mudo.Servidor())
+                                      .arg(QStringLiteral("127.0.0.1/%1").arg(mudo.Porta()))
                                       .toUtf8());
 
     CaixasQt caixasQt;
@@ -77,6 +85,9 @@ TEST(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     DefinirFicheiroDefinicoesFerramenta(QString());
     ASSERT_EQ(respondedor.vistas().size(), 1u);
     EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Tarvo - Aviso")) << respondedor.vistas()[0].texto.toStdString();
+    if (GetParam().texto) {
+        EXPECT_EQ(respondedor.vistas()[0].texto, QString::fromUtf8(GetParam().texto));
+    }
     EXPECT_FALSE(janela.Conexao().Aberta());
     // Not refused at once: it waited for the limit, and no longer.
     EXPECT_GE(msAteACaixa, (kTempoLimite - 1) * 1000);
@@ -84,5 +95,12 @@ TEST(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     // A turn every 10 ms when idle; a loaded machine gives fewer.
     EXPECT_GE(voltasAteACaixa, 20) << msAteACaixa << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(Servidores, LigacaoSemResposta,
+                         ::testing::Values(CasoServidor{"NaoResponde", PortaLocal::Comportamento::Aceita, nullptr},
+                                           CasoServidor{"IgnoraSyn", PortaLocal::Comportamento::IgnoraSyn,
+                                                        "Unable to complete network request to host \"127.0.0.1\".\r\n"
+                                                        "Failed to establish a connection."}),
+                         [](const ::testing::TestParamInfo<CasoServidor>& info) { return std::string(info.param.nome); });
 
 } // namespace

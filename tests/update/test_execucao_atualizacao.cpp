@@ -2,8 +2,10 @@
 #include "Gravadores.h"
 #include "Interrupcao.h"
 #include "MontagemScripts.h"
+#include "PortaLocal.h"
 #include "VistaTeste.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -96,6 +98,51 @@ TEST(ExecucaoAtualizacao, TodasAsBasesComASegundaInacessivelAcabamNoAviso)
     EXPECT_EQ(e.Conjuntos(0), 1);
     EXPECT_EQ(e.Conjuntos(2), 1);
     EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+// A server that drops the SYNs fails its database at the tool's limit, as a
+// server that refuses does at once: the same log and box.
+TEST(ExecucaoAtualizacao, ServidorQueNaoRespondeAoSynFalhaNoTempoLimiteComoUmQueRecusa)
+{
+    constexpr int kTempoLimite = 2;
+    struct Resultado {
+        QStringList linhas;
+        std::vector<GravadorCaixas::Caixa> caixas;
+        qint64 ms = 0;
+    };
+    const auto executar = [](PortaLocal::Comportamento comportamento) {
+        const PortaLocal porta(comportamento);
+        Execucao e({VariantePayroll{}});
+        ParametrosLigacao& p = e.IBConn.Parametros();
+        p.protocolo = Protocolo::cpTCP_IP;
+        p.servidor = QStringLiteral("127.0.0.1/%1").arg(porta.Porta());
+        p.tempoLimiteSegundos = kTempoLimite;
+        QElapsedTimer relogio;
+        relogio.start();
+        e.Executar();
+        EXPECT_FALSE(e.IBConn.Aberta());
+        EXPECT_EQ(e.Conjuntos(0), 0);
+        return Resultado{e.g.linhas.linhas, e.g.caixas.caixas, relogio.elapsed()};
+    };
+
+    const Resultado recusa = executar(PortaLocal::Comportamento::Recusa);
+    const Resultado semResposta = executar(PortaLocal::Comportamento::IgnoraSyn);
+
+    ASSERT_EQ(semResposta.linhas.size(), 2);
+    EXPECT_TRUE(semResposta.linhas[0].startsWith(QString::fromUtf8("Erro ao ligar à Base de Dados [")))
+        << semResposta.linhas[0].toStdString();
+    EXPECT_EQ(semResposta.linhas[1], QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    ASSERT_EQ(semResposta.caixas.size(), 1u);
+    EXPECT_EQ(semResposta.caixas[0].tipo, 'E');
+    EXPECT_EQ(semResposta.caixas[0].mensagem, semResposta.linhas[1]);
+    // The paths differ (each run has a database of its own): the rest not.
+    ASSERT_EQ(recusa.linhas.size(), 2);
+    EXPECT_EQ(recusa.linhas[1], semResposta.linhas[1]);
+    ASSERT_EQ(recusa.caixas.size(), 1u);
+    EXPECT_EQ(recusa.caixas[0].tipo, semResposta.caixas[0].tipo);
+    EXPECT_EQ(recusa.caixas[0].mensagem, semResposta.caixas[0].mensagem);
+    EXPECT_GE(semResposta.ms, kTempoLimite * 1000 - 10);
+    EXPECT_LE(semResposta.ms, (kTempoLimite + 10) * 1000);
 }
 
 TEST(ExecucaoAtualizacao, UmaBaseQueJaTemOConjuntoContaComoFalhada)

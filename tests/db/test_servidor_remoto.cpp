@@ -1,0 +1,94 @@
+#include "ErroBD.h"
+#include "Ligacao.h"
+#include "NomeCliente.h"
+#include "NomesCliente.h"
+#include "PortaLocal.h"
+#include "ServidorRemoto.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+TEST(ServidorRemoto, LidoDaLigacaoComoOClienteOLe)
+{
+    const std::pair<QString, std::optional<ServidorRemoto>> casos[] = {
+        {QStringLiteral("srv:C:\\Dados\\Emp1.fdb"), ServidorRemoto{QStringLiteral("srv"), QStringLiteral("gds_db")}},
+        {QStringLiteral("srv/3051:/bases/emp1.fdb"), ServidorRemoto{QStringLiteral("srv"), QStringLiteral("3051")}},
+        {QStringLiteral("10.0.0.7/fb_3:emp1"), ServidorRemoto{QStringLiteral("10.0.0.7"), QStringLiteral("fb_3")}},
+        {QStringLiteral("srv/:/bases/emp1.fdb"), ServidorRemoto{QStringLiteral("srv"), QStringLiteral("gds_db")}},
+        {QStringLiteral("[fe80::1]:/bases/emp1.fdb"), ServidorRemoto{QStringLiteral("fe80::1"), QStringLiteral("gds_db")}},
+        {QStringLiteral("[::1]/3051:C:\\x.fdb"), ServidorRemoto{QStringLiteral("::1"), QStringLiteral("3051")}},
+        // Local to the client: no server, no path, an unclosed bracket, a URL.
+        {QStringLiteral(":/bases/emp1.fdb"), std::nullopt},
+        {QStringLiteral("/bases/emp1.fdb"), std::nullopt},
+        {QStringLiteral("srv:"), std::nullopt},
+        {QStringLiteral("[::1:/bases/emp1.fdb"), std::nullopt},
+        {QStringLiteral("/3051:/bases/emp1.fdb"), std::nullopt},
+        {QStringLiteral("inet://srv/bases/emp1.fdb"), std::nullopt},
+    };
+    for (const auto& [baseDados, esperado] : casos) {
+        const std::optional<ServidorRemoto> servidor = ServidorRemotoDe(baseDados);
+        EXPECT_EQ(servidor.has_value(), esperado.has_value()) << baseDados.toStdString();
+        if (servidor && esperado) {
+            EXPECT_EQ(*servidor, *esperado) << baseDados.toStdString() << " -> " << servidor->maquina.toStdString()
+                                            << " / " << servidor->servico.toStdString();
+        }
+    }
+}
+
+namespace {
+
+constexpr int kTempoLimite = 2;
+
+struct Tentativa {
+    std::optional<ErroBD> erro;
+    qint64 ms = 0;
+};
+
+// Attaches over TCP/IP to a port of 127.0.0.1, with the tool's limit.
+Tentativa AbrirNaPorta(const PortaLocal& porta)
+{
+    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    Ligacao ligacao;
+    ParametrosLigacao& p = ligacao.Parametros();
+    p.utilizador = QStringLiteral("SYSDBA");
+    p.password = QByteArrayLiteral("masterkey");
+    p.protocolo = Protocolo::cpTCP_IP;
+    p.servidor = QStringLiteral("127.0.0.1/%1").arg(porta.Porta());
+    p.tempoLimiteSegundos = kTempoLimite;
+    ligacao.DefinirPath(QStringLiteral("/bases/empresa.fdb"));
+    Tentativa tentativa;
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        ligacao.Abrir();
+    } catch (const ErroBD& erro) {
+        tentativa.erro = erro;
+    }
+    tentativa.ms = relogio.elapsed();
+    EXPECT_FALSE(ligacao.Aberta());
+    return tentativa;
+}
+
+} // namespace
+
+// SYNs that get no answer leave the system's connect waiting for minutes;
+// the attempt fails at the tool's limit instead, with the very error the
+// client gives for a server that refuses.
+TEST(ServidorRemoto, QueNaoRespondeAoSynFalhaNoTempoLimiteComOErroDoCliente)
+{
+    const Tentativa recusada = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::Recusa));
+    const Tentativa semResposta = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::IgnoraSyn));
+
+    ASSERT_TRUE(recusada.erro.has_value());
+    ASSERT_TRUE(semResposta.erro.has_value());
+    EXPECT_EQ(semResposta.erro->mensagem(), recusada.erro->mensagem());
+    EXPECT_EQ(semResposta.erro->mensagem(), QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\r\n"
+                                                           "Failed to establish a connection."));
+    EXPECT_EQ(semResposta.erro->sqlcode(), recusada.erro->sqlcode());
+    EXPECT_EQ(semResposta.erro->sqlstate(), recusada.erro->sqlstate());
+    EXPECT_GE(semResposta.ms, kTempoLimite * 1000 - 10);
+    EXPECT_LE(semResposta.ms, (kTempoLimite + 10) * 1000);
+}
