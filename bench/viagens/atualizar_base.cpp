@@ -1,10 +1,12 @@
 // One database's update as "Aplicar" runs it, from connecting to closing, as
 // a whole process:
 //   atualizar_base <database> [<server>]
-// With a server ("host/port"), over TCP/IP as SYSDBA with FB_TESTE_PASSWORD;
+// With a server ("host/port"), over TCP/IP as SYSDBA with FB_TESTE_PASSWORD
+// and the tool's TempoLimite;
 // without, embedded. Exit status 0 only when the database was updated.
 #include "AtualizacaoMontada.h"
 #include "Conjunto.h"
+#include "Definicoes.h"
 
 #include <cstdio>
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
         parametros.servidor = QString::fromLocal8Bit(argv[2]);
         parametros.protocolo = Protocolo::cpTCP_IP;
         parametros.password = qgetenv("FB_TESTE_PASSWORD");
+        parametros.tempoLimiteSegundos = TempoLimiteLigacao();
     }
     VistaUma vista(QString::fromLocal8Bit(argv[1]));
     ExecutarAtualizacao(vista, montada.componentes);
