@@ -35,7 +35,8 @@ public:
     // connection the server dropped while it sat idle is open but not alive.
     bool Viva();
     // Attaches with the current settings; on failure raises ErroBD (or Erro
-    // when the client can't be loaded) and stays closed.
+    // when the client can't be loaded) and stays closed. Over TCP/IP with a
+    // time limit it first reaches the server's port within that limit.
     void Abrir();
     // Rolls back a transaction still open, then detaches; closed: nothing.
     // Ends closed also when that fails, and then raises the failure.
