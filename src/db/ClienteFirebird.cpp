@@ -43,6 +43,7 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "isc_database_info", cliente->isc_database_info);
     Resolver(b, "isc_start_multiple", cliente->isc_start_multiple);
     Resolver(b, "isc_commit_transaction", cliente->isc_commit_transaction);
+    Resolver(b, "isc_commit_retaining", cliente->isc_commit_retaining);
     Resolver(b, "isc_rollback_transaction", cliente->isc_rollback_transaction);
     Resolver(b, "isc_dsql_execute_immediate", cliente->isc_dsql_execute_immediate);
     Resolver(b, "isc_dsql_allocate_statement", cliente->isc_dsql_allocate_statement);

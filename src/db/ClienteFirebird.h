@@ -14,6 +14,7 @@ struct ClienteFirebird {
     decltype(&::isc_database_info) isc_database_info = nullptr;
     decltype(&::isc_start_multiple) isc_start_multiple = nullptr;
     decltype(&::isc_commit_transaction) isc_commit_transaction = nullptr;
+    decltype(&::isc_commit_retaining) isc_commit_retaining = nullptr;
     decltype(&::isc_rollback_transaction) isc_rollback_transaction = nullptr;
     decltype(&::isc_dsql_execute_immediate) isc_dsql_execute_immediate = nullptr;
     decltype(&::isc_dsql_allocate_statement) isc_dsql_allocate_statement = nullptr;

@@ -81,6 +81,17 @@ void Transacao::Confirmar()
     Esquecer();
 }
 
+void Transacao::ConfirmarRetendo()
+{
+    if (!Ativa())
+        return;
+    ClienteFirebird& cliente = ligacao_.Cliente();
+    EstadoCliente estado;
+    ChamarCliente([&] { cliente.isc_commit_retaining(estado.vetor, &handle_); });
+    estado.Verificar(cliente);
+    trabalhoPorConfirmar_ = false;
+}
+
 void Transacao::Reverter()
 {
     if (!Ativa()) {

@@ -28,6 +28,10 @@ public:
     void Iniciar();
     void IniciarSeInativa(); // implicit start, as a statement or query needs it
     void Confirmar();        // commit, not retaining; inactive: nothing
+    // Commit retaining: the work is durable and visible to others, and the
+    // transaction goes on with its context, its reservations included; no
+    // work is left to commit. Inactive: nothing.
+    void ConfirmarRetendo();
     void Reverter();         // roll back, not retaining; inactive: nothing
 
     // No parameters, no result set; starts the transaction when inactive.

@@ -28,8 +28,10 @@ public:
     // Sends what is pending one statement per call, and empties, also
     // when one fails.
     void ExecutarUmAUm();
-    // Whether anything sent has run.
+    // Whether anything sent has run since the last Confirmado.
     bool Executou() const { return executou_; }
+    // What ran is committed.
+    void Confirmado() { executou_ = false; }
 
 private:
     void ExecutarUmAUm(QStringList instrucoes);

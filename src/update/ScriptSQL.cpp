@@ -5,7 +5,21 @@
 #include "LoteInstrucoes.h"
 #include "Transacao.h"
 
+#include <QRegularExpression>
 #include <exception>
+
+namespace {
+
+// A COMMIT [WORK] statement, past the comments and blanks around it.
+bool Confirmacao(const QString& instrucao)
+{
+    static const QRegularExpression commit(
+        QStringLiteral("\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*COMMIT(?:\\s+WORK)?\\s*\\z"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return commit.match(instrucao).hasMatch();
+}
+
+} // namespace
 
 ScriptSQL::ScriptSQL(Transacao& transacao) : transacao_(transacao) {}
 
@@ -32,6 +46,11 @@ void ScriptSQL::Execute()
             if (!saltar && !Aparar(texto).isEmpty()) {
                 if (EmBlocos && LoteInstrucoes::Agrupavel(texto)) {
                     lote.Acrescentar(texto);
+                } else if (Confirmacao(texto)) {
+                    lote.Executar();
+                    transacao_.ConfirmarRetendo();
+                    executou = false;
+                    lote.Confirmado();
                 } else {
                     lote.Executar();
                     transacao_.ExecutarImediato(texto);
@@ -55,7 +74,7 @@ void ScriptSQL::Execute()
         erro = std::current_exception();
     }
     // Whatever ran since the last COMMIT statement is the caller's to
-    // commit or roll back.
+    // commit or roll back, and so is the transaction itself.
     if ((executou || lote.Executou()) && transacao_.Ativa())
         transacao_.MarcarTrabalhoPorConfirmar();
     if (AfterExecute)

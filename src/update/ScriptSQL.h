@@ -12,7 +12,10 @@ class Transacao;
 // executed in order in its transaction. Each statement passes the statement
 // hook before anything of its stretch reaches the server; the INSERT, UPDATE
 // and DELETE statements between two others then go together, in blocks
-// (LoteInstrucoes), and every other statement, a COMMIT for one, on its own.
+// (LoteInstrucoes), and every other statement on its own. A COMMIT commits
+// retaining: what the transaction reserved stays reserved, with no moment
+// between two stretches in which another transaction could take it; the
+// caller ends the transaction.
 class ScriptSQL {
 public:
     using GanchoInstrucao = std::function<void(ScriptSQL& Sender, QString& Statement, bool& SkipIt)>;

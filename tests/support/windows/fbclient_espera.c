@@ -102,6 +102,12 @@ EXPORTAR ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* e, isc_tr_hand
     return Falhar(e);
 }
 
+EXPORTAR ISC_STATUS ISC_EXPORT isc_commit_retaining(ISC_STATUS* e, isc_tr_handle* a)
+{
+    (void)a;
+    return Falhar(e);
+}
+
 EXPORTAR ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* e, isc_tr_handle* a)
 {
     (void)a;
