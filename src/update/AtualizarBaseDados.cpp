@@ -148,14 +148,16 @@ bool EstruturaSuportada(Ligacao& ligacao)
 // Redefines v_irs2_do_sel in a transaction of its own, committed before
 // the set is written: only the commit answers whether another attachment
 // holds the procedure, and when it does nothing has changed. False, with
-// the reason in the run log, when it could not.
-bool RedefinirProcedimento(Ligacao& ligacao)
+// the reason in the run log and the insert's failure in the error box, when
+// it could not.
+bool RedefinirProcedimento(Ligacao& ligacao, const ScriptSQL& script)
 {
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
     Transacao propria(ligacao, opcoes);
     ScriptSQL scptV_IRS2_DO_SEL(propria);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    scptV_IRS2_DO_SEL.EntreInstrucoes = script.EntreInstrucoes;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
             EscreverLog(ligacao.Path()
@@ -164,8 +166,7 @@ bool RedefinirProcedimento(Ligacao& ligacao)
                                                 "aplique de novo.\r\n")
                             + LinhasLigacoes(ligacao),
                         tmLog);
-        else
-            EscreverErroInsercao(erro);
+        EscreverErroInsercao(erro);
     });
 }
 
@@ -194,6 +195,15 @@ bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, S
     });
 }
 
+// What differs in a set that is left alone, on one line with the way to
+// reinstall it, which is the console's explicit choice.
+QString LinhaDiferencas(const QStringList& diferencas)
+{
+    QString texto = EnumerarPartes(diferencas);
+    texto[0] = texto[0].toUpper();
+    return texto + QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.");
+}
+
 // The script's statements after its first COMMIT: the legacy section.
 QStringList SeccaoDoLegado(const QStringList& linhas)
 {
@@ -201,19 +211,15 @@ QStringList SeccaoDoLegado(const QStringList& linhas)
     return commit < 0 ? QStringList() : linhas.mid(commit + 1);
 }
 
-// Completes an installation that stopped half-way: only what is missing,
-// the legacy section screened and committed as in the script.
+// Completes the installation that this program left half-way: the legacy
+// section, screened and committed as in the script.
 bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, const EstadoInstalacao& estado,
                          const QString& idTabela)
 {
-    EscreverLog(QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: faltam %2. A completar.")
-                    .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e "))),
+    EscreverLog(QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
+                    .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
                 tmLog);
     Transacao& T = ligacao.TransacaoPadrao();
-    if (estado.procedimentoEmFalta && !RedefinirProcedimento(ligacao))
-        return false;
-    if (!estado.legadoEmFalta)
-        return true;
     ScriptSQL legado(T);
     legado.OnStatement = script.OnStatement;
     legado.EntreInstrucoes = script.EntreInstrucoes;
@@ -245,13 +251,17 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
                         tmErro);
             return false;
         }
-        if (!ConflitoDeBloqueio(erro))
-            throw;
-        EscreverLog(ligacao.Path()
-                        + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de IRS "
-                                            "estão reservadas por outra ligação); nada foi alterado.\r\n")
-                        + LinhasLigacoes(ligacao),
-                    tmLog);
+        if (ConflitoDeBloqueio(erro)) {
+            EscreverLog(ligacao.Path()
+                            + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
+                                                "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
+                            + LinhasLigacoes(ligacao),
+                        tmLog);
+            return false;
+        }
+        // V_IRS2 is there but a table the script writes is not: the
+        // statement that needs it fails, before anything is written.
+        EscreverErroInsercao(erro);
         return false;
     }
 
@@ -265,8 +275,15 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
         if (!sobrepor) {
             const EstadoInstalacao estado =
                 LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
-            return estado.situacao == SituacaoConjunto::Incompleto
-                && CompletarInstalacao(ligacao, qryGeral, script, estado, idTabela);
+            if (estado.situacao == SituacaoConjunto::Incompleto)
+                return CompletarInstalacao(ligacao, qryGeral, script, estado, idTabela);
+            // Anything else is left exactly as it is: a later version's
+            // procedure, a corrected row or another tool's half-way state
+            // are someone's work, and replacing them is asked for, not
+            // guessed.
+            if (const QStringList diferencas = DescreverDiferencas(estado, idTabela); !diferencas.isEmpty())
+                EscreverLog(LinhaDiferencas(diferencas), tmLog);
+            return false;
         }
         try {
             T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
@@ -283,7 +300,7 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
     }
 
     EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
-    if (!RedefinirProcedimento(ligacao))
+    if (!RedefinirProcedimento(ligacao, script))
         return false;
     const SemConclusao semConclusao(script);
     return InstalarEConfirmar(script, T, qryGeral, script, idTabela);

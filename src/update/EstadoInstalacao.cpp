@@ -134,11 +134,33 @@ QList<QList<ValorTransportado>> LinhasDaBase(Consulta& qryGeral, const QString& 
     return linhas;
 }
 
-bool Iguais(Consulta& qryGeral, const QList<QList<ValorTransportado>>& transportadas, const QString& sql)
+// The database's rows and the carried ones, each as Chaves gives them.
+struct Comparacao {
+    QStringList base;
+    QStringList transportadas;
+};
+
+Comparacao Comparar(Consulta& qryGeral, const QList<QList<ValorTransportado>>& transportadas, const QString& sql)
 {
     if (transportadas.isEmpty())
         throw Erro(QStringLiteral("O script não tem as linhas a comparar: %1").arg(sql));
-    return Chaves(LinhasDaBase(qryGeral, sql, transportadas.first())) == Chaves(transportadas);
+    return {Chaves(LinhasDaBase(qryGeral, sql, transportadas.first())), Chaves(transportadas)};
+}
+
+bool Iguais(Consulta& qryGeral, const QList<QList<ValorTransportado>>& transportadas, const QString& sql)
+{
+    const Comparacao c = Comparar(qryGeral, transportadas, sql);
+    return c.base == c.transportadas;
+}
+
+SituacaoLegado Legado(const Comparacao& c)
+{
+    if (c.base == c.transportadas)
+        return SituacaoLegado::Iguais;
+    for (const QString& chave : c.transportadas)
+        if (c.base.contains(chave))
+            return SituacaoLegado::Diferentes;
+    return SituacaoLegado::Ausentes;
 }
 
 // The stored source is the text after AS, as the server keeps it.
@@ -163,18 +185,13 @@ EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela
         if (qryGeral.Inteiro(0) == 0)
             return estado;
     }
-    const bool conjuntoTransportado =
-        Iguais(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS2")),
-               QStringLiteral("SELECT * FROM V_IRS2") + condicao)
-        && Iguais(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS2_EX")),
-                  QStringLiteral("SELECT * FROM V_IRS2_EX") + condicao);
-    if (!conjuntoTransportado) {
-        estado.situacao = SituacaoConjunto::Diferente;
-        return estado;
-    }
-
-    estado.legadoEmFalta = !Iguais(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS")),
-                                   QStringLiteral("SELECT * FROM V_IRS WHERE AA_CIVIL_IRS = ") + idTabela.left(4));
+    estado.conjuntoDifere =
+        !Iguais(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS2")),
+                QStringLiteral("SELECT * FROM V_IRS2") + condicao)
+        || !Iguais(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS2_EX")),
+                   QStringLiteral("SELECT * FROM V_IRS2_EX") + condicao);
+    estado.legado = Legado(Comparar(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS")),
+                                    QStringLiteral("SELECT * FROM V_IRS WHERE AA_CIVIL_IRS = ") + idTabela.left(4)));
     {
         // The source as the connection's character set gives it back: the
         // bytes the carried text went to the server as.
@@ -183,22 +200,51 @@ EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela
         const FecharAoSair fechar(qryGeral);
         qryGeral.Abrir();
         const QByteArray fonte = qryGeral.Bytes(0);
-        estado.procedimentoEmFalta =
+        estado.procedimentoDifere =
             !qryGeral.TemLinha() || ParaWindows1252(Aparar(DeWindows1252(fonte))) != CorpoProcedimento(textoProcedimento);
     }
-    estado.situacao = (estado.legadoEmFalta || estado.procedimentoEmFalta) ? SituacaoConjunto::Incompleto
-                                                                           : SituacaoConjunto::Completo;
+    if (!estado.conjuntoDifere && !estado.procedimentoDifere && estado.legado == SituacaoLegado::Iguais)
+        estado.situacao = SituacaoConjunto::Completo;
+    else if (!estado.conjuntoDifere && !estado.procedimentoDifere && estado.legado == SituacaoLegado::Ausentes)
+        estado.situacao = SituacaoConjunto::Incompleto;
+    else
+        estado.situacao = SituacaoConjunto::Diferente;
     return estado;
 }
 
 QStringList DescreverEmFalta(const EstadoInstalacao& estado, const QString& idTabela)
 {
-    QStringList emFalta;
-    if (estado.legadoEmFalta)
-        emFalta << QStringLiteral("as linhas de IRS de %1").arg(idTabela.left(4));
-    if (estado.procedimentoEmFalta)
-        emFalta << QStringLiteral("o procedimento V_IRS2_DO_SEL");
-    return emFalta;
+    if (estado.situacao != SituacaoConjunto::Incompleto)
+        return {};
+    return {QStringLiteral("as linhas de IRS de %1").arg(idTabela.left(4))};
+}
+
+QString EnumerarPartes(const QStringList& partes)
+{
+    if (partes.size() < 2)
+        return partes.join(QString());
+    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + partes.last();
+}
+
+QString Faltam(const QStringList& emFalta)
+{
+    const bool singular = emFalta.size() == 1 && !emFalta.first().startsWith(QStringLiteral("as "))
+        && !emFalta.first().startsWith(QStringLiteral("os "));
+    return (singular ? QStringLiteral("falta ") : QStringLiteral("faltam ")) + EnumerarPartes(emFalta);
+}
+
+QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& idTabela)
+{
+    QStringList diferencas;
+    if (estado.situacao == SituacaoConjunto::Ausente)
+        return diferencas;
+    if (estado.conjuntoDifere)
+        diferencas << QString::fromUtf8("as linhas da Tabela de IRS %1 diferem das que esta versão instala").arg(idTabela);
+    if (estado.legado != SituacaoLegado::Iguais)
+        diferencas << QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão instala").arg(idTabela.left(4));
+    if (estado.procedimentoDifere)
+        diferencas << QString::fromUtf8("o procedimento V_IRS2_DO_SEL difere do que esta versão instala");
+    return diferencas;
 }
 
 QString DescreverEstado(const EstadoInstalacao& estado, const QString& idTabela)
@@ -214,8 +260,8 @@ QString DescreverEstado(const EstadoInstalacao& estado, const QString& idTabela)
     case SituacaoConjunto::Incompleto:
         break;
     }
-    return QString::fromUtf8("A Base de Dados tem a Tabela de IRS %1 gravada, mas faltam %2.")
-        .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e ")));
+    return QString::fromUtf8("A Base de Dados tem a Tabela de IRS %1 gravada, mas %2.")
+        .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela)));
 }
 
 QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral)

@@ -14,14 +14,31 @@ class Consulta;
 enum class SituacaoConjunto {
     Ausente,    // no V_IRS2 row with that identifier
     Completo,   // the carried rows, the carried legacy rows and procedure
-    Incompleto, // the carried rows, but the legacy rows or the procedure differ
-    Diferente,  // a set with that identifier whose rows are not the carried ones
+    // What this program leaves when it stops after the set's COMMIT: the
+    // carried rows and procedure, and none of the carried legacy rows (their
+    // section is one commit). The legacy section alone completes it.
+    Incompleto,
+    // Any other state with the set present: someone else's work, or another
+    // tool's, and never rewritten without being asked.
+    Diferente,
+};
+
+// The year's legacy rows of V_IRS against the carried ones.
+enum class SituacaoLegado {
+    Iguais,     // the same rows
+    Ausentes,   // not one of the carried rows
+    Diferentes, // some of them, or others besides
 };
 
 struct EstadoInstalacao {
     SituacaoConjunto situacao = SituacaoConjunto::Ausente;
-    bool legadoEmFalta = false;        // the year's V_IRS rows are not the carried ones
-    bool procedimentoEmFalta = false;  // v_irs2_do_sel's source is not the carried one
+    // With the set present, each part against what this version installs.
+    bool conjuntoDifere = false; // the set's V_IRS2 and V_IRS2_EX rows
+    SituacaoLegado legado = SituacaoLegado::Iguais;
+    bool procedimentoDifere = false; // v_irs2_do_sel's source
+
+    // As the carried installation leaves a database.
+    static EstadoInstalacao Instalada() { return {SituacaoConjunto::Completo, false, SituacaoLegado::Iguais, false}; }
 };
 
 // Compares the database with the carried script (its lines, as the runner
@@ -32,10 +49,21 @@ struct EstadoInstalacao {
 EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela, const QStringList& linhasScript,
                                      const QString& textoProcedimento);
 
-// The parts of the carried installation that the database lacks, in words
-// for the run log ("as linhas de IRS de 2026", "o procedimento
-// V_IRS2_DO_SEL"); empty when nothing is missing.
+// What an incomplete installation lacks, in words for the run log ("as
+// linhas de IRS de 2026"); empty for every other state.
 QStringList DescreverEmFalta(const EstadoInstalacao& estado, const QString& idTabela);
+
+// "falta o procedimento V_IRS2_DO_SEL", "faltam as linhas de IRS de 2026",
+// "faltam … e …": the verb agrees with what is missing.
+QString Faltam(const QStringList& emFalta);
+
+// Each part of a set present that differs from what this version installs,
+// as a clause ("o procedimento V_IRS2_DO_SEL difere do que esta versão
+// instala"); empty when none does.
+QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& idTabela);
+
+// "a, b e c".
+QString EnumerarPartes(const QStringList& partes);
 
 // One line of what the database holds of the carried installation, for the
 // run log after a failure.

@@ -1,4 +1,5 @@
 #include "AtualizarBaseDados.h"
+#include "EstadoInstalacao.h"
 #include "ErroBD.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
@@ -37,6 +38,22 @@ struct Atualizacao {
     MontagemScripts m;
     Consulta qryGeral{m.IBConn, m.IBConn.TransacaoPadrao()};
 };
+
+// The line after "já existe." for a set that is left alone.
+QString LinhaDiferencas(const QString& diferencas)
+{
+    return diferencas + QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.");
+}
+
+const QString kConjuntoDifere = QString::fromUtf8("as linhas da Tabela de IRS 2026011 diferem das que esta versão instala");
+const QString kLegadoDifere = QString::fromUtf8("as linhas de IRS de 2026 diferem das que esta versão instala");
+const QString kProcedimentoDifere = QString::fromUtf8("o procedimento V_IRS2_DO_SEL difere do que esta versão instala");
+
+QString Capitular(QString texto)
+{
+    texto[0] = texto[0].toUpper();
+    return texto;
+}
 
 QString Caixas(const GravadorCaixas& caixas)
 {
@@ -98,7 +115,9 @@ TEST(AtualizarBaseDados, UmConjuntoJaPresenteFicaIntactoEAChamadaSeguinteComecaL
     EXPECT_TRUE(a.m.trnIRS().IniciadaExplicitamente());
     EXPECT_FALSE(a.Atualizar());
     const QString ja = QString::fromUtf8("Tabela de IRS 2026011 já existe.");
-    EXPECT_EQ(a.g.linhas.linhas, (QStringList{ja, ja}));
+    const QString difere =
+        LinhaDiferencas(Capitular(kConjuntoDifere) + ", " + kLegadoDifere + " e " + kProcedimentoDifere);
+    EXPECT_EQ(a.g.linhas.linhas, (QStringList{ja, difere, ja, difere}));
     EXPECT_EQ(Caixas(a.g.caixas), QString());
     EXPECT_EQ(a.Brackets(), 2);
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
@@ -198,72 +217,171 @@ TEST(AtualizarBaseDados, UmProcedimentoQueNaoSePodeAlterarFalhaAntesDeSeEscrever
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
 }
 
-// An installation that stopped half-way: the carried set is there, but not
-// all of the rest. The next run completes only what is missing.
-struct Incompleta {
-    const char* nome;
-    bool legado;
-    bool procedimento;
-    QString emFalta;
-};
-
-void PrintTo(const Incompleta& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
 const QString kProcedimentoAntigo = QStringLiteral(
     "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "
     "RETURNS (remuneracao_mensal p_numeric53, taxa_maxima p_numeric53, parcela vrchar100, "
     "parcela_adicional p_numeric53, taxa_efetiva p_numeric53, tabela_num p_smallint, designacao_tabela vrchar100) "
     "AS BEGIN IF (1 = 0) THEN SUSPEND; END");
 
-class InstalacaoIncompleta : public testing::TestWithParam<Incompleta> {};
+// A later version of the payroll product's own definition.
+const QString kProcedimentoPosterior = QStringLiteral(
+    "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "
+    "RETURNS (remuneracao_mensal p_numeric53, taxa_maxima p_numeric53, parcela vrchar100, "
+    "parcela_adicional p_numeric53, taxa_efetiva p_numeric53, tabela_num p_smallint, designacao_tabela vrchar100) "
+    "AS BEGIN tabela_num = 8; SUSPEND; END");
 
-TEST_P(InstalacaoIncompleta, ECompletadaEDepoisEncontradaCompleta)
+// What may not change, byte for byte.
+struct Conteudo {
+    QByteArray procedimento;
+    QList<QStringList> legado, cabecalhos, escaloes;
+    bool operator==(const Conteudo&) const = default;
+};
+
+Conteudo Ler(const BasePayroll& base)
 {
-    const Incompleta& caso = GetParam();
-    Atualizacao a;
-    ASSERT_TRUE(a.Atualizar());
-    if (caso.legado)
-        a.m.base.Executar(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE AA_CIVIL_IRS = 2026 AND ID_IRS = "
-                                         "(SELECT MIN(ID_IRS) FROM V_IRS WHERE AA_CIVIL_IRS = 2026)"));
-    if (caso.procedimento) {
-        // The attachment that redefined the procedure keeps it, idle, and
-        // the fixture's redefinition does not wait.
-        a.m.IBConn.Fechar();
-        a.m.base.Executar(kProcedimentoAntigo);
-        a.m.IBConn.Abrir();
-    }
-    const qint64 chaves = a.m.base.Inteiro(QStringLiteral("SELECT SUM(ID_IRS) FROM V_IRS"));
-    a.g.linhas.Limpar();
-
-    EXPECT_TRUE(a.Atualizar());
-
-    const QString ja = QString::fromUtf8("Tabela de IRS 2026011 já existe.");
-    EXPECT_EQ(a.g.linhas.linhas,
-              (QStringList{ja, QString::fromUtf8("A instalação da Tabela de IRS 2026011 está incompleta: faltam %1. "
-                                                 "A completar.").arg(caso.emFalta)}));
-    EXPECT_EQ(Caixas(a.g.caixas), QString());
-    EXPECT_EQ(a.Brackets(), 109);
-    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
-    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 1")), 0);
-    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
-    // The legacy rows were written again only when they were missing.
-    EXPECT_EQ(a.m.base.Inteiro(QStringLiteral("SELECT SUM(ID_IRS) FROM V_IRS")) == chaves, !caso.legado);
-
-    a.g.linhas.Limpar();
-    EXPECT_FALSE(a.Atualizar());
-    EXPECT_EQ(a.g.linhas.linhas, QStringList{ja});
+    return {base.Bytes(QStringLiteral("SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000)) FROM RDB$PROCEDURES "
+                                      "WHERE RDB$PROCEDURE_NAME = "
+                                      "'V_IRS2_DO_SEL'")),
+            base.Linhas(QStringLiteral("SELECT * FROM V_IRS ORDER BY ID_IRS")),
+            base.Linhas(QStringLiteral("SELECT * FROM V_IRS2 ORDER BY ID_TBLIRS2_IRS")),
+            base.Linhas(QStringLiteral("SELECT * FROM V_IRS2_EX ORDER BY 1"))};
 }
 
+// The one step the fixture takes on the procedure: the attachment that
+// redefined it keeps it, idle, and the fixture's redefinition does not wait.
+void RedefinirProcedimento(Atualizacao& a, const QString& sql)
+{
+    a.m.IBConn.Fechar();
+    a.m.base.Executar(sql);
+    a.m.IBConn.Abrir();
+}
+
+// A database in one of the states that sites have, and what a run does with
+// it: only what this program leaves half-way with the set present (the set,
+// none of the carried legacy rows, the carried procedure) is completed;
+// every other state with the set present is left exactly as it is.
+struct EstadoDaBase {
+    const char* nome;
+    bool comConjuntoAntigo; // VariantePayroll::comConjunto2026011
+    bool instalar;          // the whole installation first
+    QString alteracao;      // then this statement, committed by the fixture
+    bool procedimento;      // the statement redefines the procedure
+    QStringList linhas;
+    bool atualizada;
+};
+
+void PrintTo(const EstadoDaBase& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+const QString kJa = QString::fromUtf8("Tabela de IRS 2026011 já existe.");
+
+class ConjuntoJaPresente : public testing::TestWithParam<EstadoDaBase> {};
+
+TEST_P(ConjuntoJaPresente, SoOQueEsteProgramaDeixouAMeioECompletado)
+{
+    const EstadoDaBase& caso = GetParam();
+    VariantePayroll variante;
+    variante.comConjunto2026011 = caso.comConjuntoAntigo;
+    Atualizacao a(variante);
+    if (caso.instalar) {
+        ASSERT_TRUE(a.Atualizar());
+    }
+    if (!caso.alteracao.isEmpty()) {
+        if (caso.procedimento)
+            RedefinirProcedimento(a, caso.alteracao);
+        else
+            a.m.base.Executar(caso.alteracao);
+    }
+    const Conteudo antes = Ler(a.m.base);
+    a.g.linhas.Limpar();
+
+    EXPECT_EQ(a.Atualizar(), caso.atualizada);
+
+    EXPECT_EQ(a.g.linhas.linhas, caso.linhas);
+    EXPECT_EQ(Caixas(a.g.caixas), QString());
+    if (!caso.atualizada) {
+        EXPECT_TRUE(Ler(a.m.base) == antes) << "the database changed";
+        return;
+    }
+    EXPECT_EQ(a.Brackets(), 109);
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
+    // Complete now, and left as it is from here on.
+    a.g.linhas.Limpar();
+    EXPECT_FALSE(a.Atualizar());
+    EXPECT_EQ(a.g.linhas.linhas, QStringList{kJa});
+}
+
+// The two legacy rows of 2026 the fixture starts with: a database where the
+// legacy section never ran.
+const QString kLegadoComoEra = QStringLiteral(
+    "EXECUTE BLOCK AS BEGIN DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026; "
+    "INSERT INTO V_IRS VALUES (gen_id(V_IRS, 1), 2026, 0, 0, 1, 0, 0, 888888.88); "
+    "INSERT INTO V_IRS VALUES (gen_id(V_IRS, 1), 2026, 1, 1, 2, 9, 0, 888888.88); END");
+
 INSTANTIATE_TEST_SUITE_P(
-    Casos, InstalacaoIncompleta,
-    testing::Values(Incompleta{"legado", true, false, QStringLiteral("as linhas de IRS de 2026")},
-                    Incompleta{"procedimento", false, true, QStringLiteral("o procedimento V_IRS2_DO_SEL")},
-                    Incompleta{"ambos", true, true,
-                               QStringLiteral("as linhas de IRS de 2026 e o procedimento V_IRS2_DO_SEL")}),
-    [](const testing::TestParamInfo<Incompleta>& info) { return std::string(info.param.nome); });
+    Casos, ConjuntoJaPresente,
+    testing::Values(
+        EstadoDaBase{"nova", false, false, {}, false, {QStringLiteral("A introduzir nova Tabela de IRS 2026011")}, true},
+        EstadoDaBase{"conjunto_com_outras_linhas", true, false, {}, false,
+                     {kJa, LinhaDiferencas(Capitular(kConjuntoDifere) + ", " + kLegadoDifere + " e " + kProcedimentoDifere)},
+                     false},
+        EstadoDaBase{"completa", false, true, {}, false, {kJa}, false},
+        EstadoDaBase{"completa_depois_procedimento_posterior", false, true, kProcedimentoPosterior, true,
+                     {kJa, LinhaDiferencas(Capitular(kProcedimentoDifere))}, false},
+        EstadoDaBase{"completa_depois_uma_linha_de_2026_corrigida", false, true,
+                     QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE ID_IRS = "
+                                    "(SELECT MIN(ID_IRS) FROM V_IRS WHERE AA_CIVIL_IRS = 2026)"),
+                     false, {kJa, LinhaDiferencas(Capitular(kLegadoDifere))}, false},
+        EstadoDaBase{"a_meio_deste_programa", false, true, kLegadoComoEra, false,
+                     {kJa, QString::fromUtf8("A instalação da Tabela de IRS 2026011 está incompleta: faltam as linhas "
+                                             "de IRS de 2026. A completar.")},
+                     true},
+        // The original tool's: the script's two COMMITs passed, its last
+        // commit (the procedure's) failed.
+        EstadoDaBase{"a_meio_da_ferramenta_original", false, true, kProcedimentoAntigo, true,
+                     {kJa, LinhaDiferencas(Capitular(kProcedimentoDifere))}, false}),
+    [](const testing::TestParamInfo<EstadoDaBase>& info) { return std::string(info.param.nome); });
+
+TEST(EstadoInstalacao, OVerboConcordaComOQueFalta)
+{
+    const QString procedimento = QStringLiteral("o procedimento V_IRS2_DO_SEL");
+    const QString linhas = QStringLiteral("as linhas de IRS de 2026");
+    EXPECT_EQ(Faltam({procedimento}), QStringLiteral("falta o procedimento V_IRS2_DO_SEL"));
+    EXPECT_EQ(Faltam({linhas}), QStringLiteral("faltam as linhas de IRS de 2026"));
+    EXPECT_EQ(Faltam({linhas, procedimento}),
+              QStringLiteral("faltam as linhas de IRS de 2026 e o procedimento V_IRS2_DO_SEL"));
+}
+
+// V_IRS2 is there but a table the script writes is not: the reservation of
+// the three tables fails, as the statement that writes it would, before
+// anything is written.
+class TabelaDoScriptEmFalta : public testing::TestWithParam<const char*> {};
+
+TEST_P(TabelaDoScriptEmFalta, FalhaComoUmaInstrucaoAntesDeEscrever)
+{
+    const QString tabela = QString::fromLatin1(GetParam());
+    Atualizacao a;
+    a.m.IBConn.Fechar();
+    a.m.base.Executar(QStringLiteral("DROP TABLE ") + tabela);
+    a.m.IBConn.Abrir();
+
+    EXPECT_FALSE(a.Atualizar());
+
+    ASSERT_FALSE(a.g.linhas.linhas.isEmpty());
+    EXPECT_EQ(a.g.linhas.linhas[0], QStringLiteral("Erro ao inserir nova Tabela de IRS."));
+    EXPECT_FALSE(a.g.linhas.linhas.contains(QStringLiteral("A introduzir nova Tabela de IRS 2026011")));
+    ASSERT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
+    EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.startsWith(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n")));
+    EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.contains(tabela)) << a.g.caixas.caixas[0].mensagem.toStdString();
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
+    EXPECT_FALSE(a.m.ProcedimentoNovoConfirmado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelas, TabelaDoScriptEmFalta, testing::Values("V_IRS", "V_IRS2_EX"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(AtualizarBaseDados, UmaVerificacaoQueFalhaSaiDaAtualizacaoComOErro)
 {

@@ -118,8 +118,9 @@ TEST_F(Concorrencia, UmProcedimentoQueOutraLigacaoEstaALerERedefinidoNaMesma)
 }
 
 // Another attachment is changing the procedure and has not committed: the
-// redefinition waits for it, then gives up; nothing is written, and the
-// line names the procedure and who else is attached.
+// redefinition waits for it, then gives up; nothing is written, the line
+// names the procedure and who else is attached, and the error box shows the
+// insert's failure with the server's text.
 TEST_F(Concorrencia, UmProcedimentoPresoPorOutraLigacaoParaAAtualizacaoAntesDeSeEscreverNada)
 {
     Transacao alteracao(outra);
@@ -138,7 +139,12 @@ TEST_F(Concorrencia, UmProcedimentoPresoPorOutraLigacaoParaAAtualizacaoAntesDeSe
         << linhas[2].toStdString();
     EXPECT_TRUE(linhas[2].contains(QStringLiteral(", processo /"))) << linhas[2].toStdString();
     EXPECT_TRUE(linhas[2].endsWith(QStringLiteral("test_update"))) << linhas[2].toStdString();
-    EXPECT_TRUE(g.caixas.caixas.empty());
+    ASSERT_EQ(g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(g.caixas.caixas[0].tipo, 'E');
+    EXPECT_TRUE(g.caixas.caixas[0].mensagem.startsWith(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n")));
+    EXPECT_TRUE(g.caixas.caixas[0].mensagem.contains(QStringLiteral("V_IRS2_DO_SEL")))
+        << g.caixas.caixas[0].mensagem.toStdString();
+    EXPECT_EQ(linhas.mid(3, 1), QStringList{QStringLiteral("Erro ao inserir nova Tabela de IRS.")});
     EsperarNadaEscrito();
 
     // Once the other attachment lets go, the next run installs everything.
@@ -168,6 +174,89 @@ TEST_F(Concorrencia, UmaSegundaAtualizacaoDaMesmaBaseFalhaDeImediatoAntesDeEscre
     EsperarNadaEscrito();
     primeira.Reverter();
 }
+
+// Whoever holds the three tables, a writer of the payroll product with a
+// change to V_IRS it has not committed for one: the update fails at once,
+// before writing, with the same words.
+TEST_F(Concorrencia, UmaEscritaPorConfirmarNoutraLigacaoTambemRecusaAntesDeEscrever)
+{
+    Transacao escrita(outra);
+    escrita.ExecutarImediato(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE AA_CIVIL_IRS = 2025"));
+
+    EXPECT_FALSE(Atualizar());
+
+    ASSERT_FALSE(g.linhas.linhas.isEmpty());
+    EXPECT_EQ(g.linhas.linhas[0], IBConn.Path()
+                                      + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as "
+                                                          "tabelas de IRS estão reservadas por outra ligação); nada foi "
+                                                          "alterado."));
+    EsperarNadaEscrito();
+    escrita.Reverter();
+}
+
+// The moments at which a second update of the same database may start, by
+// the first's calls between two statements: the procedure's (before its
+// commit), the set's and the legacy section's, and each just after a
+// COMMIT of the script.
+struct Momento {
+    const char* nome;
+    int chamada;
+};
+
+void PrintTo(const Momento& m, std::ostream* os)
+{
+    *os << m.nome;
+}
+
+class SegundaAtualizacao : public Concorrencia, public testing::WithParamInterface<Momento> {};
+
+// The second fails before writing with the update's own words, never the
+// engine's; the first completes, and the set is there once.
+TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
+{
+    Consulta qryOutra(outra, outra.TransacaoPadrao());
+    ScriptSQL scptOutra(outra.TransacaoPadrao());
+    ScriptSQL procOutra(outra.TransacaoPadrao());
+    scptOutra.SQL() = LinhasScriptIRS();
+    procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
+    LigarGanchos(scptOutra, procOutra);
+
+    int chamadas = 0;
+    std::optional<bool> segunda;
+    QStringList linhasDaSegunda;
+    scptIRS.EntreInstrucoes = [&] {
+        if (++chamadas != GetParam().chamada)
+            return;
+        GravadoresInstalados proprios;
+        segunda = AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"));
+        linhasDaSegunda = proprios.linhas.linhas;
+    };
+
+    EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
+
+    ASSERT_TRUE(segunda.has_value()) << "the first made " << chamadas << " calls";
+    EXPECT_FALSE(*segunda);
+    ASSERT_FALSE(linhasDaSegunda.isEmpty());
+    EXPECT_TRUE(linhasDaSegunda[0].endsWith(QString::fromUtf8(
+        " - Está em curso outra atualização desta Base de Dados (as tabelas de IRS estão reservadas por outra "
+        "ligação); nada foi alterado.")))
+        << linhasDaSegunda.join('\n').toStdString();
+    const QString todas = (g.linhas.linhas + linhasDaSegunda).join('\n');
+    EXPECT_FALSE(todas.contains(QStringLiteral("lock conflict"))) << todas.toStdString();
+    EXPECT_TRUE(g.caixas.caixas.empty());
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2")), 1);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
+    EXPECT_TRUE(ProcedimentoNovo());
+}
+
+// The first call is the procedure's; the script's statements follow, its
+// first COMMIT the 111th of them and its second the 173rd, the last.
+INSTANTIATE_TEST_SUITE_P(Momentos, SegundaAtualizacao,
+                         testing::Values(Momento{"durante_o_procedimento", 1}, Momento{"no_conjunto", 50},
+                                         Momento{"logo_depois_do_primeiro_commit", 112},
+                                         Momento{"no_legado", 130}, Momento{"logo_depois_do_segundo_commit", 174}),
+                         [](const testing::TestParamInfo<Momento>& info) { return std::string(info.param.nome); });
 
 // Two updates of one database, the second started while the first is in
 // its script: the second fails before writing, the first completes, and the
