@@ -119,8 +119,9 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
         if (InterrupcaoPedida())
             Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(valores[i]));
         vista.InicioBaseDados(valores[i]);
-        // One database, one outcome: a close that fails after its turn is
-        // logged, and makes a success a failure, but counts no second time.
+        // One database, one outcome, decided by its final commit: a close
+        // that fails after the turn is logged, and changes nothing that was
+        // committed.
         TurnoBaseDados turno;
         turno.caminho = valores[i];
         bool& atualizada = turno.atualizada;
@@ -140,7 +141,6 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             fecho.Desativar();
             IBConn.Fechar();
         } catch (const std::exception&) {
-            atualizada = false;
             EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(IBConn.Path()), tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.

@@ -153,9 +153,13 @@ TEST(ExecucaoAtualizacao, UmaBaseQueJaTemOConjuntoContaComoFalhada)
 
     e.Executar();
 
-    EXPECT_EQ(e.g.linhas.linhas,
-              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."),
-                           "Nenhuma Base de Dados foi atualizada com sucesso."}));
+    ASSERT_EQ(e.g.linhas.linhas.size(), 4);
+    EXPECT_EQ(e.g.linhas.linhas.mid(0, 2),
+              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe.")}));
+    EXPECT_TRUE(e.g.linhas.linhas[2].endsWith(
+        QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.")))
+        << e.g.linhas.linhas[2].toStdString();
+    EXPECT_EQ(e.g.linhas.linhas[3], "Nenhuma Base de Dados foi atualizada com sucesso.");
     ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
     EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'E');
     EXPECT_FALSE(e.IBConn.Aberta());
@@ -208,6 +212,43 @@ TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte
                                                                  "Occorreram erros em 1 Base(s) de Dados"));
     EXPECT_EQ(e.Conjuntos(0), 0);
     EXPECT_EQ(e.Conjuntos(1), 1);
+    EXPECT_FALSE(e.IBConn.Aberta());
+}
+
+// The server drops the connection once the database's final commit has
+// succeeded, with a read of the connection still open (a detach alone
+// reports no network error): the close fails and is logged, and the
+// database counts as what its commit made it, a success.
+TEST(ExecucaoAtualizacao, UmFechoQueFalhaDepoisDoUltimoCommitNaoDesfazOSucesso)
+{
+    Execucao e({VariantePayroll{}});
+    struct Derrubar : GravadorLinhas {
+        void Adicionar(const QString& linha) override
+        {
+            GravadorLinhas::Adicionar(linha);
+            if (linha != kSucesso)
+                return;
+            ligacao->TransacaoPadrao().IniciarSeInativa();
+            base->Executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                          "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        }
+        const BasePayroll* base = nullptr;
+        Ligacao* ligacao = nullptr;
+    } linhas;
+    linhas.base = e.bases[0].get();
+    linhas.ligacao = &e.IBConn;
+    LinhasDeLog* anterior = std::exchange(LinhasLog, &linhas);
+    const auto repor = qScopeGuard([anterior] { LinhasLog = anterior; });
+
+    e.Executar();
+
+    EXPECT_EQ(linhas.linhas, (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso,
+                                          QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(e.bases[0]->Caminho()),
+                                          kTodas}))
+        << linhas.linhas.join('\n').toStdString();
+    ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
+    EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'I');
+    EXPECT_EQ(e.Conjuntos(0), 1);
     EXPECT_FALSE(e.IBConn.Aberta());
 }
 
