@@ -164,6 +164,7 @@ private:
     int Verificar(const QStringList& caminhos)
     {
         linhasScript_ = LinhasDoScriptSQL();
+        VerificacaoLista lista;
         qsizetype atualizariam = 0;
         for (qsizetype i = 0; i < caminhos.size(); ++i) {
             SondarSinais();
@@ -178,14 +179,14 @@ private:
             }
             if (caminhos.size() > 1 && ETerminal(2))
                 EscreverErro(QStringLiteral("[%1/%2] %3").arg(i + 1).arg(caminhos.size()).arg(caminhos[i]));
-            atualizariam += VerificarBase(caminhos[i]);
+            atualizariam += VerificarBase(caminhos[i], lista);
         }
         linhas_.destino = &registo_.linhasGerais;
         EscreverLog(TextoResumoVerificacao(atualizariam, caminhos.size()), tmLog);
         return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
     }
 
-    bool VerificarBase(const QString& caminho)
+    bool VerificarBase(const QString& caminho, VerificacaoLista& lista)
     {
         QElapsedTimer relogio;
         relogio.start();
@@ -197,6 +198,7 @@ private:
         try {
             LigarBaseDados(IBConn_, caminho);
             verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
+            lista.Prever(caminho, *verificacao);
             IBConn_.Fechar();
         } catch (const std::exception& erro) {
             erroLigacao = MensagemDe(erro);

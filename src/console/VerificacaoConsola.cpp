@@ -21,18 +21,23 @@ QJsonValue Resposta(const VerificacaoBaseDados::Resposta& r)
     return r.Falhou() ? QJsonValue(r.erro) : QJsonValue(r.sim);
 }
 
-QString TextoInstalacao(const EstadoInstalacao& estado, const QString& idTabela)
+QString TextoInstalacao(const VerificacaoBaseDados& v, const QString& idTabela)
 {
+    const EstadoInstalacao& estado = *v.instalacao;
     switch (estado.situacao) {
     case SituacaoConjunto::Ausente:
         return QStringLiteral("tabela de IRS %1 ausente").arg(idTabela);
     case SituacaoConjunto::Completo:
+        if (!v.atualizadaAntesEm.isEmpty())
+            return QStringLiteral("tabela de IRS %1 já existe, completa (instalada antes nesta execução, em %2)")
+                .arg(idTabela, v.atualizadaAntesEm);
         return QStringLiteral("tabela de IRS %1 já existe, completa").arg(idTabela);
     case SituacaoConjunto::Incompleto:
-        return QStringLiteral("tabela de IRS %1 já existe, incompleta: faltam %2")
-            .arg(idTabela, DescreverEmFalta(estado, idTabela).join(QStringLiteral(" e ")));
+        return QStringLiteral("tabela de IRS %1 já existe, incompleta: %2")
+            .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela)));
     case SituacaoConjunto::Diferente:
-        return QStringLiteral("tabela de IRS %1 já existe, com linhas diferentes das desta versão").arg(idTabela);
+        return QStringLiteral("tabela de IRS %1 já existe, diferente da que esta versão instala: %2")
+            .arg(idTabela, EnumerarPartes(DescreverDiferencas(estado, idTabela)));
     }
     return {};
 }
@@ -80,7 +85,7 @@ QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, 
     if (!v.erroInstalacao.isEmpty())
         partes << QStringLiteral("tabela de IRS %1 ilegível (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
     else if (v.instalacao)
-        partes << TextoInstalacao(*v.instalacao, idTabela);
+        partes << TextoInstalacao(v, idTabela);
     if (!v.erroLigacoes.isEmpty())
         partes << QStringLiteral("outras ligações ilegíveis (%1)").arg(NumaLinha(v.erroLigacoes));
     else if (v.outrasLigacoes.isEmpty())
@@ -117,6 +122,10 @@ QJsonObject JsonVerificacao(const VerificacaoBaseDados& v, const QString& idTabe
     } else if (v.instalacao) {
         objeto.insert(QStringLiteral("conjunto"), SituacaoJson(v.instalacao->situacao));
         objeto.insert(QStringLiteral("em_falta"), QJsonArray::fromStringList(DescreverEmFalta(*v.instalacao, idTabela)));
+        if (const QStringList diferencas = DescreverDiferencas(*v.instalacao, idTabela); !diferencas.isEmpty())
+            objeto.insert(QStringLiteral("diferencas"), QJsonArray::fromStringList(diferencas));
+        if (!v.atualizadaAntesEm.isEmpty())
+            objeto.insert(QStringLiteral("atualizada_antes_em"), v.atualizadaAntesEm);
     } else {
         objeto.insert(QStringLiteral("conjunto"), QJsonValue::Null);
     }

@@ -30,6 +30,26 @@ bool VerificacaoBaseDados::Atualizaria() const
         && (instalacao->situacao == SituacaoConjunto::Ausente || instalacao->situacao == SituacaoConjunto::Incompleto);
 }
 
+void VerificacaoBaseDados::DepoisDeAtualizadaEm(const QString& caminho)
+{
+    instalacao = EstadoInstalacao::Instalada();
+    erroInstalacao.clear();
+    atualizadaAntesEm = caminho;
+}
+
+void VerificacaoLista::Prever(const QString& caminho, VerificacaoBaseDados& verificacao)
+{
+    const QString& identidade = verificacao.identidade;
+    if (const auto anterior = atualizadas_.constFind(identidade); anterior != atualizadas_.constEnd()) {
+        verificacao.DepoisDeAtualizadaEm(*anterior);
+        return;
+    }
+    // A turn that fails writes nothing: the first that would update is the
+    // one that installs the set.
+    if (verificacao.Atualizaria())
+        atualizadas_.insert(identidade, caminho);
+}
+
 VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabela, const QStringList& linhasScript)
 {
     OpcoesTransacao soLeitura;
@@ -55,6 +75,16 @@ VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabel
         v.outrasLigacoes = LerLigacoesConcorrentes(consulta);
     } catch (const std::exception& erro) {
         v.erroLigacoes = MensagemDe(erro);
+    }
+    v.identidade = ligacao.Path();
+    try {
+        consulta.DefinirSQL(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
+        const FecharAoSair fechar(consulta);
+        consulta.Abrir();
+        if (consulta.TemLinha())
+            v.identidade = consulta.Texto(0).trimmed();
+    } catch (const std::exception&) {
+        // The path stands for the database then.
     }
     consulta.Fechar();
     leitura.Reverter();

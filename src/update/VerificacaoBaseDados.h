@@ -2,6 +2,7 @@
 
 #include "EstadoInstalacao.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,11 +31,31 @@ struct VerificacaoBaseDados {
     // update may redefine it; none: it can be redefined now.
     QList<LigacaoConcorrente> outrasLigacoes;
     QString erroLigacoes;
+    // The database file as the server names it: two listed paths that name
+    // one file are one database. The path itself when it can't be read.
+    QString identidade;
+    // The path under which the run updates this database earlier in the
+    // list; empty when it does not.
+    QString atualizadaAntesEm;
 
     // Whether the update would write the set, or complete it.
     bool Atualizaria() const;
+    // As the run meets the database again, after its turn under `caminho`
+    // installed the set.
+    void DepoisDeAtualizadaEm(const QString& caminho);
 };
 
 // The connection must be open; its default transaction is not touched.
 // `linhasScript` as the runner holds the script.
 VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabela, const QStringList& linhasScript);
+
+// The pre-flight of a list, turn by turn as the run goes: a database listed
+// again is seen as the run will meet it there.
+class VerificacaoLista {
+public:
+    // Adjusts `verificacao`, read for `caminho`, for what earlier turns do.
+    void Prever(const QString& caminho, VerificacaoBaseDados& verificacao);
+
+private:
+    QHash<QString, QString> atualizadas_; // identity -> path of the turn that installs the set
+};

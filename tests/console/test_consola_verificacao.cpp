@@ -6,8 +6,14 @@
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -102,7 +108,11 @@ TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
     EXPECT_EQ(consola.saida[2],
               Linha(caminhos[2], false,
                     {kEmpresa, kEstrutura, kModulo,
-                     QString::fromUtf8("tabela de IRS 2026011 já existe, com linhas diferentes das desta versão"), kLivre}));
+                     QString::fromUtf8("tabela de IRS 2026011 já existe, diferente da que esta versão instala: as "
+                                       "linhas da Tabela de IRS 2026011 diferem das que esta versão instala, as linhas "
+                                       "de IRS de 2026 diferem das que esta versão instala e o procedimento "
+                                       "V_IRS2_DO_SEL difere do que esta versão instala"),
+                     kLivre}));
     EXPECT_EQ(consola.saida[3],
               Linha(caminhos[3], false, {kEmpresa, QString::fromUtf8("estrutura não suportada (sem V_IRS2)"), kModulo, kLivre}));
     EXPECT_EQ(consola.saida[4], Linha(caminhos[4], false,
@@ -165,5 +175,95 @@ INSTANTIATE_TEST_SUITE_P(Casos, EstadoDaVerificacao,
                                            CasoEstado{"UmaSimUmaNao", {false, true}, 1},
                                            CasoEstado{"Nenhuma", {true}, 2}),
                          NomeDoCaso);
+
+} // namespace
+
+namespace {
+
+// The pre-flight predicts the run: over the same list, every database's
+// verdict is the outcome of the run that follows, also for a database listed
+// twice (the second time the run meets the set it has just installed) and
+// for the states with the set present that the run completes or leaves.
+enum class Estado { Nova, AMeio, ProcedimentoPosterior };
+
+struct Entrada {
+    int base;
+    bool outroCaminho = false; // the same file, spelled another way
+};
+
+struct CasoLista {
+    const char* nome;
+    std::vector<Estado> bases;
+    std::vector<Entrada> lista;
+    QStringList resultados; // the run's, per entry
+};
+
+QStringList Resultados(const QString& relatorio)
+{
+    QFile f(relatorio);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList resultados;
+    for (const QJsonValue& base : QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("bases")].toArray())
+        resultados << base.toObject()[QStringLiteral("resultado")].toString();
+    return resultados;
+}
+
+class ListaVerificada : public ::testing::TestWithParam<CasoLista> {};
+
+TEST_P(ListaVerificada, CadaVeredictoEOResultadoDaExecucaoSeguinte)
+{
+    const CasoLista& caso = GetParam();
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    DefinicoesTeste definicoes;
+    for (const Estado estado : caso.bases) {
+        bases.push_back(std::make_unique<BasePayroll>());
+        if (estado == Estado::Nova)
+            continue;
+        definicoes.ListarBases({bases.back()->Caminho()});
+        ASSERT_EQ(CorrerConsola({QStringLiteral("--todas")}).estado, 0);
+        if (estado == Estado::AMeio)
+            bases.back()->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+        else
+            bases.back()->Executar(QStringLiteral(
+                "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "
+                "RETURNS (remuneracao_mensal p_numeric53, taxa_maxima p_numeric53, parcela vrchar100, "
+                "parcela_adicional p_numeric53, taxa_efetiva p_numeric53, tabela_num p_smallint, "
+                "designacao_tabela vrchar100) AS BEGIN tabela_num = 8; SUSPEND; END"));
+    }
+    QStringList caminhos;
+    for (const Entrada& e : caso.lista) {
+        const QFileInfo ficheiro(bases[static_cast<std::size_t>(e.base)]->Caminho());
+        caminhos << (e.outroCaminho ? ficheiro.path() + QStringLiteral("/../") + ficheiro.dir().dirName() + u'/'
+                                          + ficheiro.fileName()
+                                    : ficheiro.filePath());
+    }
+    definicoes.ListarBases(caminhos);
+    QTemporaryDir pasta;
+
+    const SaidaConsola verificacao = CorrerConsola(
+        {QStringLiteral("--todas"), QStringLiteral("--verificar"), QStringLiteral("--relatorio"), pasta.filePath("v.json")});
+    const SaidaConsola execucao =
+        CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--relatorio"), pasta.filePath("e.json")});
+
+    QStringList previstos = Resultados(pasta.filePath("v.json"));
+    previstos.replaceInStrings(QStringLiteral("seria_atualizada"), QStringLiteral("atualizada"))
+        .replaceInStrings(QStringLiteral("falharia"), QStringLiteral("falhou"));
+    EXPECT_EQ(Resultados(pasta.filePath("e.json")), caso.resultados) << execucao.saida.join(u'\n').toStdString();
+    EXPECT_EQ(previstos, caso.resultados) << verificacao.saida.join(u'\n').toStdString();
+    EXPECT_EQ(verificacao.estado, execucao.estado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ListaVerificada,
+    ::testing::Values(
+        CasoLista{"AMesmaDuasVezes", {Estado::Nova}, {{0}, {0}}, {"atualizada", "falhou"}},
+        CasoLista{"AMesmaPorOutroCaminho", {Estado::Nova}, {{0}, {0, true}}, {"atualizada", "falhou"}},
+        CasoLista{"TresVezesEntreOutra", {Estado::Nova, Estado::Nova}, {{0}, {1}, {0}, {0}},
+                  {"atualizada", "atualizada", "falhou", "falhou"}},
+        CasoLista{"AMeioDuasVezes", {Estado::AMeio}, {{0}, {0}}, {"atualizada", "falhou"}},
+        CasoLista{"ProcedimentoPosteriorDuasVezes", {Estado::ProcedimentoPosterior, Estado::Nova}, {{0}, {1}, {0}},
+                  {"falhou", "atualizada", "falhou"}}),
+    NomeDoCaso);
 
 } // namespace
