@@ -194,13 +194,13 @@ TEST_F(Concorrencia, UmaEscritaPorConfirmarNoutraLigacaoTambemRecusaAntesDeEscre
     escrita.Reverter();
 }
 
-// The moments at which a second update of the same database may start, by
-// the first's calls between two statements: the procedure's (before its
-// commit), the set's and the legacy section's, and each just after a
-// COMMIT of the script.
+// The moments at which a second update of the same database may start,
+// between two statements of the first, by the script's statements screened
+// so far: none (the procedure's, before its commit), in the set's and in
+// the legacy section, and just after each COMMIT of the script.
 struct Momento {
     const char* nome;
-    int chamada;
+    int instrucoes;
 };
 
 void PrintTo(const Momento& m, std::ostream* os)
@@ -221,11 +221,15 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
     procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     LigarGanchos(scptOutra, procOutra);
 
-    int chamadas = 0;
+    int triadas = 0;
+    scptIRS.OnStatement = [&triadas, triagem = scptIRS.OnStatement](ScriptSQL& s, QString& texto, bool& saltar) {
+        ++triadas;
+        triagem(s, texto, saltar);
+    };
     std::optional<bool> segunda;
     QStringList linhasDaSegunda;
     scptIRS.EntreInstrucoes = [&] {
-        if (++chamadas != GetParam().chamada)
+        if (segunda || triadas != GetParam().instrucoes)
             return;
         GravadoresInstalados proprios;
         segunda = AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"));
@@ -234,7 +238,7 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
 
     EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
 
-    ASSERT_TRUE(segunda.has_value()) << "the first made " << chamadas << " calls";
+    ASSERT_TRUE(segunda.has_value()) << "the moment never came";
     EXPECT_FALSE(*segunda);
     ASSERT_FALSE(linhasDaSegunda.isEmpty());
     EXPECT_TRUE(linhasDaSegunda[0].endsWith(QString::fromUtf8(
@@ -250,12 +254,12 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
     EXPECT_TRUE(ProcedimentoNovo());
 }
 
-// The first call is the procedure's; the script's statements follow, its
-// first COMMIT the 111th of them and its second the 173rd, the last.
+// The script's first COMMIT is its 111th statement, its second the 173rd,
+// the last.
 INSTANTIATE_TEST_SUITE_P(Momentos, SegundaAtualizacao,
-                         testing::Values(Momento{"durante_o_procedimento", 1}, Momento{"no_conjunto", 50},
-                                         Momento{"logo_depois_do_primeiro_commit", 112},
-                                         Momento{"no_legado", 130}, Momento{"logo_depois_do_segundo_commit", 174}),
+                         testing::Values(Momento{"durante_o_procedimento", 0}, Momento{"no_conjunto", 50},
+                                         Momento{"logo_depois_do_primeiro_commit", 111},
+                                         Momento{"no_legado", 130}, Momento{"logo_depois_do_segundo_commit", 173}),
                          [](const testing::TestParamInfo<Momento>& info) { return std::string(info.param.nome); });
 
 // Two updates of one database, the second started while the first is in
