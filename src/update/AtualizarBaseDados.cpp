@@ -227,10 +227,10 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
     return InstalarEConfirmar(legado, T, qryGeral, script, idTabela);
 }
 
-} // namespace
-
-bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
-                        const QString& idTabela, const QString& emailSuporte)
+// The update itself: true when the set was written; what the checks found
+// of the set goes to encontrado.
+bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor, const QString& idTabela,
+               const QString& emailSuporte, std::optional<EstadoInstalacao>& encontrado)
 {
     Transacao& T = ligacao.TransacaoPadrao();
     // Whatever the company name's read or a refused check of the previous
@@ -270,11 +270,13 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
         return false;
     }
 
+    encontrado = EstadoInstalacao{};
     if (ExisteTabelaAno(qryGeral, idTabela)) {
         EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
+        const EstadoInstalacao estado =
+            LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
+        encontrado = estado;
         if (!sobrepor) {
-            const EstadoInstalacao estado =
-                LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
             if (estado.situacao == SituacaoConjunto::Incompleto)
                 return CompletarInstalacao(ligacao, qryGeral, script, estado, idTabela);
             // Anything else is left exactly as it is: a later version's
@@ -304,4 +306,19 @@ bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script,
         return false;
     const SemConclusao semConclusao(script);
     return InstalarEConfirmar(script, T, qryGeral, script, idTabela);
+}
+
+} // namespace
+
+ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
+                                        const QString& idTabela, const QString& emailSuporte)
+{
+    ResultadoAtualizacao resultado;
+    const bool escrita = Atualizar(ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, resultado.estadoInicial);
+    const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
+    if (escrita)
+        resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;
+    else if (completa && !sobrepor)
+        resultado.desfecho = ResultadoAtualizacao::Desfecho::JaInstalada;
+    return resultado;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "EstadoInstalacao.h"
+
 #include <QString>
+#include <optional>
 
 class Consulta;
 class Ligacao;
@@ -11,8 +14,23 @@ bool ExisteTabelaIRS2(Consulta& qryGeral);
 bool ModuloRegistado(Consulta& qryGeral);
 bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela);
 
-// Writes the set into the database the connection is open to, when it may:
-// true only when the script ran to its end and the final commit succeeded.
-// Every outcome is in the run log.
-bool AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
+// How one database's update ended, and what its checks found of the set.
+struct ResultadoAtualizacao {
+    enum class Desfecho {
+        Atualizada,  // the script ran to its end and the final commit succeeded
+        JaInstalada, // the set was found complete, no overwrite asked, and nothing written
+        Falhou,
+    };
+    Desfecho desfecho = Desfecho::Falhou;
+    // Once the checks reached the set: what the database held of it before
+    // anything was written.
+    std::optional<EstadoInstalacao> estadoInicial;
+
+    bool Atualizada() const { return desfecho == Desfecho::Atualizada; }
+};
+
+// Writes the set into the database the connection is open to, when it may.
+// Every outcome is in the run log; "already installed" is a failure there,
+// as the window counts it.
+ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
                         const QString& idTabela, const QString& emailSuporte);

@@ -63,7 +63,9 @@ private:
     throw Interrupcao(mensagem);
 }
 
-void Resumir(int sucessos, int falhas)
+} // namespace
+
+void EscreverResumo(int sucessos, int falhas)
 {
     // With nothing processed, "all updated" would be a false success.
     if (sucessos + falhas == 0)
@@ -79,8 +81,6 @@ void Resumir(int sucessos, int falhas)
                         .arg(falhas),
                     tmAviso, {BotaoDialogo::mbOK});
 }
-
-} // namespace
 
 QStringList LinhasDoScriptSQL()
 {
@@ -131,8 +131,9 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             try {
                 turno.entidade = ObterEntidade(componentes.qryGeral);
                 EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + *turno.entidade, tmLog);
-                atualizada = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela,
-                                                componentes.emailSuporte);
+                turno.resultado = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor,
+                                                     idTabela, componentes.emailSuporte);
+                atualizada = turno.resultado->Atualizada();
                 if (atualizada)
                     EscreverLog(QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
             } catch (const std::exception& erro) {
@@ -154,5 +155,5 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
         vista.FimBaseDados(turno);
     }
 
-    Resumir(sucessos, falhas);
+    vista.Resumir(sucessos, falhas);
 }

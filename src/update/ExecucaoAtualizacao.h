@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtualizarBaseDados.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,7 +15,11 @@ struct TurnoBaseDados {
     QString caminho;
     std::optional<QString> entidade; // when the company name was read
     bool atualizada = false;         // counted as a success and not as a failure
+    std::optional<ResultadoAtualizacao> resultado; // when the per-database update returned
 };
+
+// The run's closing box, by the window's two counts.
+void EscreverResumo(int sucessos, int falhas);
 
 // What the update run reads and changes in the main window.
 class VistaAtualizacao {
@@ -32,6 +38,8 @@ public:
     // one; the window follows none.
     virtual void InicioBaseDados(const QString& /*caminho*/) {}
     virtual void FimBaseDados(const TurnoBaseDados& /*turno*/) {}
+    // A front end that counts otherwise says so in its own summary.
+    virtual void Resumir(int sucessos, int falhas) { EscreverResumo(sucessos, falhas); }
 };
 
 struct ComponentesAtualizacao {

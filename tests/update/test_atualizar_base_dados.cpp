@@ -25,7 +25,7 @@ struct Atualizacao {
 
     bool Atualizar(bool sobrepor = false)
     {
-        return AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, sobrepor, kId, kEmail);
+        return AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, sobrepor, kId, kEmail).Atualizada();
     }
 
     qint64 Brackets() const { return m.base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto); }

@@ -29,7 +29,7 @@ struct Concorrencia : testing::Test {
         outra.Abrir();
     }
 
-    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, scptIRS, false, kId, QStringLiteral("s@e.pt")); }
+    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, scptIRS, false, kId, QStringLiteral("s@e.pt")).Atualizada(); }
 
     bool ProcedimentoNovo() const
     {
@@ -232,7 +232,7 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
         if (segunda || triadas != GetParam().instrucoes)
             return;
         GravadoresInstalados proprios;
-        segunda = AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"));
+        segunda = AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt")).Atualizada();
         linhasDaSegunda = proprios.linhas.linhas;
     };
 
@@ -280,7 +280,7 @@ TEST_F(Concorrencia, UmaAtualizacaoIniciadaDuranteOScriptDeOutraFalhaEOConjuntoE
         // In the set's segment, and again in the legacy one.
         if (++instrucoes == 50 || instrucoes == 120) {
             GravadoresInstalados proprios;
-            segunda = segunda && !AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"));
+            segunda = segunda && !AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt")).Atualizada();
             EXPECT_TRUE(proprios.linhas.linhas.join('\n').contains(QString::fromUtf8("outra atualização")))
                 << proprios.linhas.linhas.join('\n').toStdString();
         }

@@ -175,7 +175,7 @@ Resultado Atualizar(const FalhaNoTrecho& caso, bool emBlocos)
     Consulta qryGeral(m.IBConn, m.trnIRS());
     ObterEntidade(qryGeral);
     Resultado r;
-    r.atualizado = AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, false, QStringLiteral("2026011"), QString());
+    r.atualizado = AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, false, QStringLiteral("2026011"), QString()).Atualizada();
     r.log = g.linhas.linhas;
     for (const auto& caixa : g.caixas.caixas)
         r.caixas << QChar(caixa.tipo) + caixa.mensagem;
