@@ -1,16 +1,19 @@
 #include "ExecucaoConsola.h"
 
+#include "ConfirmacaoConsola.h"
 #include "Consola.h"
 #include "Conjunto.h"
 #include "Consulta.h"
 #include "Definicoes.h"
 #include "Erro.h"
+#include "EstadoInicialConsola.h"
 #include "IB_Session_FB21.h"
 #include "LigarBaseDados.h"
 #include "Ligacao.h"
 #include "NomeCliente.h"
 #include "OpcoesConsola.h"
 #include "Payload.h"
+#include "ProgressoConsola.h"
 #include "Registo.h"
 #include "RelatorioConsola.h"
 #include "SaidaConsola.h"
@@ -28,11 +31,13 @@
 
 namespace {
 
+// A database counts as done when it ends with the set complete: written
+// now, or found so.
 int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
 {
     qsizetype sucessos = 0;
     for (const RegistoBase& base : bases)
-        sucessos += base.resultado == sucesso;
+        sucessos += base.resultado == sucesso || base.resultado == QStringLiteral("ja_instalada");
     if (sucessos == bases.size())
         return kSaidaTodas;
     return sucessos > 0 ? kSaidaParcial : kSaidaNenhuma;
@@ -40,9 +45,12 @@ int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
 
 class Consola {
 public:
-    Consola(const OpcoesConsola& opcoes, int descritorSinais) : opcoes_(opcoes), descritorSinais_(descritorSinais)
+    Consola(const OpcoesConsola& opcoes, int descritorSinais)
+        : opcoes_(opcoes), descritorSinais_(descritorSinais), confirmacao_(opcoes.sim, descritorSinais)
     {
         registo_.verificar = opcoes.verificar;
+        registo_.sobrepor = opcoes.sobrepor;
+        caixas_.confirmar = [this](const QString& pergunta) { return confirmacao_.Confirmar(pergunta); };
         registo_.conjunto = IdentificadorConjunto();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
@@ -87,6 +95,9 @@ public:
 private:
     int Trabalhar()
     {
+        if (opcoes_.sobrepor && !opcoes_.verificar && !opcoes_.sim && !ConfirmacaoConsola::PodePerguntar())
+            throw Erro(QStringLiteral("Sem um terminal para confirmar, --sobrepor precisa também de --sim; nada foi "
+                                      "alterado."));
         VerificarCliente();
         const QStringList caminhos = LerDefinicoes();
         return opcoes_.verificar ? Verificar(caminhos) : Atualizar(caminhos);
@@ -125,7 +136,8 @@ private:
         scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
         LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
         const auto sondar = [this] { SondarSinais(); };
-        VistaConsola vista(caminhos, opcoes_.todas, IdentificadorConjunto(), registo_, linhas_, ETerminal(2), sondar);
+        VistaConsola vista(caminhos, opcoes_.todas, opcoes_.sobrepor, IdentificadorConjunto(), registo_, linhas_,
+                           ETerminal(2), sondar);
         scptIRS.EntreInstrucoes = sondar;
         scptV_IRS2_DO_SEL.EntreInstrucoes = sondar;
 
@@ -133,12 +145,26 @@ private:
         try {
             SondarSinais();
             ExecutarAtualizacao(vista, componentes);
+            if (confirmacao_.Recusada())
+                NaoConfirmada();
         } catch (const Interrupcao& interrupcao) {
             vista.RegistarInterrupcao();
             Interrompida(interrupcao.mensagem());
             return kSaidaInterrompida;
         }
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+    }
+
+    // The overwrite was not confirmed: the run ended before any database.
+    void NaoConfirmada()
+    {
+        SondarSinais();
+        const QString mensagem =
+            QString::fromUtf8("A sobreposição das tabelas de IRS não foi confirmada; nada foi alterado.");
+        if (!InterrupcaoPedida())
+            throw Erro(mensagem);
+        EscreverLog(mensagem, tmLog);
+        throw Interrupcao(mensagem);
     }
 
     // The signals that came since the last look, as the request to stop that
@@ -164,8 +190,9 @@ private:
     int Verificar(const QStringList& caminhos)
     {
         linhasScript_ = LinhasDoScriptSQL();
-        VerificacaoLista lista;
+        VerificacaoLista lista(opcoes_.sobrepor);
         qsizetype atualizariam = 0;
+        qsizetype jaInstaladas = 0;
         for (qsizetype i = 0; i < caminhos.size(); ++i) {
             SondarSinais();
             if (InterrupcaoPedida()) {
@@ -177,16 +204,21 @@ private:
                     registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
                 return kSaidaInterrompida;
             }
-            if (caminhos.size() > 1 && ETerminal(2))
-                EscreverErro(QStringLiteral("[%1/%2] %3").arg(i + 1).arg(caminhos.size()).arg(caminhos[i]));
-            atualizariam += VerificarBase(caminhos[i], lista);
+            const bool progresso = caminhos.size() > 1 && ETerminal(2);
+            if (progresso)
+                EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
+            const RegistoBase& base = VerificarBase(caminhos[i], lista);
+            if (progresso)
+                EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, base.resultado, base.duracaoMs));
+            atualizariam += base.resultado == QStringLiteral("seria_atualizada");
+            jaInstaladas += base.resultado == QStringLiteral("ja_instalada");
         }
         linhas_.destino = &registo_.linhasGerais;
-        EscreverLog(TextoResumoVerificacao(atualizariam, caminhos.size()), tmLog);
+        EscreverLog(TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()), tmLog);
         return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
     }
 
-    bool VerificarBase(const QString& caminho, VerificacaoLista& lista)
+    const RegistoBase& VerificarBase(const QString& caminho, VerificacaoLista& lista)
     {
         QElapsedTimer relogio;
         relogio.start();
@@ -208,15 +240,17 @@ private:
                 // The connection's own error is the one to tell.
             }
         }
-        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto())
+        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
                                 : TextoLigacaoFalhada(caminho, erroLigacao),
                     tmLog);
-        const bool atualizaria = verificacao && verificacao->Atualizaria();
         base.entidade = verificacao ? verificacao->entidade : std::nullopt;
-        base.resultado = atualizaria ? QStringLiteral("seria_atualizada") : QStringLiteral("falharia");
+        base.resultado =
+            verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : QStringLiteral("falharia");
         base.verificacao = verificacao ? JsonVerificacao(*verificacao, IdentificadorConjunto()) : JsonLigacaoFalhada(erroLigacao);
+        if (verificacao && verificacao->instalacao)
+            base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, IdentificadorConjunto());
         base.duracaoMs = relogio.elapsed();
-        return atualizaria;
+        return base;
     }
 
     const OpcoesConsola& opcoes_;
@@ -226,6 +260,7 @@ private:
     LinhasConsola linhas_;
     CaixasConsola caixas_;
     Caixas* caixasAnteriores_ = nullptr;
+    ConfirmacaoConsola confirmacao_;
     Ligacao IBConn_;
     QString emailSuporte_;
     QStringList linhasScript_;

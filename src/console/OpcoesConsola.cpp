@@ -21,6 +21,20 @@ bool EOpcao(const QString& argumento, const QString& opcao)
     return argumento == opcao || argumento.startsWith(opcao + u'=');
 }
 
+// The options without a value.
+bool* Marca(OpcoesConsola& opcoes, const QString& argumento)
+{
+    if (argumento == QStringLiteral("--todas"))
+        return &opcoes.todas;
+    if (argumento == QStringLiteral("--verificar"))
+        return &opcoes.verificar;
+    if (argumento == QStringLiteral("--sobrepor"))
+        return &opcoes.sobrepor;
+    if (argumento == QStringLiteral("--sim"))
+        return &opcoes.sim;
+    return nullptr;
+}
+
 } // namespace
 
 std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringList& argumentos)
@@ -32,11 +46,10 @@ std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringLis
         const QString& a = argumentos[i];
         if (a == QStringLiteral("--ajuda")) {
             return PedidoAjuda{};
-        } else if (a == QStringLiteral("--todas") || a == QStringLiteral("--verificar")) {
-            bool& marca = a == QStringLiteral("--todas") ? opcoes.todas : opcoes.verificar;
-            if (marca)
+        } else if (bool* marca = Marca(opcoes, a)) {
+            if (*marca)
                 return UsoInvalido{QStringLiteral("A opção %1 foi indicada mais de uma vez.").arg(a)};
-            marca = true;
+            *marca = true;
         } else if (EOpcao(a, QStringLiteral("--base")) || EOpcao(a, QStringLiteral("--relatorio"))) {
             const bool base = EOpcao(a, QStringLiteral("--base"));
             const QString nome = base ? QStringLiteral("--base") : QStringLiteral("--relatorio");
@@ -56,13 +69,16 @@ std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringLis
         return UsoInvalido{QStringLiteral("Indique --todas ou --base, não as duas.")};
     if (!opcoes.todas && !comBase)
         return UsoInvalido{QStringLiteral("Indique --todas ou --base <caminho>.")};
+    if (opcoes.sim && !opcoes.sobrepor)
+        return UsoInvalido{QStringLiteral("A opção --sim só confirma --sobrepor.")};
     return opcoes;
 }
 
 QString TextoUso()
 {
     return QStringLiteral(
-        "Utilização: atualizar-irs-consola (--todas | --base <caminho>) [--verificar] [--relatorio <ficheiro>]\n"
+        "Utilização: atualizar-irs-consola (--todas | --base <caminho>) [--verificar] [--sobrepor [--sim]]\n"
+        "                                  [--relatorio <ficheiro>]\n"
         "\n"
         "Instala a tabela de IRS nas bases de dados listadas nas definições do Tarvo,\n"
         "como o botão \"Aplicar\" da janela, sem perguntas: o registo sai na saída\n"
@@ -72,13 +88,17 @@ QString TextoUso()
         "  --todas                 todas as bases de dados listadas\n"
         "  --base <caminho>        só a base de dados listada com este caminho, exatamente\n"
         "  --verificar             verifica cada base de dados sem escrever nada nela\n"
+        "  --sobrepor              remove a tabela de IRS que já exista e instala-a de novo;\n"
+        "                          pergunta antes, num terminal\n"
+        "  --sim                   confirma --sobrepor sem perguntar (obrigatória sem terminal)\n"
         "  --relatorio <ficheiro>  escreve um relatório em JSON neste ficheiro\n"
         "  --ajuda                 mostra este texto\n"
         "\n"
         "Estado de saída:\n"
-        "  0  todas as bases de dados foram atualizadas (com --verificar: seriam)\n"
-        "  1  umas foram atualizadas e outras falharam\n"
-        "  2  nenhuma foi atualizada, nenhuma base de dados a atualizar, utilização\n"
-        "     inválida ou definições ilegíveis\n"
+        "  0  todas as bases de dados ficaram com a tabela de IRS completa, agora ou\n"
+        "     já antes (com --verificar: ficariam)\n"
+        "  1  umas ficaram completas e outras falharam\n"
+        "  2  nenhuma ficou completa, nenhuma base de dados a atualizar, utilização\n"
+        "     inválida, definições ilegíveis ou a sobreposição não confirmada\n"
         "  3  a execução foi interrompida por um sinal\n");
 }

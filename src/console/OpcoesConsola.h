@@ -9,7 +9,9 @@ struct OpcoesConsola {
     bool todas = false;
     QString base;      // with todas false: the one listed database, matched exactly
     bool verificar = false;
-    QString relatorio; // empty: no report
+    bool sobrepor = false; // an existing set is removed and installed again
+    bool sim = false;      // the overwrite confirmed beforehand: no question
+    QString relatorio;     // empty: no report
 };
 
 struct PedidoAjuda {};

@@ -40,10 +40,30 @@ QJsonObject Base(const RegistoBase& base)
         {QStringLiteral("resultado"), base.resultado},
         {QStringLiteral("linhas"), QJsonArray::fromStringList(base.linhas)},
         {QStringLiteral("duracao_ms"), base.duracaoMs},
+        {QStringLiteral("estado_inicial"),
+         base.estadoInicial.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(base.estadoInicial)},
     };
     if (!base.verificacao.isEmpty())
         objeto.insert(QStringLiteral("verificacao"), base.verificacao);
     return objeto;
+}
+
+// The databases by resultado, every resultado of the mode named, 0 included.
+QJsonObject Resumo(const RegistoExecucao& registo)
+{
+    const QStringList resultados =
+        registo.verificar
+            ? QStringList{QStringLiteral("seria_atualizada"), QStringLiteral("ja_instalada"), QStringLiteral("falharia"),
+                          QStringLiteral("ignorada")}
+            : QStringList{QStringLiteral("atualizada"), QStringLiteral("ja_instalada"), QStringLiteral("falhou"),
+                          QStringLiteral("ignorada")};
+    QJsonObject resumo;
+    for (const QString& resultado : resultados)
+        resumo.insert(resultado, 0);
+    for (const RegistoBase& base : registo.bases)
+        resumo.insert(base.resultado, resumo.value(base.resultado).toInt() + 1);
+    resumo.insert(QStringLiteral("total"), static_cast<qint64>(registo.bases.size()));
+    return resumo;
 }
 
 } // namespace
@@ -57,6 +77,7 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
         {QStringLiteral("ferramenta"), QStringLiteral("atualizar-irs-consola")},
         {QStringLiteral("versao"), QStringLiteral(VERSAO_FERRAMENTA)},
         {QStringLiteral("modo"), registo.verificar ? QStringLiteral("verificacao") : QStringLiteral("atualizacao")},
+        {QStringLiteral("sobrepor"), registo.sobrepor},
         {QStringLiteral("conjunto"), registo.conjunto},
         {QStringLiteral("sha256_script"), Sha256(CarregarRecursoTexto(QStringLiteral("script_sql")))},
         {QStringLiteral("sha256_procedimento"), Sha256(ParaWindows1252(TextoProcedimentoV_IRS2_DO_SEL()))},
@@ -67,6 +88,7 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
         {QStringLiteral("codigo_saida"), registo.codigoSaida},
         {QStringLiteral("interrompida_por"), TextoOuNulo(registo.interrompidaPor)},
         {QStringLiteral("erro"), TextoOuNulo(registo.erro)},
+        {QStringLiteral("resumo"), Resumo(registo)},
         {QStringLiteral("bases"), bases},
         {QStringLiteral("linhas_gerais"), QJsonArray::fromStringList(registo.linhasGerais)},
     };

@@ -17,14 +17,17 @@ struct RegistoBase {
 
     QString caminho;
     std::optional<QString> entidade;
-    QString resultado; // "atualizada", "falhou", "ignorada", "seria_atualizada", "falharia"
+    // "atualizada", "ja_instalada", "falhou", "ignorada", "seria_atualizada", "falharia"
+    QString resultado;
     QStringList linhas; // the log lines of its turn
     qint64 duracaoMs = 0;
-    QJsonObject verificacao; // with --verificar
+    QJsonObject estadoInicial; // empty: the run did not get as far as the set
+    QJsonObject verificacao;   // with --verificar
 };
 
 struct RegistoExecucao {
     bool verificar = false;
+    bool sobrepor = false;
     QString conjunto;
     QDateTime inicio;
     QDateTime fim;

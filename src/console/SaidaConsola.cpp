@@ -4,9 +4,8 @@
 
 namespace {
 
-void Escrever(int descritor, const QString& linha)
+void EscreverTexto(int descritor, const QString& texto)
 {
-    const QString texto = linha + u'\n';
     EscreverConsola(descritor, ParaConsola(std::u16string_view(reinterpret_cast<const char16_t*>(texto.utf16()),
                                                                static_cast<std::size_t>(texto.size()))));
 }
@@ -19,7 +18,17 @@ void EscreverCaixa(const char* tipo, const QString& mensagem)
     EscreverErro(QString::fromUtf8(tipo) + QStringLiteral(": ") + texto);
 }
 
+void Escrever(int descritor, const QString& linha)
+{
+    EscreverTexto(descritor, linha + u'\n');
+}
+
 } // namespace
+
+void EscreverPergunta(const QString& pergunta)
+{
+    EscreverTexto(2, pergunta);
+}
 
 void EscreverSaida(const QString& linha)
 {
@@ -50,6 +59,8 @@ void CaixasConsola::Informacao(const QString& mensagem)
 
 int CaixasConsola::Aviso(const QString& mensagem, BotoesDialogo botoes)
 {
+    if (confirmar && botoes.Contem(BotaoDialogo::mbYes) && botoes.Contem(BotaoDialogo::mbNo))
+        return confirmar(mensagem) ? mrYes : mrNo;
     EscreverCaixa("AVISO", mensagem);
     if (botoes.Contem(BotaoDialogo::mbCancel))
         return mrCancel;

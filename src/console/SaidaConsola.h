@@ -5,10 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A line on standard output or standard error, encoded for the console.
 void EscreverSaida(const QString& linha);
 void EscreverErro(const QString& linha);
+// On standard error with no line end: the answer follows on the same line.
+void EscreverPergunta(const QString& pergunta);
 
 // The run log on standard output, one line as soon as it is written; each
 // line is also kept where the run's record wants it.
@@ -26,6 +29,9 @@ public:
 // OK), the answer that changes nothing.
 class CaixasConsola : public Caixas {
 public:
+    // Answers a question of Yes and No instead, when set.
+    std::function<bool(const QString& pergunta)> confirmar;
+
     void Erro(const QString& mensagem) override;
     void Informacao(const QString& mensagem) override;
     int Aviso(const QString& mensagem, BotoesDialogo botoes) override;

@@ -1,5 +1,7 @@
 #include "VerificacaoConsola.h"
 
+#include "ProgressoConsola.h"
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -11,10 +13,6 @@ QString NumaLinha(QString texto)
     return texto.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
 }
 
-QString Conclusao(bool atualizaria)
-{
-    return atualizaria ? QStringLiteral("seria atualizada") : QStringLiteral("não seria atualizada");
-}
 
 QJsonValue Resposta(const VerificacaoBaseDados::Resposta& r)
 {
@@ -67,7 +65,14 @@ QString SituacaoJson(SituacaoConjunto situacao)
 
 } // namespace
 
-QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela)
+QString ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
+{
+    if (v.Atualizaria(sobrepor))
+        return QStringLiteral("seria_atualizada");
+    return v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
+}
+
+QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela, bool sobrepor)
 {
     QStringList partes;
     partes << (v.entidade ? QStringLiteral("empresa \"%1\"").arg(*v.entidade)
@@ -86,6 +91,8 @@ QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, 
         partes << QStringLiteral("tabela de IRS %1 ilegível (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
     else if (v.instalacao)
         partes << TextoInstalacao(v, idTabela);
+    if (sobrepor && v.instalacao && v.instalacao->situacao != SituacaoConjunto::Ausente)
+        partes << QStringLiteral("seria removida e instalada de novo");
     if (!v.erroLigacoes.isEmpty())
         partes << QStringLiteral("outras ligações ilegíveis (%1)").arg(NumaLinha(v.erroLigacoes));
     else if (v.outrasLigacoes.isEmpty())
@@ -93,19 +100,24 @@ QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, 
     else
         partes << QStringLiteral("o procedimento V_IRS2_DO_SEL só pode ser redefinido se estas ligações o cederem: %1")
                       .arg(Ligacoes(v.outrasLigacoes));
-    return QStringLiteral("%1: %2: %3.").arg(caminho, Conclusao(v.Atualizaria()), partes.join(QStringLiteral("; ")));
+    return QStringLiteral("%1: %2: %3.")
+        .arg(caminho, ResultadoEmPalavras(ResultadoVerificacao(v, sobrepor)), partes.join(QStringLiteral("; ")));
 }
 
 QString TextoLigacaoFalhada(const QString& caminho, const QString& erro)
 {
-    return QStringLiteral("%1: %2: não foi possível ligar (%3).").arg(caminho, Conclusao(false), NumaLinha(erro));
+    return QStringLiteral("%1: %2: não foi possível ligar (%3).")
+        .arg(caminho, ResultadoEmPalavras(QStringLiteral("falharia")), NumaLinha(erro));
 }
 
-QString TextoResumoVerificacao(qsizetype atualizariam, qsizetype total)
+QString TextoResumoVerificacao(qsizetype atualizariam, qsizetype jaInstaladas, qsizetype total, const QString& idTabela)
 {
-    return QStringLiteral("Verificação concluída: %1 de %2 Base(s) de Dados seria(m) atualizada(s).")
-        .arg(atualizariam)
-        .arg(total);
+    const QString resumo = QStringLiteral("Verificação concluída: %1 de %2 Base(s) de Dados seria(m) atualizada(s)")
+                               .arg(atualizariam)
+                               .arg(total);
+    if (jaInstaladas == 0)
+        return resumo + u'.';
+    return resumo + QString::fromUtf8("; Tabela de IRS %1 já instalada em %2 Base(s) de Dados.").arg(idTabela).arg(jaInstaladas);
 }
 
 QJsonObject JsonVerificacao(const VerificacaoBaseDados& v, const QString& idTabela)

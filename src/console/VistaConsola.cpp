@@ -1,11 +1,18 @@
 #include "VistaConsola.h"
 
+#include "EstadoInicialConsola.h"
+#include "ProgressoConsola.h"
+#include "RunLog.h"
 #include "SaidaConsola.h"
 
-VistaConsola::VistaConsola(QStringList caminhos, bool todas, QString idTabela, RegistoExecucao& registo,
-                           LinhasConsola& linhas, bool progresso, std::function<void()> sondarSinais)
+#include <algorithm>
+
+VistaConsola::VistaConsola(QStringList caminhos, bool todas, bool sobrepor, QString idTabela,
+                           RegistoExecucao& registo, LinhasConsola& linhas, bool progresso,
+                           std::function<void()> sondarSinais)
     : caminhos_(std::move(caminhos)),
       todas_(todas),
+      sobrepor_(sobrepor),
       idTabela_(std::move(idTabela)),
       registo_(registo),
       linhas_(linhas),
@@ -21,15 +28,23 @@ void VistaConsola::InicioBaseDados(const QString& caminho)
     emTurno_ = true;
     relogio_.start();
     if (progresso_)
-        EscreverErro(QStringLiteral("[%1/%2] %3").arg(registo_.bases.size()).arg(caminhos_.size()).arg(caminho));
+        EscreverErro(LinhaInicioTurno(registo_.bases.size(), caminhos_.size(), caminho));
 }
 
 void VistaConsola::FimBaseDados(const TurnoBaseDados& turno)
 {
     RegistoBase& base = registo_.bases.last();
     base.entidade = turno.entidade;
-    base.resultado = turno.atualizada ? QStringLiteral("atualizada") : QStringLiteral("falhou");
+    const bool jaInstalada =
+        turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
+    base.resultado = turno.atualizada ? QStringLiteral("atualizada")
+                     : jaInstalada    ? QStringLiteral("ja_instalada")
+                                      : QStringLiteral("falhou");
+    if (turno.resultado && turno.resultado->estadoInicial)
+        base.estadoInicial = JsonEstadoInicial(*turno.resultado->estadoInicial, idTabela_);
     base.duracaoMs = relogio_.elapsed();
+    if (progresso_)
+        EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, base.resultado, base.duracaoMs));
     linhas_.destino = &registo_.linhasGerais;
     emTurno_ = false;
     sondarSinais_();
@@ -45,4 +60,28 @@ void VistaConsola::RegistarInterrupcao()
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
         registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
     linhas_.destino = &registo_.linhasGerais;
+}
+
+void VistaConsola::Resumir(int sucessos, int falhas)
+{
+    const auto jaInstaladas = static_cast<int>(std::count_if(
+        registo_.bases.cbegin(), registo_.bases.cend(),
+        [](const RegistoBase& base) { return base.resultado == QStringLiteral("ja_instalada"); }));
+    if (jaInstaladas == 0) {
+        EscreverResumo(sucessos, falhas);
+        return;
+    }
+    // The window counted those as failures.
+    const int erros = falhas - jaInstaladas;
+    QStringList partes;
+    if (sucessos > 0)
+        partes << QStringLiteral("%1 Base(s) de Dados atualizada(s) com sucesso").arg(sucessos);
+    partes << QString::fromUtf8("Tabela de IRS %1 já instalada em %2 Base(s) de Dados").arg(idTabela_).arg(jaInstaladas);
+    QString texto = partes.join(QStringLiteral("; "));
+    if (erros == 0) {
+        EscreverLog(texto + (sucessos == 0 ? QStringLiteral("; nada a fazer.") : QStringLiteral(".")), tmInformacao);
+        return;
+    }
+    EscreverLog(texto + QStringLiteral("\r\nOcorreram erros em %1 Base(s) de Dados").arg(erros), tmAviso,
+                {BotaoDialogo::mbOK});
 }

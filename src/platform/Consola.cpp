@@ -1,11 +1,13 @@
 #include "Consola.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,45 @@ bool ETerminal(int descritor)
 #else
     return isatty(descritor) != 0;
 #endif
+}
+
+std::optional<std::string> LerLinhaConsola([[maybe_unused]] int descritorSinais)
+{
+    std::string linha;
+#ifdef _WIN32
+    char bloco[256];
+    while (std::fgets(bloco, sizeof bloco, stdin)) {
+        linha += bloco;
+        if (!linha.empty() && linha.back() == '\n')
+            break;
+    }
+    if (linha.empty())
+        return std::nullopt;
+#else
+    for (;;) {
+        pollfd espera[2] = {{0, POLLIN, 0}, {descritorSinais, POLLIN, 0}};
+        const int prontos = ::poll(espera, descritorSinais >= 0 ? 2 : 1, -1);
+        if (prontos < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (descritorSinais >= 0 && (espera[1].revents & POLLIN))
+            return std::nullopt;
+        char c = 0;
+        const ssize_t lidos = ::read(0, &c, 1);
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos <= 0)
+            return linha.empty() ? std::nullopt : std::optional<std::string>(linha);
+        if (c == '\n')
+            break;
+        linha += c;
+    }
+#endif
+    while (!linha.empty() && (linha.back() == '\n' || linha.back() == '\r'))
+        linha.pop_back();
+    return linha;
 }
 
 std::string NomeUtilizador()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ std::string ParaConsola(std::u16string_view texto);
 void EscreverConsola(int descritor, const std::string& bytes);
 
 bool ETerminal(int descritor);
+
+// One line typed on standard input, without its line end; nothing at the
+// input's end, or as soon as a byte waits on descritorSinais (Linux: the
+// termination signals' channel, left unread for the program to read; on
+// Windows a console event ends the read by itself).
+std::optional<std::string> LerLinhaConsola(int descritorSinais);
 
 // The name of the user the process runs as; empty when the system has none.
 std::string NomeUtilizador();

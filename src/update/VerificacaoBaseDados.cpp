@@ -24,10 +24,16 @@ VerificacaoBaseDados::Resposta Responder(Verificacao verificacao)
 
 } // namespace
 
-bool VerificacaoBaseDados::Atualizaria() const
+bool VerificacaoBaseDados::Atualizaria(bool sobrepor) const
 {
     return entidade && estrutura.sim && modulo.sim && instalacao
-        && (instalacao->situacao == SituacaoConjunto::Ausente || instalacao->situacao == SituacaoConjunto::Incompleto);
+        && (sobrepor || instalacao->situacao == SituacaoConjunto::Ausente
+            || instalacao->situacao == SituacaoConjunto::Incompleto);
+}
+
+bool VerificacaoBaseDados::JaInstalada() const
+{
+    return entidade && estrutura.sim && modulo.sim && instalacao && instalacao->situacao == SituacaoConjunto::Completo;
 }
 
 void VerificacaoBaseDados::DepoisDeAtualizadaEm(const QString& caminho)
@@ -46,7 +52,7 @@ void VerificacaoLista::Prever(const QString& caminho, VerificacaoBaseDados& veri
     }
     // A turn that fails writes nothing: the first that would update is the
     // one that installs the set.
-    if (verificacao.Atualizaria())
+    if (verificacao.Atualizaria(sobrepor_))
         atualizadas_.insert(identidade, caminho);
 }
 

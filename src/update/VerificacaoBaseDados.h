@@ -38,8 +38,12 @@ struct VerificacaoBaseDados {
     // list; empty when it does not.
     QString atualizadaAntesEm;
 
-    // Whether the update would write the set, or complete it.
-    bool Atualizaria() const;
+    // Whether the update would write the set, or complete it; overwriting,
+    // also remove a set that is there and write it again.
+    bool Atualizaria(bool sobrepor) const;
+    // Whether the update, not overwriting, would find the set complete and
+    // write nothing.
+    bool JaInstalada() const;
     // As the run meets the database again, after its turn under `caminho`
     // installed the set.
     void DepoisDeAtualizadaEm(const QString& caminho);
@@ -53,9 +57,13 @@ VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabel
 // again is seen as the run will meet it there.
 class VerificacaoLista {
 public:
+    // As the run goes with or without overwriting.
+    explicit VerificacaoLista(bool sobrepor) : sobrepor_(sobrepor) {}
+
     // Adjusts `verificacao`, read for `caminho`, for what earlier turns do.
     void Prever(const QString& caminho, VerificacaoBaseDados& verificacao);
 
 private:
+    bool sobrepor_;
     QHash<QString, QString> atualizadas_; // identity -> path of the turn that installs the set
 };

@@ -202,7 +202,7 @@ namespace {
 
 // With standard error a terminal (script(1) gives the program one) and
 // standard output a file: each database's turn begins with its progress
-// line there, and only there.
+// line there, and only there, and ends with its result and duration.
 TEST(Progresso, NumTerminalUmaLinhaPorBase)
 {
     BasesDoCaso bases({Base(), Inalcancavel(), Base()});
@@ -217,9 +217,15 @@ TEST(Progresso, NumTerminalUmaLinhaPorBase)
     ASSERT_TRUE(terminal.waitForFinished(60000));
     EXPECT_EQ(terminal.exitCode(), 1);
 
-    const QStringList progresso = QString::fromUtf8(terminal.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    EXPECT_EQ(progresso, (QStringList{QStringLiteral("[1/3] ") + bases.caminhos[0], QStringLiteral("[2/3] ") + bases.caminhos[1],
+    QStringList progresso = QString::fromUtf8(terminal.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    static const QRegularExpression duracao(QStringLiteral("\\(\\d+ ms\\)$"));
+    progresso.replaceInStrings(duracao, QStringLiteral("(<n> ms)"));
+    EXPECT_EQ(progresso, (QStringList{QStringLiteral("[1/3] ") + bases.caminhos[0],
+                                      QStringLiteral("[1/3] %1: atualizada (<n> ms)").arg(bases.caminhos[0]),
+                                      QStringLiteral("[2/3] ") + bases.caminhos[1],
+                                      QStringLiteral("[2/3] %1: falhou (<n> ms)").arg(bases.caminhos[1]),
                                       QStringLiteral("[3/3] ") + bases.caminhos[2],
+                                      QStringLiteral("[3/3] %1: atualizada (<n> ms)").arg(bases.caminhos[2]),
                                       QStringLiteral("AVISO: 2 Base(s) de Dados atualizada(s) com successo"),
                                       QStringLiteral("Occorreram erros em 1 Base(s) de Dados")}));
     QFile log(saida);

@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoUso{"SemArgumentos", {}, "Indique --todas ou --base <caminho>."},
         CasoUso{"SoVerificar", {"--verificar"}, "Indique --todas ou --base <caminho>."},
-        CasoUso{"OpcaoDesconhecida", {"--todas", "--sobrepor"}, QString::fromUtf8("Opção desconhecida: --sobrepor")},
+        CasoUso{"OpcaoDesconhecida", {"--todas", "--forcar"}, QString::fromUtf8("Opção desconhecida: --forcar")},
+        CasoUso{"SimSemSobrepor", {"--todas", "--sim"}, QString::fromUtf8("A opção --sim só confirma --sobrepor.")},
+        CasoUso{"SobreporDuasVezes", {"--todas", "--sobrepor", "--sobrepor", "--sim"},
+                QString::fromUtf8("A opção --sobrepor foi indicada mais de uma vez.")},
         CasoUso{"OpcaoCurta", {"-t"}, QString::fromUtf8("Opção desconhecida: -t")},
         CasoUso{"ArgumentoSolto", {"--todas", "<base>"}, "Argumento inesperado: <base>"},
         CasoUso{"TodasEBase", {"--todas", "--base", "<base>"}, QString::fromUtf8("Indique --todas ou --base, não as duas.")},

@@ -28,11 +28,15 @@ const QString kModulo = QString::fromUtf8("módulo de Vencimentos registado");
 const QString kAusente = QString::fromUtf8("tabela de IRS 2026011 ausente");
 const QString kLivre = QString::fromUtf8("sem outras ligações: o procedimento V_IRS2_DO_SEL pode ser redefinido");
 
+QString Linha(const QString& caminho, const QString& veredicto, const QStringList& partes)
+{
+    return QStringLiteral("%1: %2: %3.").arg(caminho, veredicto, partes.join(QStringLiteral("; ")));
+}
+
 QString Linha(const QString& caminho, bool atualizaria, const QStringList& partes)
 {
-    return QStringLiteral("%1: %2: %3.")
-        .arg(caminho, atualizaria ? QStringLiteral("seria atualizada") : QString::fromUtf8("não seria atualizada"),
-             partes.join(QStringLiteral("; ")));
+    return Linha(caminho, atualizaria ? QStringLiteral("seria atualizada") : QString::fromUtf8("não seria atualizada"),
+                 partes);
 }
 
 QByteArray Conteudo(const QString& caminho)
@@ -122,7 +126,7 @@ TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
         caminhos[5] + QString::fromUtf8(": não seria atualizada: ") + kEmpresa + "; " + kEstrutura + QString::fromUtf8("; módulo ilegível (")))
         << consola.saida[5].toStdString();
     EXPECT_TRUE(consola.saida[5].contains(QStringLiteral("NTQ$MODULE"))) << consola.saida[5].toStdString();
-    EXPECT_EQ(consola.saida[6], Linha(caminhos[6], false,
+    EXPECT_EQ(consola.saida[6], Linha(caminhos[6], QString::fromUtf8("já instalada"),
                                       {kEmpresa, kEstrutura, kModulo,
                                        QString::fromUtf8("tabela de IRS 2026011 já existe, completa"), kLivre}));
     EXPECT_EQ(consola.saida[7],
@@ -130,7 +134,8 @@ TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
                     {kEmpresa, kEstrutura, kModulo,
                      QString::fromUtf8("tabela de IRS 2026011 já existe, incompleta: faltam as linhas de IRS de 2026"),
                      kLivre}));
-    EXPECT_EQ(consola.saida[8], QString::fromUtf8("Verificação concluída: 2 de 8 Base(s) de Dados seria(m) atualizada(s)."));
+    EXPECT_EQ(consola.saida[8], QString::fromUtf8("Verificação concluída: 2 de 8 Base(s) de Dados seria(m) atualizada(s); "
+                                                  "Tabela de IRS 2026011 já instalada em 1 Base(s) de Dados."));
     EXPECT_EQ(consola.estado, 1);
     EXPECT_TRUE(consola.erros.isEmpty()) << consola.erros.toStdString();
 
@@ -257,11 +262,11 @@ TEST_P(ListaVerificada, CadaVeredictoEOResultadoDaExecucaoSeguinte)
 INSTANTIATE_TEST_SUITE_P(
     Casos, ListaVerificada,
     ::testing::Values(
-        CasoLista{"AMesmaDuasVezes", {Estado::Nova}, {{0}, {0}}, {"atualizada", "falhou"}},
-        CasoLista{"AMesmaPorOutroCaminho", {Estado::Nova}, {{0}, {0, true}}, {"atualizada", "falhou"}},
+        CasoLista{"AMesmaDuasVezes", {Estado::Nova}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
+        CasoLista{"AMesmaPorOutroCaminho", {Estado::Nova}, {{0}, {0, true}}, {"atualizada", "ja_instalada"}},
         CasoLista{"TresVezesEntreOutra", {Estado::Nova, Estado::Nova}, {{0}, {1}, {0}, {0}},
-                  {"atualizada", "atualizada", "falhou", "falhou"}},
-        CasoLista{"AMeioDuasVezes", {Estado::AMeio}, {{0}, {0}}, {"atualizada", "falhou"}},
+                  {"atualizada", "atualizada", "ja_instalada", "ja_instalada"}},
+        CasoLista{"AMeioDuasVezes", {Estado::AMeio}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
         CasoLista{"ProcedimentoPosteriorDuasVezes", {Estado::ProcedimentoPosterior, Estado::Nova}, {{0}, {1}, {0}},
                   {"falhou", "atualizada", "falhou"}}),
     NomeDoCaso);

@@ -1,0 +1,36 @@
+#include "EstadoInicialConsola.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString Situacao(SituacaoConjunto situacao)
+{
+    switch (situacao) {
+    case SituacaoConjunto::Ausente:
+        return QStringLiteral("ausente");
+    case SituacaoConjunto::Completo:
+        return QStringLiteral("completa");
+    case SituacaoConjunto::Incompleto:
+        return QStringLiteral("a completar");
+    case SituacaoConjunto::Diferente:
+        break;
+    }
+    return QStringLiteral("diferente");
+}
+
+QStringList Diferencas(const EstadoInstalacao& estado, const QString& idTabela)
+{
+    return estado.situacao == SituacaoConjunto::Diferente ? DescreverDiferencas(estado, idTabela)
+                                                           : DescreverEmFalta(estado, idTabela);
+}
+
+} // namespace
+
+QJsonObject JsonEstadoInicial(const EstadoInstalacao& estado, const QString& idTabela)
+{
+    return QJsonObject{
+        {QStringLiteral("situacao"), Situacao(estado.situacao)},
+        {QStringLiteral("diferencas"), QJsonArray::fromStringList(Diferencas(estado, idTabela))},
+    };
+}
