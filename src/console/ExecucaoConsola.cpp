@@ -20,6 +20,7 @@
 #include "ScriptSQL.h"
 #include "VerificacaoConsola.h"
 #include "SinaisTermino.h"
+#include "TextoVisivel.h"
 #include "Triagem.h"
 #include "VerificacaoBaseDados.h"
 #include "VistaConsola.h"
@@ -124,7 +125,7 @@ private:
         if (opcoes_.todas)
             return bases.valores;
         if (!bases.valores.contains(opcoes_.base))
-            throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(opcoes_.base));
+            throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(TextoVisivel(opcoes_.base)));
         return {opcoes_.base};
     }
 
@@ -197,7 +198,7 @@ private:
             SondarSinais();
             if (InterrupcaoPedida()) {
                 const QString mensagem =
-                    QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(caminhos[i]);
+                    QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
                 EscreverLog(mensagem, tmLog);
                 Interrompida(mensagem);
                 for (; i < caminhos.size(); ++i)
@@ -272,12 +273,14 @@ int ExecutarConsola(const QStringList& argumentos, int descritorSinais)
 {
     const auto opcoes = LerOpcoes(argumentos);
     if (std::holds_alternative<PedidoAjuda>(opcoes)) {
-        EscreverSaida(TextoUso().chopped(1));
+        for (const QString& linha : TextoUso().chopped(1).split(u'\n'))
+            EscreverSaida(linha);
         return kSaidaTodas;
     }
     if (const auto* invalido = std::get_if<UsoInvalido>(&opcoes)) {
         EscreverErro(invalido->razao);
-        EscreverErro(TextoUso().chopped(1));
+        for (const QString& linha : TextoUso().chopped(1).split(u'\n'))
+            EscreverErro(linha);
         return kSaidaNenhuma;
     }
     Consola consola(std::get<OpcoesConsola>(opcoes), descritorSinais);

@@ -1,6 +1,7 @@
 #include "SaidaConsola.h"
 
 #include "Consola.h"
+#include "TextoVisivel.h"
 
 namespace {
 
@@ -13,21 +14,22 @@ void EscreverTexto(int descritor, const QString& texto)
 // A box's line breaks are CR LF; a console's are LF.
 void EscreverCaixa(const char* tipo, const QString& mensagem)
 {
-    QString texto = mensagem;
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EscreverErro(QString::fromUtf8(tipo) + QStringLiteral(": ") + texto);
+    const QStringList linhas = (QString::fromUtf8(tipo) + QStringLiteral(": ") + mensagem).split(QStringLiteral("\r\n"));
+    for (const QString& linha : linhas)
+        EscreverErro(linha);
 }
 
+// No control character reaches the terminal but the line end.
 void Escrever(int descritor, const QString& linha)
 {
-    EscreverTexto(descritor, linha + u'\n');
+    EscreverTexto(descritor, TextoVisivel(linha) + u'\n');
 }
 
 } // namespace
 
 void EscreverPergunta(const QString& pergunta)
 {
-    EscreverTexto(2, pergunta);
+    EscreverTexto(2, TextoVisivel(pergunta));
 }
 
 void EscreverSaida(const QString& linha)

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <functional>
 
-// A line on standard output or standard error, encoded for the console.
+// A line on standard output or standard error, encoded for the console;
+// a control character in it shows as the mark of TextoVisivel.
 void EscreverSaida(const QString& linha);
 void EscreverErro(const QString& linha);
 // On standard error with no line end: the answer follows on the same line.

@@ -1,6 +1,7 @@
 #include "VerificacaoConsola.h"
 
 #include "ProgressoConsola.h"
+#include "TextoVisivel.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -75,39 +76,39 @@ QString ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
 QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela, bool sobrepor)
 {
     QStringList partes;
-    partes << (v.entidade ? QStringLiteral("empresa \"%1\"").arg(*v.entidade)
-                          : QStringLiteral("empresa ilegível (%1)").arg(NumaLinha(v.erroEntidade)));
+    partes << (v.entidade ? QStringLiteral("empresa \"%1\"").arg(TextoVisivel(*v.entidade))
+                          : QStringLiteral("não foi possível ler a empresa (%1)").arg(NumaLinha(v.erroEntidade)));
     if (v.estrutura.Falhou())
-        partes << QStringLiteral("estrutura ilegível (%1)").arg(NumaLinha(v.estrutura.erro));
+        partes << QStringLiteral("não foi possível ler a estrutura (%1)").arg(NumaLinha(v.estrutura.erro));
     else
         partes << (v.estrutura.sim ? QStringLiteral("estrutura suportada")
                                    : QStringLiteral("estrutura não suportada (sem V_IRS2)"));
     if (v.modulo.Falhou())
-        partes << QStringLiteral("módulo ilegível (%1)").arg(NumaLinha(v.modulo.erro));
+        partes << QStringLiteral("não foi possível ler o módulo (%1)").arg(NumaLinha(v.modulo.erro));
     else
         partes << (v.modulo.sim ? QStringLiteral("módulo de Vencimentos registado")
                                 : QStringLiteral("módulo de Vencimentos não registado"));
     if (!v.erroInstalacao.isEmpty())
-        partes << QStringLiteral("tabela de IRS %1 ilegível (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
+        partes << QStringLiteral("não foi possível ler a tabela de IRS %1 (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
     else if (v.instalacao)
         partes << TextoInstalacao(v, idTabela);
     if (sobrepor && v.instalacao && v.instalacao->situacao != SituacaoConjunto::Ausente)
         partes << QStringLiteral("seria removida e instalada de novo");
     if (!v.erroLigacoes.isEmpty())
-        partes << QStringLiteral("outras ligações ilegíveis (%1)").arg(NumaLinha(v.erroLigacoes));
+        partes << QStringLiteral("não foi possível ler as outras ligações (%1)").arg(NumaLinha(v.erroLigacoes));
     else if (v.outrasLigacoes.isEmpty())
         partes << QStringLiteral("sem outras ligações: o procedimento V_IRS2_DO_SEL pode ser redefinido");
     else
         partes << QStringLiteral("o procedimento V_IRS2_DO_SEL só pode ser redefinido se estas ligações o cederem: %1")
                       .arg(Ligacoes(v.outrasLigacoes));
     return QStringLiteral("%1: %2: %3.")
-        .arg(caminho, ResultadoEmPalavras(ResultadoVerificacao(v, sobrepor)), partes.join(QStringLiteral("; ")));
+        .arg(TextoVisivel(caminho), ResultadoEmPalavras(ResultadoVerificacao(v, sobrepor)), partes.join(QStringLiteral("; ")));
 }
 
 QString TextoLigacaoFalhada(const QString& caminho, const QString& erro)
 {
     return QStringLiteral("%1: %2: não foi possível ligar (%3).")
-        .arg(caminho, ResultadoEmPalavras(QStringLiteral("falharia")), NumaLinha(erro));
+        .arg(TextoVisivel(caminho), ResultadoEmPalavras(QStringLiteral("falharia")), NumaLinha(erro));
 }
 
 QString TextoResumoVerificacao(qsizetype atualizariam, qsizetype jaInstaladas, qsizetype total, const QString& idTabela)

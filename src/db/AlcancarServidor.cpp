@@ -27,8 +27,7 @@ void ExigirServidorAlcancavel(const QString& baseDados, int segundos)
     if (alcance == AlcanceTcp::SemResposta)
         // The client's own words, SQLCODE and SQLSTATE for a server it
         // cannot reach.
-        throw ErroBD(QStringLiteral("Unable to complete network request to host \"%1\".\r\n"
-                                    "Failed to establish a connection.")
-                         .arg(servidor->maquina),
+        throw ErroBD({QStringLiteral("Unable to complete network request to host \"%1\".").arg(servidor->maquina),
+                      QStringLiteral("Failed to establish a connection.")},
                      -902, QStringLiteral("08006"));
 }

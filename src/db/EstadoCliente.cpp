@@ -19,8 +19,7 @@ ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente) const
         cliente.fb_sqlstate(texto, vetor);
         sqlstate = QString::fromLatin1(texto);
     }
-    // The run log splits messages at CR LF.
-    return ErroBD(linhas.join(QStringLiteral("\r\n")), static_cast<int>(cliente.isc_sqlcode(vetor)), sqlstate);
+    return ErroBD(linhas, static_cast<int>(cliente.isc_sqlcode(vetor)), sqlstate);
 }
 
 void EstadoCliente::Verificar(const ClienteFirebird& cliente) const

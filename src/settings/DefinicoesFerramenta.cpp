@@ -3,6 +3,7 @@
 #include "Definicoes.h"
 #include "FalhaFicheiro.h"
 #include "LeitorIni.h"
+#include "TextoVisivel.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,6 @@ int TempoLimiteLigacao()
     if (!numero || segundos < 1 || segundos > 3600)
         throw Erro(QStringLiteral("Erro ao ler as definições: Ligacao/TempoLimite [%1] não é um número de segundos "
                                   "de 1 a 3600.")
-                       .arg(texto));
+                       .arg(TextoVisivel(texto)));
     return segundos;
 }

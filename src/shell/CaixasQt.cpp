@@ -2,6 +2,7 @@
 
 #include "CursorTemporario.h"
 #include "PedidoFim.h"
+#include "TextoVisivel.h"
 #include "TituloAplicacao.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QStrin
     if (FimPedido())
         return;
     const CursorTemporario seta(Qt::ArrowCursor);
-    QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok);
+    QMessageBox caixa(icone, titulo, MensagemVisivel(mensagem), QMessageBox::Ok);
     caixa.setDefaultButton(QMessageBox::Ok);
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);
@@ -88,7 +89,7 @@ int CaixasQt::Aviso(const QString& mensagem, BotoesDialogo botoes)
     if (FimPedido())
         return mrCancel;
     const CursorTemporario seta(Qt::ArrowCursor);
-    QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), mensagem);
+    QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), MensagemVisivel(mensagem));
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);
 

@@ -1,6 +1,7 @@
 #include "PainelLog.h"
 
 #include "MetricasLinha.h"
+#include "TextoVisivel.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -46,7 +47,8 @@ void PainelLog::Adicionar(const QString& linha)
     cursor.beginEditBlock();
     if (numeroLinhas_ > 0)
         cursor.insertBlock(formatoLinha_);
-    cursor.insertText(linha);
+    // A lone LF would open a block of its own: a line the log never had.
+    cursor.insertText(TextoVisivel(linha));
     cursor.endEditBlock();
     ++numeroLinhas_;
     emit Alterado();

@@ -22,6 +22,7 @@
 #include "Registo.h"
 #include "RunLog.h"
 #include "SeletorLista.h"
+#include "TextoVisivel.h"
 #include "Transacao.h"
 #include "Triagem.h"
 
@@ -341,7 +342,7 @@ void TfrmMain::MostrarEntidade(const QString& path)
         LigarBaseDados(path);
         entidade = ObterEntidade(*qryGeral);
     }
-    dbpnlEntidade->DefinirLegenda(entidade);
+    dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade));
 }
 
 void TfrmMain::LigarBaseDados(const QString& path)
@@ -386,7 +387,7 @@ void TfrmMain::actAplicarExecute()
         ExecutarAtualizacao(*this, componentes);
     } catch (const Interrupcao& interrupcao) {
         // The window closes at once: whoever sent the signal reads why here.
-        std::fprintf(stderr, "%s\n", interrupcao.mensagem().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
     }
     // Also when the signal came while the run's last box waited: nothing
     // was left to stop, and the window closes once the run has ended.

@@ -8,6 +8,7 @@
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
+#include "TextoVisivel.h"
 #include "Transacao.h"
 
 #include <utility>
@@ -160,7 +161,7 @@ bool RedefinirProcedimento(Ligacao& ligacao, const ScriptSQL& script)
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.EntreInstrucoes;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
-            EscreverLog(ligacao.Path()
+            EscreverLog(TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
                                                 "aplique de novo.\r\n")
@@ -245,14 +246,14 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
         T.Iniciar();
     } catch (const std::exception& erro) {
         if (!EstruturaSuportada(ligacao)) {
-            EscreverLog(ligacao.Path() + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
+            EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
                             + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
-                            + "\r\n" + "\r\n" + "E-mail: " + emailSuporte,
+                            + "\r\n" + "\r\n" + "E-mail: " + TextoVisivel(emailSuporte),
                         tmErro);
             return false;
         }
         if (ConflitoDeBloqueio(erro)) {
-            EscreverLog(ligacao.Path()
+            EscreverLog(TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
                                                 "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
                             + LinhasLigacoes(ligacao),
@@ -266,7 +267,7 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
     }
 
     if (!ModuloRegistado(qryGeral)) {
-        EscreverLog(ligacao.Path() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
+        EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return false;
     }
 

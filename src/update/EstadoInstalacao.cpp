@@ -4,6 +4,7 @@
 #include "Consulta.h"
 #include "DivisorInstrucoes.h"
 #include "Erro.h"
+#include "TextoVisivel.h"
 #include "Windows1252.h"
 
 #include <QRegularExpression>
@@ -282,5 +283,5 @@ QString DescreverLigacao(const LigacaoConcorrente& ligacao)
 {
     const auto ou = [](const QString& texto) { return texto.isEmpty() ? QStringLiteral("(desconhecido)") : texto; };
     return QString::fromUtf8("utilizador %1, endereço %2, processo %3")
-        .arg(ou(ligacao.utilizador), ou(ligacao.endereco), ou(ligacao.processo));
+        .arg(TextoVisivel(ou(ligacao.utilizador)), TextoVisivel(ou(ligacao.endereco)), TextoVisivel(ou(ligacao.processo)));
 }

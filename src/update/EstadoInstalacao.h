@@ -80,5 +80,6 @@ struct LigacaoConcorrente {
 // Every user attachment but this one.
 QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral);
 
-// "utilizador SYSDBA, endereço 127.0.0.1/34990, processo /usr/bin/isql-fb".
+// "utilizador SYSDBA, endereço 127.0.0.1/34990, processo /usr/bin/isql-fb",
+// each as TextoVisivel shows it: any client names its own process.
 QString DescreverLigacao(const LigacaoConcorrente& ligacao);

@@ -11,6 +11,7 @@
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
+#include "TextoVisivel.h"
 #include "Windows1252.h"
 
 namespace {
@@ -117,7 +118,7 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
         if (!todas && i != selecionado)
             continue;
         if (InterrupcaoPedida())
-            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(valores[i]));
+            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(valores[i])));
         vista.InicioBaseDados(valores[i]);
         // One database, one outcome, decided by its final commit: a close
         // that fails after the turn is logged, and changes nothing that was
@@ -130,7 +131,7 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             FechoEmErro fecho(IBConn);
             try {
                 turno.entidade = ObterEntidade(componentes.qryGeral);
-                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + *turno.entidade, tmLog);
+                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(*turno.entidade), tmLog);
                 turno.resultado = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor,
                                                      idTabela, componentes.emailSuporte);
                 atualizada = turno.resultado->Atualizada();
@@ -142,11 +143,11 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             fecho.Desativar();
             IBConn.Fechar();
         } catch (const std::exception&) {
-            EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(IBConn.Path()), tmLog);
+            EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
             Interromper(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
-                            .arg(valores[i]));
+                            .arg(TextoVisivel(valores[i])));
         }
         if (atualizada)
             ++sucessos;

@@ -123,7 +123,7 @@ TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
                                       {kEmpresa, kEstrutura, QString::fromUtf8("módulo de Vencimentos não registado"),
                                        kAusente, kLivre}));
     EXPECT_TRUE(consola.saida[5].startsWith(
-        caminhos[5] + QString::fromUtf8(": não seria atualizada: ") + kEmpresa + "; " + kEstrutura + QString::fromUtf8("; módulo ilegível (")))
+        caminhos[5] + QString::fromUtf8(": não seria atualizada: ") + kEmpresa + "; " + kEstrutura + QString::fromUtf8("; não foi possível ler o módulo (")))
         << consola.saida[5].toStdString();
     EXPECT_TRUE(consola.saida[5].contains(QStringLiteral("NTQ$MODULE"))) << consola.saida[5].toStdString();
     EXPECT_EQ(consola.saida[6], Linha(caminhos[6], QString::fromUtf8("já instalada"),

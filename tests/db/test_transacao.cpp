@@ -126,3 +126,19 @@ TEST(TransacaoSemLigacao, FalhaSemTocarNoCliente)
     EXPECT_FALSE(ligacao.TransacaoPadrao().Ativa());
     EXPECT_FALSE(ligacao.TransacaoPadrao().IniciadaExplicitamente());
 }
+
+// A database's own exception text reaches the message as one line of the
+// client's, whatever it holds.
+TEST_F(TransacaoTeste, OTextoDeUmaExcecaoDaBaseNaoFazLinhasNoErro)
+{
+    try {
+        t.ExecutarImediato(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION EDB_NTQ$_ACESSDENIED "
+                                          "'antes' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'depois' || ASCII_CHAR(27) || '[2J'; END"));
+        ADD_FAILURE() << "no ErroBD was raised";
+    } catch (const ErroBD& erro) {
+        const QStringList linhas = erro.mensagem().split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8("antes\xef\xbf\xbd\xef\xbf\xbd" "depois\xef\xbf\xbd[2J")))
+            << erro.mensagem().toStdString();
+        EXPECT_GE(linhas.size(), 2) << "the client's own lines stay apart";
+    }
+}

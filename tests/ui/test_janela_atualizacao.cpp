@@ -167,6 +167,26 @@ TEST_F(Aplicar, SemV_IRS2UmaCaixaDeErroDeCincoLinhasDepoisOResumo)
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
 }
 
+// A company name from the database holding a CR LF that would forge a
+// success, a lone LF, ESC and BEL: the panel and the log show each as the
+// mark, on a database whose update then fails.
+TEST_F(Aplicar, UmNomeDeEmpresaComControlosNaoForjaLinhas)
+{
+    VariantePayroll variante = Empresa(QString::fromUtf8("Forjada\r\nBase de Dados atualizada com sucesso.\n\x1b[31m\x07"));
+    variante.semModuloV = true;
+    BasePayroll base(variante);
+    definicoes_.ListarBases({base.Caminho()});
+    const QString marcado = QString::fromUtf8("Forjada\xef\xbf\xbd\xef\xbf\xbd" "Base de Dados atualizada com sucesso."
+                                              "\xef\xbf\xbd\xef\xbf\xbd[31m\xef\xbf\xbd");
+
+    Executar(1);
+
+    EXPECT_EQ(janela_->findChild<PainelLegenda*>(QStringLiteral("dbpnlEntidade"))->Legenda(), marcado);
+    EXPECT_EQ(Log(), (QStringList{kInicio + marcado,
+                                  base.Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."),
+                                  "Nenhuma Base de Dados foi atualizada com sucesso."}));
+}
+
 // /…/CASO.fdb and /…/caso.fdb are two databases on Linux: "Aplicar" updates
 // the one the selector shows, whose company the panel shows.
 TEST_F(Aplicar, DuasBasesQueSoDiferemEmMaiusculasAtualizaSoAEscolhida)
