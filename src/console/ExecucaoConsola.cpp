@@ -70,10 +70,8 @@ public:
     {
         std::unique_ptr<FicheiroRelatorio> relatorio;
         try {
-            if (!opcoes_.relatorio.isEmpty()) {
+            if (!opcoes_.relatorio.isEmpty())
                 relatorio = std::make_unique<FicheiroRelatorio>(opcoes_.relatorio);
-                relatorio->Abrir();
-            }
             registo_.codigoSaida = Trabalhar();
         } catch (const std::exception& erro) {
             // What the window shows in an error box before or outside the

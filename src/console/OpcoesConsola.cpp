@@ -59,6 +59,9 @@ std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringLis
             indicada = true;
             if (!LerValor(argumentos, i, nome, base ? opcoes.base : opcoes.relatorio))
                 return UsoInvalido{QStringLiteral("A opção %1 precisa de um valor.").arg(nome)};
+            // Standard output holds the log's lines alone.
+            if (!base && opcoes.relatorio == QStringLiteral("-"))
+                return UsoInvalido{QStringLiteral("O relatório não pode ir para a saída padrão: indique um ficheiro.")};
         } else if (a.startsWith(u'-')) {
             return UsoInvalido{QStringLiteral("Opção desconhecida: %1").arg(a)};
         } else {

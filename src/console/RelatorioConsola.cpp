@@ -2,13 +2,19 @@
 
 #include "Consola.h"
 #include "Erro.h"
+#include "TextoVisivel.h"
 #include "Payload.h"
 #include "Windows1252.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSysInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -95,17 +101,53 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
     return QJsonDocument(relatorio).toJson(QJsonDocument::Indented);
 }
 
-FicheiroRelatorio::FicheiroRelatorio(const QString& caminho) : ficheiro_(caminho) {}
+namespace {
 
-void FicheiroRelatorio::Abrir()
+// Beside the path given, not beside what a link there points at.
+QString NomeTemporario(const QString& caminho)
 {
-    if (!ficheiro_.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível criar o relatório %1: %2").arg(ficheiro_.fileName(), ficheiro_.errorString()));
+    const QFileInfo destino(caminho);
+    const QString sufixo = QString::number(QRandomGenerator::system()->generate64(), 16);
+    return destino.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(destino.fileName(), sufixo));
+}
+
+} // namespace
+
+FicheiroRelatorio::FicheiroRelatorio(const QString& caminho) : caminho_(caminho), temporario_(NomeTemporario(caminho))
+{
+    const auto falhou = [this](const QString& motivo) {
+        return Erro(QStringLiteral("Não foi possível criar o relatório %1: %2").arg(TextoVisivel(caminho_), motivo));
+    };
+    // Known now, not after the run: no file can replace a folder.
+    const QFileInfo destino(caminho_);
+    if (destino.isDir() && !destino.isSymLink())
+        throw falhou(QStringLiteral("é uma pasta"));
+    // A new file only: nothing that exists there, link or not, is opened.
+    if (!temporario_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw falhou(temporario_.errorString());
+}
+
+FicheiroRelatorio::~FicheiroRelatorio()
+{
+    if (!concluido_)
+        temporario_.remove();
 }
 
 void FicheiroRelatorio::Concluir(const RegistoExecucao& registo)
 {
     const QByteArray json = RelatorioJson(registo);
-    if (ficheiro_.write(json) != json.size() || !ficheiro_.commit())
-        throw Erro(QStringLiteral("Não foi possível escrever o relatório %1: %2").arg(ficheiro_.fileName(), ficheiro_.errorString()));
+    const auto falhou = [this](const QString& motivo) {
+        return Erro(QStringLiteral("Não foi possível escrever o relatório %1: %2").arg(TextoVisivel(caminho_), motivo));
+    };
+    if (temporario_.write(json) != json.size() || !temporario_.flush())
+        throw falhou(temporario_.errorString());
+    temporario_.close();
+    // rename(2) and MoveFileEx replace the name itself, a link included;
+    // QFile::rename would refuse an existing file.
+    std::error_code erro;
+    std::filesystem::rename(QFileInfo(temporario_.fileName()).filesystemAbsoluteFilePath(),
+                            QFileInfo(caminho_).filesystemAbsoluteFilePath(), erro);
+    if (erro)
+        throw falhou(QString::fromLocal8Bit(erro.message()));
+    concluido_ = true;
 }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -40,16 +40,23 @@ struct RegistoExecucao {
 
 QByteArray RelatorioJson(const RegistoExecucao& registo);
 
-// The report's file: a temporary file beside it from the start, renamed to
-// it by Concluir, so that a reader never finds half a report.
+// The report's file: a temporary file of its own, made new beside the path
+// given from the start and renamed onto that path itself by Concluir, so
+// that a reader never finds half a report, and a link planted at the path
+// is replaced, never written through. Removed unless renamed.
 class FicheiroRelatorio {
 public:
-    explicit FicheiroRelatorio(const QString& caminho);
     // Creates the temporary file; raises Erro when it can't.
-    void Abrir();
+    explicit FicheiroRelatorio(const QString& caminho);
+    ~FicheiroRelatorio();
+    FicheiroRelatorio(const FicheiroRelatorio&) = delete;
+    FicheiroRelatorio& operator=(const FicheiroRelatorio&) = delete;
+
     // Writes the report and renames the file; raises Erro when it can't.
     void Concluir(const RegistoExecucao& registo);
 
 private:
-    QSaveFile ficheiro_;
+    QString caminho_;
+    QFile temporario_;
+    bool concluido_ = false;
 };

@@ -163,23 +163,76 @@ TEST(Relatorio, EscritoQuandoNadaSePodeFazer)
     EXPECT_TRUE(r[QStringLiteral("bases")].toArray().isEmpty());
 }
 
-// A report that can't be written stops the run before any database.
-TEST(Relatorio, UmLugarSemEscritaERecusadoAntesDeQualquerBase)
+// A report that can't be created stops the run before any database, with
+// one line of the program's own: a missing folder, a folder where nobody
+// may create a file (root included), a folder in the report's place.
+struct CasoSemEscrita {
+    const char* nome;
+    QString ficheiro; // <pasta>: a temporary folder
+};
+
+void PrintTo(const CasoSemEscrita& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class RelatorioSemEscrita : public ::testing::TestWithParam<CasoSemEscrita> {};
+
+TEST_P(RelatorioSemEscrita, RecusadoAntesDeQualquerBaseNumaLinha)
 {
     BasePayroll base;
     DefinicoesTeste definicoes;
     definicoes.ListarBases({base.Caminho()});
     QTemporaryDir pasta;
-    const QString ficheiro = pasta.filePath(QStringLiteral("nao-existe/r.json"));
+    const QString ficheiro = QString(GetParam().ficheiro).replace(QStringLiteral("<pasta>"), pasta.path());
+    const bool existia = QFileInfo::exists(ficheiro);
 
     const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro});
 
     EXPECT_EQ(consola.estado, 2);
     EXPECT_TRUE(consola.saida.isEmpty());
-    EXPECT_TRUE(consola.erros.startsWith(QString::fromUtf8("ERRO: Não foi possível criar o relatório ") + ficheiro))
+    EXPECT_TRUE(consola.erros.startsWith(QString::fromUtf8("ERRO: Não foi possível criar o relatório ") + ficheiro + ": "))
         << consola.erros.toStdString();
+    EXPECT_EQ(consola.erros.count(u'\n'), 1) << consola.erros.toStdString();
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 0);
-    EXPECT_FALSE(QFile::exists(ficheiro));
+    EXPECT_EQ(QFileInfo::exists(ficheiro), existia);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lugares, RelatorioSemEscrita,
+                         ::testing::Values(CasoSemEscrita{"PastaQueNaoExiste", QStringLiteral("<pasta>/nao-existe/r.json")},
+                                           CasoSemEscrita{"PastaSemEscrita", QStringLiteral("/proc/r.json")},
+                                           CasoSemEscrita{"UmaPasta", QStringLiteral("<pasta>")}),
+                         [](const auto& info) { return info.param.nome; });
+
+// A link planted where the report goes: the report replaces the link, and
+// the file it pointed at keeps its bytes.
+TEST(Relatorio, UmaLigacaoSimbolicaESubstituidaNuncaSeguida)
+{
+    BasePayroll base;
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases({base.Caminho()});
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(QStringLiteral("alvo"));
+    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes que ficam\n");
+    }
+    ASSERT_TRUE(QFile::link(alvo, ficheiro));
+
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro});
+
+    EXPECT_EQ(consola.estado, 0) << consola.erros.toStdString();
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("bytes que ficam\n"));
+    EXPECT_FALSE(QFileInfo(ficheiro).isSymLink());
+    EXPECT_EQ(LerRelatorio(ficheiro)[QStringLiteral("codigo_saida")].toInt(), 0);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"alvo", "r.json"}));
 }
 
 } // namespace
