@@ -337,8 +337,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// REGEDIT4 is the ANSI format: only a file that says so is read as
+// Windows-1252. A version 5 file that is not UTF-8 would otherwise be
+// misread whole, and its keys not found.
+bool DeclaraRegedit4(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == ' ' || bytes[i] == '\t'))
+        ++i;
+    const QByteArrayView cabecalho("REGEDIT4");
+    if (!bytes.sliced(i).startsWith(cabecalho))
+        return false;
+    for (i += cabecalho.size(); i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n'; ++i)
+        if (bytes[i] != ' ' && bytes[i] != '\t')
+            return false;
+    return true;
+}
+
+} // namespace
+
 ConteudoRegisto LerFicheiroRegisto(const QByteArray& bytes, const QString& raiz)
 {
-    const QString texto = TextoDeFicheiro(bytes);
+    const QString texto = TextoDeFicheiro(bytes, DeclaraRegedit4(bytes));
     return Leitor(texto, raiz).Ler();
 }

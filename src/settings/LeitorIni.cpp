@@ -5,7 +5,8 @@
 
 QHash<QString, QString> LerIni(const QByteArray& bytes)
 {
-    const QString texto = TextoDeFicheiro(bytes);
+    // Notepad's "ANSI" is Windows-1252, and an ini file says nothing of it.
+    const QString texto = TextoDeFicheiro(bytes, true);
     QHash<QString, QString> valores;
     QString seccao;
     int numero = 0;

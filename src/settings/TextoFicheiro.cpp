@@ -92,7 +92,7 @@ int LinhaEm(QStringView texto, qsizetype fim)
     return linha;
 }
 
-QString TextoDeFicheiro(const QByteArray& bytes)
+QString TextoDeFicheiro(const QByteArray& bytes, bool windows1252)
 {
     if (bytes.startsWith(kMarcaUtf16))
         return DeFicheiroUtf16LE(bytes);
@@ -104,5 +104,7 @@ QString TextoDeFicheiro(const QByteArray& bytes)
     }
     if (auto texto = DeUtf8(bytes, linhaInvalida))
         return *texto;
+    if (!windows1252)
+        throw FormatoInvalido(linhaInvalida);
     return DeWindows1252(bytes);
 }

@@ -46,6 +46,11 @@ inline const QByteArray kMaquinaOutroFabricante = Reg("[HKEY_LOCAL_MACHINE\\SOFT
 inline const QByteArray kMaquinaComRaizAlheia = Reg(Produto("HKEY_CURRENT_USER", "\"Caminho\"=\"ALHEIA.FDB\"\n"));
 // Line 4 is the string without its closing quote.
 inline const QByteArray kTruncada = Reg("[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ]\n\"Caminho\"=\"C:\\\\Dad");
+// UTF-8 but for one byte of Windows-1252 in line 4: read as Windows-1252
+// whole, its key "Módulos" would not be found.
+inline const QByteArray kMaquinaComByteInvalido =
+    Reg(Produto("HKEY_LOCAL_MACHINE", R"("Caminho"="C:\\Dados\\M#QUINA.FDB"
+)")).replace('#', '\xC1');
 inline const QByteArray kUtilizadorTruncada = Reg("[HKEY_CURRENT_USER\\SOFTWARE\\NTQ]\n\"Caminho\"=\"C:\\\\Dad");
 // Exported on 64-bit Windows: the 32-bit product's keys are in the 32-bit view.
 inline const QByteArray kMaquina64Bits = Reg(R"([HKEY_LOCAL_MACHINE\SOFTWARE\NTQ\Tarvo\Módulos\V\BaseDados]
@@ -104,6 +109,8 @@ inline const CasoSonda kCasosSonda[] = {
      false, Mensagem::SemChaveHKLM, {}, ""},
     {"MaquinaTruncada_NaoTentaOUtilizador", Legivel(kTruncada), Legivel(kUtilizadorCompleta), true,
      Mensagem::MaquinaInvalida, {}, "", kMalformado},
+    {"MaquinaComUmByteInvalido_DizOFormatoENaoAChave", Legivel(kMaquinaComByteInvalido), Legivel(kUtilizadorCompleta),
+     true, Mensagem::MaquinaInvalida, {}, "", kMalformado},
     {"UtilizadorTruncado", kAusente, Legivel(kUtilizadorTruncada), true, Mensagem::UtilizadorInvalido, {}, "",
      kMalformado},
     // On Windows the 64-bit registry editor imports it, so that both views

@@ -128,7 +128,9 @@ TEST(LeitorFicheiroRegisto, Codificacoes)
         {"UTF-16LE", Utf16LE(texto)},
         {"UTF-8", texto.toUtf8()},
         {"UTF-8 com marca", "\xEF\xBB\xBF" + texto.toUtf8()},
-        {"Windows-1252", QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"
+        {"Windows-1252", QByteArray("REGEDIT4\r\n\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ\\Tarvo\\M\xF3" "dulos]\r\n\"Nome\"=\"A\xE7\xE3o \x80\"\r\n")},
+        {"Windows-1252, cabeçalho com brancos", QByteArray("\r\n  REGEDIT4 \t\r\n"
                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\NTQ\\Tarvo\\M\xF3" "dulos]\r\n\"Nome\"=\"A\xE7\xE3o \x80\"\r\n")},
     };
     for (const Caso& caso : casos) {
@@ -279,6 +281,11 @@ const CasoInvalido kInvalidos[] = {
     {"Utf16SurrogateSozinho", Utf16LE(QString("REGEDIT4\r\n\r\n") + QChar(0xD800) + "\r\n"), 3},
     {"Utf16SemMarca", Utf16LE("REGEDIT4\r\n").mid(2), 1},
     {"Utf8ComMarcaInvalido", "\xEF\xBB\xBF" "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\X]\n\"N\"=\"\xE7\"\n", 4},
+    // Only REGEDIT4 is Windows-1252: the first byte that is not UTF-8 names
+    // its line in any other file.
+    {"Versao5EmWindows1252", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\M\xF3" "dulos]\n", 3},
+    {"Utf8ComUmByteInvalido", Reg(kSeccao + "\"Caminho\"=\"/srv/Gest\u00E3o.fdb\"\n\"FBU\"=\"ok\"\n").replace("ok", "o\xE7"), 5},
+    {"Regedit4DepoisDeOutraLinha", "x\nREGEDIT4\n\xE7\n", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, FicheiroInvalido, testing::ValuesIn(kInvalidos),
