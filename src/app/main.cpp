@@ -1,4 +1,5 @@
 #include "Arranque.h"
+#include "DespejoMemoria.h"
 #include "Ecra.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void SemLigacaoAoEcra(QtMsgType tipo, const QMessageLogContext& contexto, const 
 
 int main(int argc, char* argv[])
 {
+    ImpedirDespejosMemoria();
     if (FaltaEcra()) {
         std::fputs("Não há ecrã (DISPLAY e WAYLAND_DISPLAY vazios): a janela não tem onde abrir.\n", stderr);
         return kSaidaSemEcra;

@@ -1,3 +1,4 @@
+#include "DespejoMemoria.h"
 #include "ExecucaoConsola.h"
 #include "SinaisTermino.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    ImpedirDespejosMemoria();
     QCoreApplication aplicacao(argc, argv);
     const int sinais = InstalarSinaisTermino();
     return ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);

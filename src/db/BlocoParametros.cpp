@@ -22,6 +22,9 @@ void Acrescentar(QByteArray& bloco, char etiqueta, const QByteArray& valor, cons
 QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto)
 {
     QByteArray bloco(1, static_cast<char>(isc_dpb_version1));
+    // Room for every parameter at its longest, so that no append moves the
+    // password and leaves a copy behind in freed memory.
+    bloco.reserve(1 + 7 * (2 + std::numeric_limits<unsigned char>::max()));
     if (!parametros.utilizador.isEmpty())
         Acrescentar(bloco, isc_dpb_user_name, ParaWindows1252(parametros.utilizador), "utilizador");
     if (!parametros.password.isEmpty())

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The attachment's parameter block: user, password (its bytes as they
-// are), role, the connection character set and the SQL dialect.
+// are), role, the connection character set and the SQL dialect. Its one
+// buffer holds the password: clear it with ApagarSegredo once used.
 QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto);
 
 // What a transaction asks beyond trnIRS's own parameters.

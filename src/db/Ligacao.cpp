@@ -8,6 +8,7 @@
 #include "NomeFicheiroCliente.h"
 #include "SinaisTermino.h"
 #include "NomeCliente.h"
+#include "Segredo.h"
 #include "Transacao.h"
 
 #include <QScopeGuard>
@@ -63,6 +64,9 @@ void Ligacao::Abrir()
 
     const QByteArray baseDados = BytesNomeFicheiro(TextoBaseDados(), cliente.nomesFicheiroUtf8);
     QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
+    // It holds the password: cleared once the client has it, whatever the
+    // outcome.
+    const auto apagarBloco = qScopeGuard([&bloco] { ApagarSegredo(bloco); });
     if (cliente.nomesFicheiroUtf8)
         MarcarNomeFicheiroUtf8(bloco);
     if (baseDados.size() > std::numeric_limits<short>::max())

@@ -3,6 +3,7 @@
 #include "Erro.h"
 #include "Registo.h"
 #include "RunLog.h"
+#include "Segredo.h"
 #include "Windows1252.h"
 
 void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
@@ -18,7 +19,13 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
     if (ligacao.utilizador.isEmpty())
         ligacao.utilizador = QStringLiteral("SYSDBA");
 
-    ligacao.password = DecodificarPassword(ParaWindows1252(registo.LerTexto(QStringLiteral("FBP"))), kChaveBaralhar);
+    // The connection keeps the clear bytes for its attachments; the forms on
+    // the way there are cleared at once.
+    QString fbp = registo.LerTexto(QStringLiteral("FBP"));
+    QByteArray baralhada = ParaWindows1252(fbp);
+    ligacao.password = DecodificarPassword(baralhada, kChaveBaralhar);
+    ApagarSegredo(baralhada);
+    ApagarSegredo(fbp);
     if (ligacao.password.isEmpty())
         ligacao.password = PasswordPredefinida();
 

@@ -3,6 +3,7 @@
 #include "Definicoes.h"
 #include "FalhaFicheiro.h"
 #include "LeitorIni.h"
+#include "Segredo.h"
 #include "TextoVisivel.h"
 #include "Windows1252.h"
 
@@ -66,7 +67,10 @@ QString ValorDefinicaoFerramenta(const QString& chave)
 // server's own message rather than trying a secret built into the program.
 QByteArray PasswordPredefinida()
 {
-    return ParaWindows1252(ValorDefinicaoFerramenta(QStringLiteral("Ligacao/PasswordPredefinida")));
+    QString texto = ValorDefinicaoFerramenta(QStringLiteral("Ligacao/PasswordPredefinida"));
+    QByteArray password = ParaWindows1252(texto);
+    ApagarSegredo(texto);
+    return password;
 }
 
 QString EmailSuporte()

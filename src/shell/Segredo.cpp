@@ -1,0 +1,17 @@
+#include "Segredo.h"
+
+#include "ApagarMemoria.h"
+
+void ApagarSegredo(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        ApagarMemoria(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
+}
+
+void ApagarSegredo(QString& texto)
+{
+    if (!texto.isEmpty())
+        ApagarMemoria(texto.data(), static_cast<std::size_t>(texto.size()) * sizeof(QChar));
+    texto.clear();
+}
