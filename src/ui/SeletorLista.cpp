@@ -1,6 +1,7 @@
 #include "SeletorLista.h"
 
 #include "MetricasLinha.h"
+#include "TextoVisivel.h"
 
 #include <QItemDelegate>
 #include <QSignalBlocker>
@@ -44,6 +45,7 @@ void SeletorLista::DefinirTexto(const QString& valor)
         setCurrentIndex(IndiceDoTexto());
     }
     update();
+    MostrarTextoInteiro();
     emit Alterado();
 }
 
@@ -68,10 +70,23 @@ void SeletorLista::SincronizarLista()
 {
     const QSignalBlocker bloqueio(this);
     clear();
-    for (qsizetype i = 0; i < itens_.valores.size(); ++i)
-        addItem(itens_.descricoes.value(i));
+    for (qsizetype i = 0; i < itens_.valores.size(); ++i) {
+        // A path longer than the box's width is read whole here.
+        const QString descricao = TextoVisivel(itens_.descricoes.value(i));
+        addItem(descricao);
+        setItemData(static_cast<int>(i), descricao, Qt::ToolTipRole);
+        setItemData(static_cast<int>(i), descricao, Qt::AccessibleDescriptionRole);
+    }
     setCurrentIndex(IndiceDoTexto());
     update();
+    MostrarTextoInteiro();
+}
+
+void SeletorLista::MostrarTextoInteiro()
+{
+    const QString texto = TextoVisivel(TextoMostrado());
+    setToolTip(texto);
+    setAccessibleDescription(texto);
 }
 
 void SeletorLista::paintEvent(QPaintEvent*)
@@ -80,7 +95,7 @@ void SeletorLista::paintEvent(QPaintEvent*)
     pintor.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox opcao;
     initStyleOption(&opcao);
-    opcao.currentText = TextoMostrado();
+    opcao.currentText = TextoVisivel(TextoMostrado());
     opcao.currentIcon = QIcon();
     pintor.drawComplexControl(QStyle::CC_ComboBox, opcao);
     pintor.drawControl(QStyle::CE_ComboBoxLabel, opcao);

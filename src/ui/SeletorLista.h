@@ -8,6 +8,8 @@
 // The drop-down list selector: its text is the value of its current item,
 // and it shows that item's description, or the text itself when no item
 // has that value. No free text; the list shows at most 7 rows at a time.
+// What it shows, and each item of its list, is also its tooltip and its
+// accessible description, whole: the box cuts a long path short.
 class SeletorLista : public QComboBox {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ protected:
 
 private:
     void SincronizarLista();
+    void MostrarTextoInteiro();
     void Escolhido(int indice);
     int IndiceDoTexto() const;
 

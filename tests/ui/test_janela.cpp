@@ -346,6 +346,37 @@ TEST_F(EscolhaDeBase, EscolherOutraBaseDesligaAAnteriorEMostraONovoNome)
     EXPECT_EQ(c.entidade->Legenda(), kNomeB);
 }
 
+// The selector keeps its 121 pixels, which show the start of a path; the
+// whole of it is the tooltip and the accessible description, of the closed
+// selector and of each item of its list.
+TEST_F(EscolhaDeBase, OCaminhoInteiroNaDicaENaDescricaoAcessivel)
+{
+    const Controlos c(*janela_);
+    ASSERT_EQ(c.bases->width(), 121);
+    ASSERT_GT(c.bases->fontMetrics().horizontalAdvance(a_.Caminho()), 121);
+    QAccessibleInterface* fechado = QAccessible::queryAccessibleInterface(c.bases);
+    EXPECT_EQ(c.bases->toolTip(), a_.Caminho());
+    EXPECT_EQ(fechado->text(QAccessible::Description), a_.Caminho());
+
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+    EXPECT_EQ(c.bases->toolTip(), b_.Caminho());
+    EXPECT_EQ(fechado->text(QAccessible::Description), b_.Caminho());
+
+    c.bases->showPopup();
+    QAbstractItemView* lista = c.bases->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    QAccessibleInterface* itens = QAccessible::queryAccessibleInterface(lista);
+    ASSERT_NE(itens, nullptr);
+    QStringList descricoes;
+    for (int i = 0; i < itens->childCount(); ++i)
+        descricoes << itens->child(i)->text(QAccessible::Description);
+    EXPECT_EQ(descricoes, (QStringList{a_.Caminho(), b_.Caminho()}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(lista->model()->index(i, 0).data(Qt::ToolTipRole).toString(), (QStringList{a_.Caminho(), b_.Caminho()}[i]));
+    c.bases->hidePopup();
+}
+
 TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
 {
     const Controlos c(*janela_);

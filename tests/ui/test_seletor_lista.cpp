@@ -145,3 +145,23 @@ TEST(SeletorLista, AListaMostraNoMaximoSeteLinhasEDesliza)
 }
 
 } // namespace
+
+namespace {
+
+// A path from the settings is shown with the mark for its control
+// characters; the value the run uses stays as written.
+TEST(SeletorLista, UmCaminhoComControlosMostraAMarcaEGuardaOValor)
+{
+    const QString caminho = QStringLiteral("/srv/a\r\nb\x1b.fdb");
+    const QString mostrado = QString::fromUtf8("/srv/a\xef\xbf\xbd\xef\xbf\xbd" "b\xef\xbf\xbd.fdb");
+    SeletorLista seletor;
+    DefinirItens(seletor, {caminho}, {caminho});
+    seletor.DefinirTexto(caminho);
+    EXPECT_EQ(seletor.Texto(), caminho);
+    EXPECT_EQ(seletor.itemText(0), mostrado);
+    EXPECT_EQ(seletor.itemData(0, Qt::ToolTipRole).toString(), mostrado);
+    EXPECT_EQ(seletor.toolTip(), mostrado);
+    EXPECT_EQ(seletor.accessibleDescription(), mostrado);
+}
+
+} // namespace
