@@ -63,7 +63,7 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     if (cliente->fb_shutdown_callback != nullptr) {
         EstadoCliente estado;
         cliente->fb_shutdown_callback(estado.vetor, RecusarFimPorSinal, fb_shut_confirmation, nullptr);
-        estado.Verificar(*cliente);
+        estado.Verificar(*cliente, false);
     }
     return cliente;
 }

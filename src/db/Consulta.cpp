@@ -65,7 +65,7 @@ struct Consulta::Estado {
         ReservarDescritor(colunas);
         EstadoCliente estado;
         ChamarCliente([&] { cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor()); });
-        estado.Verificar(cliente);
+        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
     void PrepararColunas()
@@ -94,7 +94,7 @@ struct Consulta::Estado {
             temLinha = false;
             return false;
         }
-        estado.Verificar(cliente);
+        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
         temLinha = true;
         return true;
     }
@@ -110,7 +110,7 @@ struct Consulta::Estado {
         isc_stmt_handle aLibertar = h;
         EstadoCliente estado;
         ChamarCliente([&] { cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop); });
-        estado.Verificar(cliente);
+        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
     const XSQLVAR& Coluna(int indice) const
@@ -149,7 +149,7 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
     ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
     ChamarCliente([&] { cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle); });
-    resultado.Verificar(cliente);
+    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
 
     // The prepare returns the result's description with it.
     const QByteArray texto = ParaWindows1252(sql_);
@@ -158,7 +158,7 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
         cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
                                  Ligacao::kDialecto, estado->Descritor());
     });
-    resultado.Verificar(cliente);
+    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > kColunasNaPreparacao)
         estado->Descrever(estado->Descritor()->sqld);
     estado->PrepararColunas();
@@ -173,7 +173,7 @@ void Consulta::Abrir()
     ChamarCliente([&] {
         cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
     });
-    resultado.Verificar(cliente);
+    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();
     estado_ = std::move(estado);
@@ -190,7 +190,7 @@ void Consulta::AbrirLinhaUnica()
     });
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
-        resultado.Verificar(cliente);
+        resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     estado->temLinha = saida != nullptr && !semLinha;
     estado->semCursor = true;
     estado_ = std::move(estado);
@@ -219,7 +219,7 @@ void Consulta::AbrirValorInteiro()
     });
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
-        resultado.Verificar(cliente);
+        resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     estado->temLinha = !semLinha;
     estado->semCursor = true;
     estado_ = std::move(estado);

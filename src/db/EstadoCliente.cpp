@@ -1,17 +1,17 @@
 #include "EstadoCliente.h"
 
 #include "ClienteFirebird.h"
-#include "Windows1252.h"
+#include "MensagemCliente.h"
 
 #include <QStringList>
 
-ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente) const
+ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente, bool nomeFicheiroUtf8) const
 {
     QStringList linhas;
     const ISC_STATUS* posicao = vetor;
     char linha[1024];
     while (cliente.fb_interpret(linha, sizeof linha, &posicao) > 0)
-        linhas.append(DeWindows1252(QByteArray(linha)));
+        linhas.append(TextoMensagemCliente(QByteArray(linha), nomeFicheiroUtf8));
 
     QString sqlstate;
     if (cliente.fb_sqlstate) {
@@ -22,8 +22,8 @@ ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente) const
     return ErroBD(linhas, static_cast<int>(cliente.isc_sqlcode(vetor)), sqlstate);
 }
 
-void EstadoCliente::Verificar(const ClienteFirebird& cliente) const
+void EstadoCliente::Verificar(const ClienteFirebird& cliente, bool nomeFicheiroUtf8) const
 {
     if (Falhou())
-        throw Erro(cliente);
+        throw Erro(cliente, nomeFicheiroUtf8);
 }

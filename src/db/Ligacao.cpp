@@ -62,12 +62,13 @@ void Ligacao::Abrir()
         return;
     ClienteFirebird& cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
 
-    const QByteArray baseDados = BytesNomeFicheiro(TextoBaseDados(), cliente.nomesFicheiroUtf8);
+    nomeFicheiroUtf8_ = cliente.nomesFicheiroUtf8;
+    const QByteArray baseDados = BytesNomeFicheiro(TextoBaseDados(), nomeFicheiroUtf8_);
     QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
     // It holds the password: cleared once the client has it, whatever the
     // outcome.
     const auto apagarBloco = qScopeGuard([&bloco] { ApagarSegredo(bloco); });
-    if (cliente.nomesFicheiroUtf8)
+    if (nomeFicheiroUtf8_)
         MarcarNomeFicheiroUtf8(bloco);
     if (baseDados.size() > std::numeric_limits<short>::max())
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
@@ -84,7 +85,7 @@ void Ligacao::Abrir()
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
     RetomarSinaisTermino();
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, nomeFicheiroUtf8_);
     cliente_ = &cliente;
     handle_ = handle;
     ++geracao_;
@@ -103,7 +104,7 @@ void Ligacao::Fechar()
     transacao_->Reverter();
     EstadoCliente estado;
     ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle_); });
-    estado.Verificar(*cliente_);
+    estado.Verificar(*cliente_, nomeFicheiroUtf8_);
 }
 
 void Ligacao::CancelarOperacao()

@@ -47,6 +47,10 @@ public:
     // Nothing when closed, or with a client older than 2.5.
     void CancelarOperacao();
 
+    // Whether the last attachment sent the file name in UTF-8 (marked with
+    // isc_dpb_utf8_filename): the client's messages then carry it so.
+    bool NomeFicheiroUtf8() const { return nomeFicheiroUtf8_; }
+
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
 
@@ -65,5 +69,6 @@ private:
     ClienteFirebird* cliente_ = nullptr; // the one it attached with
     isc_db_handle handle_ = 0;
     quint64 geracao_ = 0;
+    bool nomeFicheiroUtf8_ = false;
     std::unique_ptr<Transacao> transacao_;
 };

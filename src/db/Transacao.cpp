@@ -67,7 +67,7 @@ void Transacao::IniciarSeInativa()
     BlocoExistencia bloco{ligacao_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco); });
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
 }
 
 void Transacao::Confirmar()
@@ -77,7 +77,7 @@ void Transacao::Confirmar()
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_commit_transaction(estado.vetor, &handle_); });
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     Esquecer();
 }
 
@@ -101,7 +101,7 @@ void Transacao::Reverter()
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_rollback_transaction(estado.vetor, &handle_); });
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     Esquecer();
 }
 
@@ -119,7 +119,7 @@ void Transacao::ExecutarImediato(const QString& sql)
     // then clears the handle, and what was started is no more.
     if (!Ativa())
         Esquecer();
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
 }
 
 void Transacao::Esquecer()

@@ -1,5 +1,6 @@
 #include "Auxiliares.h"
 #include "LigarBaseDados.h"
+#include "MensagemCliente.h"
 #include "NomeFicheiroCliente.h"
 #include "ObterEntidade.h"
 
@@ -51,6 +52,53 @@ TEST(NomeFicheiro, Utf8DesdeA25)
     const QString caminho = QString::fromUtf8("C:\\Gestão\\Salários.fdb");
     EXPECT_EQ(BytesNomeFicheiro(caminho, true), caminho.toUtf8());
     EXPECT_EQ(BytesNomeFicheiro(caminho, false), QByteArray("C:\\Gest\xE3o\\Sal\xE1rios.fdb"));
+}
+
+// The client gives the name back in its messages as it took it: a missing
+// file in a folder with accents reads with its accents, not as
+// "nÃ£o-existe.fdb".
+TEST(NomeFicheiro, AMensagemDeUmFicheiroEmFaltaTrazOCaminhoComAcentos)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    const auto servidor = ServidorTeste::DoAmbiente();
+    for (const bool porTcp : {false, true}) {
+        if (porTcp && !servidor)
+            GTEST_SKIP() << "local only: " << MotivoSemServidor;
+        VariantePayroll variante;
+        variante.subpasta = QString::fromUtf8("Gestão");
+        const auto base = porTcp ? std::make_unique<BasePayroll>(variante, *servidor) : std::make_unique<BasePayroll>(variante);
+        const QString emFalta = base->Caminho().section(u'/', 0, -2) + QString::fromUtf8("/não-existe.fdb");
+
+        Ligacao ligacao;
+        base->Configurar(ligacao);
+        try {
+            LigarBaseDados(ligacao, emFalta);
+            ADD_FAILURE() << "a missing file opened";
+        } catch (const ErroBD& erro) {
+            EXPECT_TRUE(erro.mensagem().contains(emFalta)) << (porTcp ? "tcp: " : "local: ") << erro.mensagem().toStdString();
+            EXPECT_TRUE(ligacao.NomeFicheiroUtf8());
+        }
+    }
+}
+
+// A line holding the UTF-8 name and a byte that is no UTF-8 is the client's
+// own text in another form: read as Windows-1252 whole, nothing is lost.
+TEST(NomeFicheiro, MensagensLidasComoOsNomesForamEnviados)
+{
+    struct Caso {
+        QByteArray linha;
+        bool utf8;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {QByteArray("file \"/srv/Gest\xC3\xA3o/n\xC3\xA3o-existe.fdb\""), true, QString::fromUtf8("file \"/srv/Gestão/não-existe.fdb\"")},
+        {QByteArray("file \"/srv/Gest\xC3\xA3o/n\xC3\xA3o-existe.fdb\""), false, QString::fromUtf8("file \"/srv/GestÃ£o/nÃ£o-existe.fdb\"")},
+        {QByteArray("C:\\Gest\xE3o\\Sal\xE1rios.fdb"), false, QString::fromUtf8("C:\\Gestão\\Salários.fdb")},
+        {QByteArray("n\xC3\xA3o \x80 10"), true, QString::fromUtf8("nÃ£o € 10")},
+        {QByteArray("plain ASCII"), true, QStringLiteral("plain ASCII")},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(TextoMensagemCliente(caso.linha, caso.utf8), caso.texto) << caso.linha.toStdString();
 }
 
 } // namespace
