@@ -142,8 +142,11 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             }
             fecho.Desativar();
             IBConn.Fechar();
-        } catch (const std::exception&) {
+        } catch (const std::exception& erro) {
             EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
+            // The line alone tells an administrator nothing to act on.
+            if (const QString razao = MensagemDe(erro); !razao.isEmpty())
+                EscreverLog(razao, tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
             Interromper(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")

@@ -127,9 +127,12 @@ TEST_F(Aplicar, AsTresBasesComASegundaInacessivelAcabamNoAviso)
 
     Executar(1);
 
+    // The run's line, then the client's reason for it.
     EXPECT_EQ(Log(), (QStringList{kInicio + "Primeira", kIntroduzir, kSucesso,
                                   QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
-                                  kInicio + "Terceira", kIntroduzir, kSucesso,
+                                  QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(inalcancavel),
+                                  QStringLiteral("Error while trying to open file"),
+                                  QStringLiteral("No such file or directory"), kInicio + "Terceira", kIntroduzir, kSucesso,
                                   "2 Base(s) de Dados atualizada(s) com successo",
                                   "Occorreram erros em 1 Base(s) de Dados"}));
     ASSERT_EQ(Caixas().size(), 1u);

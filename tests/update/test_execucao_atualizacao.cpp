@@ -60,6 +60,14 @@ const QString kIntroduzir = QStringLiteral("A introduzir nova Tabela de IRS 2026
 const QString kSucesso = QStringLiteral("Base de Dados atualizada com sucesso.");
 const QString kTodas = QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.");
 
+// What follows the run's line for a file that is not there: the client's
+// reason, line by line.
+QStringList RazaoFicheiroEmFalta(const QString& caminho)
+{
+    return {QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(caminho),
+            QStringLiteral("Error while trying to open file"), QStringLiteral("No such file or directory")};
+}
+
 TEST(ExecucaoAtualizacao, UmaBaseNovaAcabaNaCaixaDeInformacao)
 {
     Execucao e({VariantePayroll{}});
@@ -88,9 +96,10 @@ TEST(ExecucaoAtualizacao, TodasAsBasesComASegundaInacessivelAcabamNoAviso)
                                          "Occorreram erros em 1 Base(s) de Dados");
     EXPECT_EQ(e.g.linhas.linhas,
               (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso,
-                           QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
-                           kInicio + kEmpresa, kIntroduzir, kSucesso,
-                           "2 Base(s) de Dados atualizada(s) com successo", "Occorreram erros em 1 Base(s) de Dados"}));
+                           QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel)}
+               + RazaoFicheiroEmFalta(inalcancavel)
+               + QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso, "2 Base(s) de Dados atualizada(s) com successo",
+                             "Occorreram erros em 1 Base(s) de Dados"}));
     ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
     EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'A');
     EXPECT_EQ(e.g.caixas.caixas[0].mensagem, aviso);
@@ -128,16 +137,18 @@ TEST(ExecucaoAtualizacao, ServidorQueNaoRespondeAoSynFalhaNoTempoLimiteComoUmQue
     const Resultado recusa = executar(PortaLocal::Comportamento::Recusa);
     const Resultado semResposta = executar(PortaLocal::Comportamento::IgnoraSyn);
 
-    ASSERT_EQ(semResposta.linhas.size(), 2);
+    // The run's line, the client's two lines of reason, the summary.
+    ASSERT_EQ(semResposta.linhas.size(), 4);
     EXPECT_TRUE(semResposta.linhas[0].startsWith(QString::fromUtf8("Erro ao ligar à Base de Dados [")))
         << semResposta.linhas[0].toStdString();
-    EXPECT_EQ(semResposta.linhas[1], QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    EXPECT_EQ(semResposta.linhas[2], QStringLiteral("Failed to establish a connection."));
+    EXPECT_EQ(semResposta.linhas[3], QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
     ASSERT_EQ(semResposta.caixas.size(), 1u);
     EXPECT_EQ(semResposta.caixas[0].tipo, 'E');
-    EXPECT_EQ(semResposta.caixas[0].mensagem, semResposta.linhas[1]);
+    EXPECT_EQ(semResposta.caixas[0].mensagem, semResposta.linhas[3]);
     // The paths differ (each run has a database of its own): the rest not.
-    ASSERT_EQ(recusa.linhas.size(), 2);
-    EXPECT_EQ(recusa.linhas[1], semResposta.linhas[1]);
+    ASSERT_EQ(recusa.linhas.size(), 4);
+    EXPECT_EQ(recusa.linhas.mid(1), semResposta.linhas.mid(1));
     ASSERT_EQ(recusa.caixas.size(), 1u);
     EXPECT_EQ(recusa.caixas[0].tipo, semResposta.caixas[0].tipo);
     EXPECT_EQ(recusa.caixas[0].mensagem, semResposta.caixas[0].mensagem);

@@ -1,0 +1,132 @@
+// A database that can't be opened: after "Erro ao ligar à Base de Dados [p]"
+// comes the client's reason, on standard output and in the report's lines of
+// that database, so that an administrator can act on it.
+#include "BasePayroll.h"
+#include "CasosNomeados.h"
+#include "Definicoes.h"
+#include "DefinicoesTeste.h"
+#include "ImprimirQString.h"
+#include "PortaLocal.h"
+#include "ProcessoConsola.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+enum class Alvo { NaoEBaseDados, ZeroBytes, Pasta, EmFaltaNumaPastaComAcentos, PasswordErrada, PortaFechada };
+
+struct CasoRazao {
+    const char* nome;
+    Alvo alvo;
+    const char* palavras; // what the reason must say
+};
+
+class RazaoDaLigacao : public ::testing::TestWithParam<CasoRazao> {};
+
+// The product's settings for one database over TCP/IP.
+QByteArray FicheiroTcp(const QString& caminho, const QString& servidor, const QByteArray& password)
+{
+    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
+    return QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                          "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                          "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+        .arg(caminho, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor)
+        .toUtf8();
+}
+
+TEST_P(RazaoDaLigacao, ALinhaEDepoisARazaoNaSaidaENoRelatorio)
+{
+    const CasoRazao& caso = GetParam();
+    const auto servidor = ServidorTeste::DoAmbiente();
+    const bool porTcp = caso.alvo == Alvo::PasswordErrada || caso.alvo == Alvo::PortaFechada;
+    if (porTcp && !servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+
+    QTemporaryDir pasta;
+    DefinicoesTeste definicoes;
+    std::unique_ptr<BasePayroll> base;
+    std::optional<PortaLocal> fechada;
+    QString caminho;
+    switch (caso.alvo) {
+    case Alvo::NaoEBaseDados: {
+        caminho = pasta.filePath(QStringLiteral("notas.fdb"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16384, 'x'));
+        break;
+    }
+    case Alvo::ZeroBytes: {
+        caminho = pasta.filePath(QStringLiteral("vazia.fdb"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        break;
+    }
+    case Alvo::Pasta:
+        caminho = pasta.filePath(QStringLiteral("pasta.fdb"));
+        ASSERT_TRUE(QDir().mkdir(caminho));
+        break;
+    case Alvo::EmFaltaNumaPastaComAcentos:
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(QString::fromUtf8("Gestão")));
+        caminho = pasta.filePath(QString::fromUtf8("Gestão/não-existe.fdb"));
+        break;
+    case Alvo::PasswordErrada:
+        base = std::make_unique<BasePayroll>(VariantePayroll{}, *servidor);
+        caminho = base->Caminho();
+        definicoes.EscreverUtilizador(FicheiroTcp(caminho, servidor->servidor, servidor->password + "-errada"));
+        break;
+    case Alvo::PortaFechada:
+        fechada.emplace(PortaLocal::Comportamento::Recusa);
+        caminho = QStringLiteral("/srv/tarvo/empresa.fdb");
+        definicoes.EscreverUtilizador(
+            FicheiroTcp(caminho, QStringLiteral("127.0.0.1/%1").arg(fechada->Porta()), servidor->password));
+        break;
+    }
+    if (!porTcp)
+        definicoes.ListarBases({caminho});
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--relatorio"), relatorio});
+
+    EXPECT_EQ(consola.estado, 2);
+    const QString linha = QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(caminho);
+    const qsizetype i = consola.saida.indexOf(linha);
+    ASSERT_GE(i, 0) << consola.saida.join(u'\n').toStdString();
+    // Its lines as the client gives them, then the summary.
+    const QStringList razao = consola.saida.mid(i + 1, consola.saida.size() - i - 2);
+    ASSERT_FALSE(razao.isEmpty()) << consola.saida.join(u'\n').toStdString();
+    EXPECT_TRUE(razao.join(u'\n').contains(QString::fromUtf8(caso.palavras))) << razao.join(u'\n').toStdString();
+    EXPECT_EQ(consola.saida.last(), QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+
+    QFile f(relatorio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray bases = QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(bases.size(), 1);
+    QStringList linhas;
+    for (const QJsonValue& v : bases[0].toObject()[QStringLiteral("linhas")].toArray())
+        linhas << v.toString();
+    EXPECT_EQ(linhas, QStringList{linha} + razao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RazaoDaLigacao,
+    ::testing::Values(CasoRazao{"NaoEBaseDados", Alvo::NaoEBaseDados, "not a valid database"},
+                      CasoRazao{"ZeroBytes", Alvo::ZeroBytes, "File size is less than expected"},
+                      CasoRazao{"Pasta", Alvo::Pasta, "Is a directory"},
+                      CasoRazao{"EmFaltaNumaPastaComAcentos", Alvo::EmFaltaNumaPastaComAcentos,
+                                "Gestão/não-existe.fdb\"\nError while trying to open file\nNo such file or directory"},
+                      CasoRazao{"PasswordErrada", Alvo::PasswordErrada, "user name and password are not defined"},
+                      CasoRazao{"PortaFechada", Alvo::PortaFechada, "Failed to establish a connection."}),
+    NomeDoCaso);
+
+} // namespace
