@@ -1,5 +1,6 @@
 #include "ExecucaoConsola.h"
 
+#include "ChamadasConsola.h"
 #include "ConfirmacaoConsola.h"
 #include "Consola.h"
 #include "Conjunto.h"
@@ -12,6 +13,7 @@
 #include "Ligacao.h"
 #include "NomeCliente.h"
 #include "OpcoesConsola.h"
+#include "PrazoFim.h"
 #include "Payload.h"
 #include "ProgressoConsola.h"
 #include "Registo.h"
@@ -28,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -68,10 +72,9 @@ public:
 
     int Executar()
     {
-        std::unique_ptr<FicheiroRelatorio> relatorio;
         try {
             if (!opcoes_.relatorio.isEmpty())
-                relatorio = std::make_unique<FicheiroRelatorio>(opcoes_.relatorio);
+                relatorio_ = std::make_unique<FicheiroRelatorio>(opcoes_.relatorio);
             registo_.codigoSaida = Trabalhar();
         } catch (const std::exception& erro) {
             // What the window shows in an error box before or outside the
@@ -80,18 +83,23 @@ public:
             registo_.erro = MensagemDe(erro);
             registo_.codigoSaida = kSaidaNenhuma;
         }
-        registo_.fim = QDateTime::currentDateTimeUtc();
-        if (relatorio) {
-            try {
-                relatorio->Concluir(registo_);
-            } catch (const std::exception& erro) {
-                caixas_.Erro(MensagemDe(erro));
-            }
-        }
+        Concluir();
         return registo_.codigoSaida;
     }
 
 private:
+    void Concluir()
+    {
+        registo_.fim = QDateTime::currentDateTimeUtc();
+        if (relatorio_) {
+            try {
+                relatorio_->Concluir(registo_);
+            } catch (const std::exception& erro) {
+                caixas_.Erro(MensagemDe(erro));
+            }
+        }
+    }
+
     int Trabalhar()
     {
         if (opcoes_.sobrepor && !opcoes_.verificar && !opcoes_.sim && !ConfirmacaoConsola::PodePerguntar())
@@ -112,6 +120,12 @@ private:
 
     // The settings as the window reads them; the databases the options choose.
     QStringList LerDefinicoes()
+    {
+        caminhos_ = Escolhidas();
+        return caminhos_;
+    }
+
+    QStringList Escolhidas()
     {
         const std::unique_ptr<Registo> registo = AbrirRegistry();
         ItensSeletor bases;
@@ -137,6 +151,7 @@ private:
         const auto sondar = [this] { SondarSinais(); };
         VistaConsola vista(caminhos, opcoes_.todas, opcoes_.sobrepor, IdentificadorConjunto(), registo_, linhas_,
                            ETerminal(2), sondar);
+        vista_ = &vista;
         scptIRS.EntreInstrucoes = sondar;
         scptV_IRS2_DO_SEL.EntreInstrucoes = sondar;
 
@@ -147,10 +162,12 @@ private:
             if (confirmacao_.Recusada())
                 NaoConfirmada();
         } catch (const Interrupcao& interrupcao) {
+            vista_ = nullptr;
             vista.RegistarInterrupcao();
             Interrompida(interrupcao.mensagem());
             return kSaidaInterrompida;
         }
+        vista_ = nullptr;
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
     }
 
@@ -167,16 +184,57 @@ private:
     }
 
     // The signals that came since the last look, as the request to stop that
-    // the run checks between two statements and two databases.
-    void SondarSinais()
+    // the run checks between two statements and two databases. True when
+    // the first one came now.
+    bool SondarSinais()
     {
         if (descritorSinais_ < 0)
-            return;
+            return false;
+        const bool antes = sinal_ != 0;
         while (const int sinal = LerSinalTermino(descritorSinais_)) {
             if (sinal_ == 0)
                 sinal_ = sinal;
             PedirInterrupcao();
+            prazo_.Pedir();
         }
+        return !antes && sinal_ != 0;
+    }
+
+    // While a call of the client waits: a signal cancels it at once, and the
+    // deadline cuts the connection or gives the call up.
+    void EmEspera()
+    {
+        if (SondarSinais())
+            IBConn_.CancelarOperacao();
+        prazo_.EmEspera();
+    }
+
+    // The server has not answered the cancel nor noticed the cut: the call
+    // never returns, and the program ends around it, saying so as an
+    // interrupted run does. The database's turn failed; the rest were not
+    // reached. The connection goes with the process.
+    [[noreturn]] void Desistir()
+    {
+        const QString& caminho = IBConn_.Path();
+        const QString mensagem = opcoes_.verificar
+            ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
+                  .arg(caminho)
+            : TextoInterrupcaoSemResposta(caminho);
+        EscreverLog(mensagem, tmLog);
+        if (vista_ != nullptr) {
+            vista_->RegistarInterrupcao();
+        } else {
+            if (!registo_.bases.isEmpty() && registo_.bases.last().resultado.isEmpty())
+                registo_.bases.last().resultado = QStringLiteral("falharia");
+            for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
+                registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
+        }
+        linhas_.destino = &registo_.linhasGerais;
+        Interrompida(mensagem);
+        registo_.codigoSaida = kSaidaInterrompida;
+        Concluir();
+        std::fflush(nullptr);
+        std::_Exit(kSaidaInterrompida);
     }
 
     // As the window does: the reason, already in the log, also on stderr.
@@ -207,6 +265,19 @@ private:
             if (progresso)
                 EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
             const RegistoBase& base = VerificarBase(caminhos[i], lista);
+            // A check that the signal cut short is no answer for it.
+            if (InterrupcaoPedida()) {
+                const QString mensagem = IBConn_.Cortada()
+                    ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
+                          .arg(TextoVisivel(caminhos[i]))
+                    : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
+                linhas_.destino = &registo_.linhasGerais;
+                EscreverLog(mensagem, tmLog);
+                Interrompida(mensagem);
+                for (++i; i < caminhos.size(); ++i)
+                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
+                return kSaidaInterrompida;
+            }
             if (progresso)
                 EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, base.resultado, base.duracaoMs));
             atualizariam += base.resultado == QStringLiteral("seria_atualizada");
@@ -261,8 +332,14 @@ private:
     Caixas* caixasAnteriores_ = nullptr;
     ConfirmacaoConsola confirmacao_;
     Ligacao IBConn_;
+    PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
+    // After the connection, which it outlives no call of.
+    ChamadasConsola chamadas_{[this] { EmEspera(); }};
     QString emailSuporte_;
     QStringList linhasScript_;
+    QStringList caminhos_;
+    std::unique_ptr<FicheiroRelatorio> relatorio_;
+    VistaConsola* vista_ = nullptr;
 };
 
 } // namespace

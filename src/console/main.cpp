@@ -6,8 +6,10 @@
 
 int main(int argc, char* argv[])
 {
+    // First of all: a signal that comes while the rest starts up still ends
+    // the program in its own order, with its message and report.
+    const int sinais = InstalarSinaisTermino();
     ImpedirDespejosMemoria();
     QCoreApplication aplicacao(argc, argv);
-    const int sinais = InstalarSinaisTermino();
     return ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
 }

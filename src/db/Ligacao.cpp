@@ -88,6 +88,7 @@ void Ligacao::Abrir()
     estado.Verificar(cliente, nomeFicheiroUtf8_);
     cliente_ = &cliente;
     handle_ = handle;
+    cortada_ = false;
     ++geracao_;
 }
 
@@ -103,7 +104,9 @@ void Ligacao::Fechar()
     });
     transacao_->Reverter();
     EstadoCliente estado;
-    ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle_); });
+    // On a copy: a cancel from another thread reads handle_ meanwhile.
+    isc_db_handle handle = handle_;
+    ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle); });
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
 }
 
@@ -114,6 +117,15 @@ void Ligacao::CancelarOperacao()
     // Cancelling when nothing runs fails, and there is nothing to tell.
     EstadoCliente estado;
     cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_raise);
+}
+
+void Ligacao::CortarLigacao()
+{
+    if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
+        return;
+    EstadoCliente estado;
+    cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_abort);
+    cortada_ = !estado.Falhou();
 }
 
 ClienteFirebird& Ligacao::Cliente() const

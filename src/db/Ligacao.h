@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <ibase.h>
+#include <atomic>
 #include <memory>
 
 class Transacao;
@@ -46,6 +47,14 @@ public:
     // server: asks the server to cancel it, and the call then fails.
     // Nothing when closed, or with a client older than 2.5.
     void CancelarOperacao();
+    // From another thread, when the server has not answered a cancel: closes
+    // the client's side of the connection without waiting for the server
+    // (fb_cancel_abort), so the call in progress fails at once; the server
+    // rolls back what was not committed when it sees the connection gone.
+    // Nothing when closed, or with a client older than 2.5.
+    void CortarLigacao();
+    // Whether the last attachment was cut so.
+    bool Cortada() const { return cortada_; }
 
     // Whether the last attachment sent the file name in UTF-8 (marked with
     // isc_dpb_utf8_filename): the client's messages then carry it so.
@@ -70,5 +79,6 @@ private:
     isc_db_handle handle_ = 0;
     quint64 geracao_ = 0;
     bool nomeFicheiroUtf8_ = false;
+    std::atomic<bool> cortada_{false};
     std::unique_ptr<Transacao> transacao_;
 };

@@ -64,6 +64,16 @@ private:
     throw Interrupcao(mensagem);
 }
 
+// The database's turn broken off: rolled back by the client, or, when the
+// server did not answer, left to the server by cutting the connection.
+QString TextoInterrupcaoNaBase(const Ligacao& ligacao, const QString& caminho)
+{
+    if (ligacao.Cortada())
+        return TextoInterrupcaoSemResposta(caminho);
+    return QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+        .arg(caminho);
+}
+
 } // namespace
 
 void EscreverResumo(int sucessos, int falhas)
@@ -81,6 +91,13 @@ void EscreverResumo(int sucessos, int falhas)
                         .arg(sucessos)
                         .arg(falhas),
                     tmAviso, {BotaoDialogo::mbOK});
+}
+
+QString TextoInterrupcaoSemResposta(const QString& caminho)
+{
+    return QString::fromUtf8("Atualização interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi "
+                             "cortada; o servidor desfaz o trabalho por confirmar.")
+        .arg(caminho);
 }
 
 QStringList LinhasDoScriptSQL()
@@ -149,9 +166,12 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
                 EscreverLog(razao, tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
-            Interromper(QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
-                            .arg(TextoVisivel(valores[i])));
+            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(valores[i])));
         }
+        // A call cancelled for the end of the program failed the turn: that
+        // end is what happened to it, not a failure to go on from.
+        if (!atualizada && InterrupcaoPedida())
+            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(valores[i])));
         if (atualizada)
             ++sucessos;
         else

@@ -59,3 +59,7 @@ QStringList LinhasDoScriptSQL();
 // statement in progress has finished, the database's open work is rolled
 // back, the connection is closed, the reason is logged and no summary is.
 void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes);
+
+// What the run says when the end of the program cut the connection to the
+// database in progress because its server did not answer (PrazoFim.h).
+QString TextoInterrupcaoSemResposta(const QString& caminho);

@@ -1,5 +1,8 @@
 #include "ProcessoConsola.h"
 
+#include "Definicoes.h"
+#include "Windows1252.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,7 +10,7 @@
 
 SaidaConsola CorrerConsola(const QStringList& argumentos,
                            const std::function<void(qint64 pid, const QString& linha)>& durante,
-                           const QMap<QString, QString>& ambiente)
+                           const QMap<QString, QString>& ambiente, const std::function<void(qint64 pid)>& aoArrancar)
 {
     QProcess processo;
     QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
@@ -17,6 +20,8 @@ SaidaConsola CorrerConsola(const QStringList& argumentos,
     processo.start(QStringLiteral(CONSOLA), argumentos);
     if (!processo.waitForStarted())
         throw std::runtime_error("the console program did not start");
+    if (aoArrancar)
+        aoArrancar(processo.processId());
     SaidaConsola resultado;
     QByteArray pendente;
     const auto lerLinhas = [&] {
@@ -49,4 +54,15 @@ QString FicheiroFerramentaDaConsola()
 QString LinhasDeCaixa(const QString& tipo, QString mensagem)
 {
     return tipo + QStringLiteral(": ") + mensagem.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n';
+}
+
+QByteArray RegistryPorTcp(const QString& caminho, const QString& servidor, const QByteArray& password)
+{
+    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
+    return QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                          "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                          "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+        .arg(caminho, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor)
+        .toUtf8();
 }

@@ -15,12 +15,18 @@ struct SaidaConsola {
 
 // `durante` is called with the process's id each time a line reaches
 // standard output; it may signal it. `ambiente` adds to the environment.
+// `aoArrancar` is called once, as soon as the process runs.
 SaidaConsola CorrerConsola(const QStringList& argumentos,
                            const std::function<void(qint64 pid, const QString& linha)>& durante = {},
-                           const QMap<QString, QString>& ambiente = {});
+                           const QMap<QString, QString>& ambiente = {},
+                           const std::function<void(qint64 pid)>& aoArrancar = {});
 
 // The tool's settings file that the console reads, beside it.
 QString FicheiroFerramentaDaConsola();
 
 // The lines of standard error that a box gives: its kind, then its text.
 QString LinhasDeCaixa(const QString& tipo, QString mensagem);
+
+// The product's settings for one database over TCP/IP, with this SYSDBA
+// password as the product stores it.
+QByteArray RegistryPorTcp(const QString& caminho, const QString& servidor, const QByteArray& password);

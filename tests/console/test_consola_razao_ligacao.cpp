@@ -3,12 +3,10 @@
 // that database, so that an administrator can act on it.
 #include "BasePayroll.h"
 #include "CasosNomeados.h"
-#include "Definicoes.h"
 #include "DefinicoesTeste.h"
 #include "ImprimirQString.h"
 #include "PortaLocal.h"
 #include "ProcessoConsola.h"
-#include "Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +30,6 @@ struct CasoRazao {
 };
 
 class RazaoDaLigacao : public ::testing::TestWithParam<CasoRazao> {};
-
-// The product's settings for one database over TCP/IP.
-QByteArray FicheiroTcp(const QString& caminho, const QString& servidor, const QByteArray& password)
-{
-    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
-    return QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                          "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                          "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                          "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-        .arg(caminho, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor)
-        .toUtf8();
-}
 
 TEST_P(RazaoDaLigacao, ALinhaEDepoisARazaoNaSaidaENoRelatorio)
 {
@@ -83,13 +69,13 @@ TEST_P(RazaoDaLigacao, ALinhaEDepoisARazaoNaSaidaENoRelatorio)
     case Alvo::PasswordErrada:
         base = std::make_unique<BasePayroll>(VariantePayroll{}, *servidor);
         caminho = base->Caminho();
-        definicoes.EscreverUtilizador(FicheiroTcp(caminho, servidor->servidor, servidor->password + "-errada"));
+        definicoes.EscreverUtilizador(RegistryPorTcp(caminho, servidor->servidor, servidor->password + "-errada"));
         break;
     case Alvo::PortaFechada:
         fechada.emplace(PortaLocal::Comportamento::Recusa);
         caminho = QStringLiteral("/srv/tarvo/empresa.fdb");
         definicoes.EscreverUtilizador(
-            FicheiroTcp(caminho, QStringLiteral("127.0.0.1/%1").arg(fechada->Porta()), servidor->password));
+            RegistryPorTcp(caminho, QStringLiteral("127.0.0.1/%1").arg(fechada->Porta()), servidor->password));
         break;
     }
     if (!porTcp)
