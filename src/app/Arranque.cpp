@@ -20,12 +20,10 @@ int ExecutarPrograma(QApplication& aplicacao)
 
     // Before the client is loaded, so that its own handlers chain to these.
     AvisoTermino termino;
-    TfrmMain* janela = nullptr;
-    QObject::connect(&termino, &AvisoTermino::Pedido, [&janela] {
-        if (janela != nullptr) {
-            janela->PedirTermino();
-        } else if (!FimPedido()) {
-            // While the window is being made: it is never shown.
+    bool janelaEmCriacao = false;
+    QObject::connect(&termino, &AvisoTermino::Pedido, [&janelaEmCriacao] {
+        // Once the window is being made it takes the request itself.
+        if (!janelaEmCriacao && !FimPedido()) {
             PedirFim(0);
             FecharCaixasAbertas();
         }
@@ -34,11 +32,11 @@ int ExecutarPrograma(QApplication& aplicacao)
     InicializarIB_Session_FB21();
     DefinirTituloAplicacao(QStringLiteral("Tarvo"));
 
-    TfrmMain frmMain;
+    janelaEmCriacao = true;
+    // A request while it is made closes it before it is ever shown.
+    TfrmMain frmMain(nullptr, &termino);
     if (FimPedido())
         return CodigoSaidaPedido();
-    janela = &frmMain;
-    const auto esquecer = qScopeGuard([&janela] { janela = nullptr; });
     frmMain.show();
     const int codigo = aplicacao.exec();
     return FimPedido() ? CodigoSaidaPedido() : codigo;

@@ -1,6 +1,7 @@
 #include "Arranque.h"
 #include "DespejoMemoria.h"
 #include "Ecra.h"
+#include "SinaisTermino.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -27,6 +28,8 @@ void SemLigacaoAoEcra(QtMsgType tipo, const QMessageLogContext& contexto, const 
 
 int main(int argc, char* argv[])
 {
+    // First of all, so that an early signal ends the program in its order.
+    InstalarSinaisTermino();
     ImpedirDespejosMemoria();
     if (FaltaEcra()) {
         std::fputs("Não há ecrã (DISPLAY e WAYLAND_DISPLAY vazios): a janela não tem onde abrir.\n", stderr);

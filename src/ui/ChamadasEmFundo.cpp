@@ -2,8 +2,10 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
-ChamadasEmFundo::ChamadasEmFundo() : trabalhador_(new QObject)
+ChamadasEmFundo::ChamadasEmFundo(std::function<void()> enquantoEspera)
+    : enquantoEspera_(std::move(enquantoEspera)), trabalhador_(new QObject)
 {
     fio_.setObjectName(QStringLiteral("chamadas do cliente"));
     trabalhador_->moveToThread(&fio_);
@@ -22,6 +24,11 @@ ChamadasEmFundo::~ChamadasEmFundo()
 void ChamadasEmFundo::Executar(const std::function<void()>& chamada)
 {
     QEventLoop espera;
+    QTimer vigia;
+    if (enquantoEspera_) {
+        QObject::connect(&vigia, &QTimer::timeout, &espera, [this] { enquantoEspera_(); });
+        vigia.start(50);
+    }
     ++emCurso_;
     // The call is queued to the thread, which then queues the end of the
     // wait back to this loop: the loop is alive until it has seen it.

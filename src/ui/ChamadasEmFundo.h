@@ -9,10 +9,11 @@
 // repaints, writes the log, takes the termination signal), and the caller
 // goes on only when the call has ended. Input still reaches the window
 // meanwhile: what must wait for the call is refused by the window itself.
-// Installed for the object's life.
+// Installed for the object's life. While a call waits, `enquantoEspera` runs
+// every few milliseconds on the interface thread.
 class ChamadasEmFundo {
 public:
-    ChamadasEmFundo();
+    explicit ChamadasEmFundo(std::function<void()> enquantoEspera = {});
     ~ChamadasEmFundo();
     ChamadasEmFundo(const ChamadasEmFundo&) = delete;
     ChamadasEmFundo& operator=(const ChamadasEmFundo&) = delete;
@@ -23,6 +24,7 @@ public:
 private:
     void Executar(const std::function<void()>& chamada);
 
+    std::function<void()> enquantoEspera_;
     QThread fio_;
     QObject* trabalhador_;
     int emCurso_ = 0;

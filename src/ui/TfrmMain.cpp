@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "AjusteTexto.h"
+#include "AvisoTermino.h"
 #include "BotaoAcao.h"
 #include "CaixasQt.h"
 #include "Conjunto.h"
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -83,13 +85,17 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(QWidget* parent, AvisoTermino* termino)
     : QWidget(parent),
       trnIRS(IBConn.TransacaoPadrao()),
       scptIRS(trnIRS),
       scptV_IRS2_DO_SEL(trnIRS),
+      prazo_(IBConn, [this] { Desistir(); }),
+      chamadas_([this] { prazo_.EmEspera(); }),
       ancoragem_(kTamanhoDesenho)
 {
+    if (termino != nullptr)
+        connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Atualização das Tabelas de IRS"));
     setFont(FonteJanela());
@@ -297,6 +303,12 @@ public:
     }
     ~ComandosEmEspera()
     {
+        if (FimPedido())
+            std::fprintf(stderr, "%s\n",
+                         QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida.")
+                             .arg(janela_.IBConn.Path())
+                             .toUtf8()
+                             .constData());
         janela_.emLigacao_ = false;
         janela_.dxceBDAll->setEnabled(true);
         janela_.dxiedtBaseDados->setEnabled(!janela_.dxceBDAll->isChecked());
@@ -399,9 +411,11 @@ void TfrmMain::PedirTermino()
 {
     if (FimPedido())
         return;
-    PedirFim(emExecucao_ ? kSaidaInterrompida : 0);
-    if (emExecucao_) {
+    const bool aEsperar = emExecucao_ || emLigacao_;
+    PedirFim(aEsperar ? kSaidaInterrompida : 0);
+    if (aEsperar) {
         PedirInterrupcao();
+        prazo_.Pedir();
         // A call waiting on the server ends now, not when its work is done.
         if (chamadas_.EmCurso())
             IBConn.CancelarOperacao();
@@ -410,6 +424,17 @@ void TfrmMain::PedirTermino()
     FecharCaixasAbertas();
     if (!emExecucao_ && !emLigacao_)
         close();
+}
+
+void TfrmMain::Desistir()
+{
+    const QString mensagem = emExecucao_
+        ? TextoInterrupcaoSemResposta(IBConn.Path())
+        : QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida: o servidor não respondeu e a ligação foi cortada.")
+              .arg(IBConn.Path());
+    std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+    std::fflush(nullptr);
+    std::_Exit(kSaidaInterrompida);
 }
 
 void TfrmMain::DevolverFoco(QWidget* antes)

@@ -4,12 +4,14 @@
 #include "ChamadasEmFundo.h"
 #include "ExecucaoAtualizacao.h"
 #include "Ligacao.h"
+#include "PrazoFim.h"
 #include "ScriptSQL.h"
 
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+class AvisoTermino;
 class Consulta;
 class EstiloEditores;
 class PainelLegenda;
@@ -30,13 +32,17 @@ class Transacao;
 class TfrmMain : public QWidget, public VistaAtualizacao {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // With `termino`, its requests reach PedirTermino from the first moment,
+    // the connection that FormCreate makes included.
+    explicit TfrmMain(QWidget* parent = nullptr, AvisoTermino* termino = nullptr);
     ~TfrmMain() override;
 
     // A termination signal: ends the program as "Fechar" would. During a
     // run, the run stops after its statement in progress and rolls back
     // (ExecucaoAtualizacao.h), no box waits any more, and the window closes
-    // when the run has ended, the exit status kSaidaInterrompida.
+    // when the run has ended, the exit status kSaidaInterrompida. So too
+    // during a connection attempt. A call that the server does not answer
+    // is cut and then given up (PrazoFim.h).
     void PedirTermino();
 
     // The connection, as the window's handlers left it.
@@ -73,6 +79,8 @@ private:
 
     void DevolverFoco(QWidget* antes);
     void LigarBaseDados(const QString& path);
+    // The call never returned: the program ends around it.
+    [[noreturn]] void Desistir();
     void MostrarEntidade(const QString& path);
     // While a connection attempt or a close waits on the network, outside
     // an update run: the commands wait too.
@@ -83,6 +91,7 @@ private:
     ScriptSQL scptIRS;
     ScriptSQL scptV_IRS2_DO_SEL;
     std::unique_ptr<Consulta> qryGeral;
+    PrazoFim prazo_;
     // After the connection: gone before it closes at the end.
     ChamadasEmFundo chamadas_;
 

@@ -2,6 +2,7 @@
 // desktop shows, and how the program ends on a signal.
 #include "BasePayroll.h"
 #include "ProgramaReal.h"
+#include "ServidorProprio.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -230,6 +231,73 @@ INSTANTIATE_TEST_SUITE_P(Fim, Sinais,
                                            CasoSinal{"SIGHUP_local", SIGHUP, false}, CasoSinal{"SIGTERM_tcp", SIGTERM, true},
                                            CasoSinal{"SIGINT_tcp", SIGINT, true}, CasoSinal{"SIGHUP_tcp", SIGHUP, true}),
                          [](const ::testing::TestParamInfo<CasoSinal>& info) { return std::string(info.param.nome); });
+
+// ---- a server that does not answer
+
+struct CasoParado {
+    const char* nome;
+    int sinal;
+    bool aMeio; // stopped in the middle of the run's script, else before the program starts
+};
+
+class ServidorParado : public NoEcra, public ::testing::WithParamInterface<CasoParado> {};
+
+// SIGSTOP, as a hung machine or a frozen VM: the attachment of start-up, or
+// the run's block, waits for ever. The signal still ends the program within
+// a few seconds, status 3, and the database is at a COMMIT boundary once the
+// server runs again.
+TEST_P(ServidorParado, OSinalAcabaOProgramaEm10sComEstadoTres)
+{
+    if (!ServidorTeste::DoAmbiente())
+        GTEST_SKIP() << MotivoSemServidor;
+    const CasoParado& caso = GetParam();
+    const ServidorProprio proprio;
+    ASSERT_TRUE(proprio.Pronto()) << "the private test server did not start";
+    const BasePayroll base(VariantePayroll{}, proprio.servidor);
+    if (caso.aMeio)
+        base.Executar(kGatilhoLento);
+    else
+        proprio.Parar();
+    ProgramaReal programa(*ecra_,
+                          RegistryComBasesNoServidor({base.Caminho()}, proprio.servidor.servidor, proprio.servidor.password));
+    if (caso.aMeio) {
+        const auto janela = programa.EsperarJanela(kJanela);
+        ASSERT_TRUE(janela) << VistoNoEcra(programa);
+        programa.Tecla(*janela, "Return");
+        QElapsedTimer relogio;
+        relogio.start();
+        while (base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto) == 0 && relogio.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+        proprio.Parar();
+    }
+    // Nothing answers the program's call now.
+    QThread::msleep(caso.aMeio ? 300 : 1500);
+
+    programa.Sinal(caso.sinal);
+    QElapsedTimer desdeOSinal;
+    desdeOSinal.start();
+    const std::optional<int> estado = programa.Fim(30000);
+    const qint64 ms = desdeOSinal.elapsed();
+    proprio.Continuar();
+
+    std::printf("[ figures  ] %s: ended %lld ms after the signal\n", caso.nome, static_cast<long long>(ms));
+    EXPECT_EQ(estado, 3) << programa.Erros().toStdString();
+    EXPECT_LT(ms, 10000);
+    const QString esperada = caso.aMeio
+        ? QString::fromUtf8("Atualização interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi "
+                            "cortada; o servidor desfaz o trabalho por confirmar.")
+        : QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida");
+    EXPECT_TRUE(programa.Erros().contains(esperada.arg(base.Caminho()))) << programa.Erros().toStdString();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), caso.aMeio ? 1 : 0);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fim, ServidorParado,
+                         ::testing::Values(CasoParado{"SIGTERM_antes", SIGTERM, false}, CasoParado{"SIGINT_antes", SIGINT, false},
+                                           CasoParado{"SIGHUP_antes", SIGHUP, false}, CasoParado{"SIGTERM_a_meio", SIGTERM, true},
+                                           CasoParado{"SIGINT_a_meio", SIGINT, true}, CasoParado{"SIGHUP_a_meio", SIGHUP, true}),
+                         [](const ::testing::TestParamInfo<CasoParado>& info) { return std::string(info.param.nome); });
 
 // ---- no display
 

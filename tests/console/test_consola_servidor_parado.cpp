@@ -7,6 +7,7 @@
 #include "DefinicoesTeste.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
+#include "ServidorProprio.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,51 +25,6 @@
 namespace {
 
 const QString kConjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
-
-// A server of the test's own, which it stops and lets go on.
-class ServidorProprio {
-public:
-    ServidorProprio()
-    {
-        for (const QString& linha : Script(QStringLiteral("start")).split(u'\n')) {
-            const QString valor = linha.section(u'=', 1);
-            if (linha.startsWith(QStringLiteral("export FB_TESTE_SERVIDOR=")))
-                servidor.servidor = valor;
-            else if (linha.startsWith(QStringLiteral("export FB_TESTE_PASSWORD=")))
-                servidor.password = valor.toLatin1();
-            else if (linha.startsWith(QStringLiteral("export FB_TESTE_PASTA=")))
-                servidor.pasta = valor;
-        }
-        QFile ficheiro(pasta_.filePath(QStringLiteral("firebird.pid")));
-        if (ficheiro.open(QIODevice::ReadOnly))
-            pid_ = static_cast<pid_t>(ficheiro.readAll().trimmed().toLongLong());
-    }
-    ~ServidorProprio()
-    {
-        Continuar();
-        Script(QStringLiteral("stop"));
-    }
-    ServidorProprio(const ServidorProprio&) = delete;
-    ServidorProprio& operator=(const ServidorProprio&) = delete;
-
-    bool Pronto() const { return pid_ > 0 && !servidor.servidor.isEmpty(); }
-    void Parar() const { ::kill(pid_, SIGSTOP); }
-    void Continuar() const { ::kill(pid_, SIGCONT); }
-
-    ServidorTeste servidor;
-
-private:
-    QString Script(const QString& accao) const
-    {
-        QProcess processo;
-        processo.start(QStringLiteral(SCRIPT_SERVIDOR_TESTE), {accao, pasta_.path()});
-        processo.waitForFinished(60000);
-        return QString::fromLocal8Bit(processo.readAllStandardOutput());
-    }
-
-    QTemporaryDir pasta_;
-    pid_t pid_ = 0;
-};
 
 // Every legacy row of 2026 takes a second or so: the script's second
 // stretch is in progress on the server when the server stops.
