@@ -88,7 +88,7 @@ void Transacao::ConfirmarRetendo()
     ClienteFirebird& cliente = ligacao_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_commit_retaining(estado.vetor, &handle_); });
-    estado.Verificar(cliente);
+    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     trabalhoPorConfirmar_ = false;
 }
 

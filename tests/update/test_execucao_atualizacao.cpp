@@ -255,7 +255,7 @@ TEST(ExecucaoAtualizacao, UmFechoQueFalhaDepoisDoUltimoCommitNaoDesfazOSucesso)
 
     EXPECT_EQ(linhas.linhas, (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso,
                                           QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(e.bases[0]->Caminho()),
-                                          kTodas}))
+                                          QStringLiteral("connection shutdown"), kTodas}))
         << linhas.linhas.join('\n').toStdString();
     ASSERT_EQ(e.g.caixas.caixas.size(), 1u);
     EXPECT_EQ(e.g.caixas.caixas[0].tipo, 'I');
