@@ -10,6 +10,7 @@
 #include "NomeCliente.h"
 #include "Segredo.h"
 #include "Transacao.h"
+#include "Windows1252.h"
 
 #include <QScopeGuard>
 #include <limits>
@@ -40,6 +41,16 @@ QString Ligacao::TextoBaseDados() const
     return path_;
 }
 
+bool Ligacao::NomeEmUtf8(const QString& baseDados, const bool clienteUtf8)
+{
+#ifdef _WIN32
+    return clienteUtf8 && DeWindows1252(ParaWindows1252(baseDados)) != baseDados;
+#else
+    Q_UNUSED(baseDados);
+    return clienteUtf8;
+#endif
+}
+
 bool Ligacao::Aberta() const
 {
     return handle_ != 0;
@@ -62,8 +73,9 @@ void Ligacao::Abrir()
         return;
     ClienteFirebird& cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
 
-    nomeFicheiroUtf8_ = cliente.nomesFicheiroUtf8;
-    const QByteArray baseDados = BytesNomeFicheiro(TextoBaseDados(), nomeFicheiroUtf8_);
+    const QString texto = TextoBaseDados();
+    nomeFicheiroUtf8_ = NomeEmUtf8(texto, cliente.nomesFicheiroUtf8);
+    const QByteArray baseDados = BytesNomeFicheiro(texto, nomeFicheiroUtf8_);
     QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
     // It holds the password: cleared once the client has it, whatever the
     // outcome.
@@ -73,8 +85,10 @@ void Ligacao::Abrir()
     if (baseDados.size() > std::numeric_limits<short>::max())
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
 
-    if (parametros_.protocolo == Protocolo::cpTCP_IP && parametros_.tempoLimiteSegundos > 0)
-        ExigirServidorAlcancavel(TextoBaseDados(), parametros_.tempoLimiteSegundos);
+    // The local protocol's "host:path" is the client's TCP/IP too.
+    if ((parametros_.protocolo == Protocolo::cpTCP_IP || parametros_.protocolo == Protocolo::cpLocal)
+        && parametros_.tempoLimiteSegundos > 0)
+        ExigirServidorAlcancavel(texto, parametros_.tempoLimiteSegundos);
 
     EstadoCliente estado;
     isc_db_handle handle = 0;

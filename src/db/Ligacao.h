@@ -31,13 +31,20 @@ public:
     // The string handed to isc_attach_database, by protocol.
     QString TextoBaseDados() const;
 
+    // Whether that string goes to the client in UTF-8, marked with
+    // isc_dpb_utf8_filename: only to a client from 2.5 on (clienteUtf8), and
+    // on Windows only when the ANSI code page cannot hold it, since there
+    // the product sends its ANSI names as they are.
+    static bool NomeEmUtf8(const QString& baseDados, bool clienteUtf8);
+
     bool Aberta() const;
     // Open and answering: one small information request to the server. A
     // connection the server dropped while it sat idle is open but not alive.
     bool Viva();
     // Attaches with the current settings; on failure raises ErroBD (or Erro
-    // when the client can't be loaded) and stays closed. Over TCP/IP with a
-    // time limit it first reaches the server's port within that limit.
+    // when the client can't be loaded) and stays closed. With a time limit,
+    // a string that names a server (over TCP/IP, or "host:path" listed with
+    // the local protocol) first reaches the server's port within that limit.
     void Abrir();
     // Rolls back a transaction still open, then detaches; closed: nothing.
     // Ends closed also when that fails, and then raises the failure.

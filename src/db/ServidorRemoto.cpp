@@ -11,6 +11,11 @@ std::optional<ServidorRemoto> ServidorRemotoDe(const QString& baseDados)
     } else {
         doisPontos = baseDados.indexOf(QLatin1Char(':'));
     }
+#ifdef _WIN32
+    // The Windows client reads one letter before the ':' as a drive.
+    if (doisPontos == 1 && baseDados.at(0).isLetter() && baseDados.at(0).unicode() < 0x80)
+        return std::nullopt;
+#endif
     if (doisPontos <= 0 || doisPontos == baseDados.size() - 1
         || baseDados.mid(doisPontos + 1).startsWith(QLatin1String("//")))
         return std::nullopt;

@@ -15,6 +15,6 @@ struct ServidorRemoto {
 // Read as the client reads it: the server is everything before the first
 // ':' (after the ']' of a bracketed IPv6 address), its port what follows a
 // '/' in it. None when the client takes the string as a local path (no
-// server before the ':', nothing after it) or as one of its URLs
-// ("inet://…").
+// server before the ':', nothing after it, on Windows a drive letter) or as
+// one of its URLs ("inet://…").
 std::optional<ServidorRemoto> ServidorRemotoDe(const QString& baseDados);

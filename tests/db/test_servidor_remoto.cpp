@@ -27,6 +27,12 @@ TEST(ServidorRemoto, LidoDaLigacaoComoOClienteOLe)
         {QStringLiteral("[::1:/bases/emp1.fdb"), std::nullopt},
         {QStringLiteral("/3051:/bases/emp1.fdb"), std::nullopt},
         {QStringLiteral("inet://srv/bases/emp1.fdb"), std::nullopt},
+    // A drive letter for the Windows client, a server's name for the Linux one.
+#ifdef _WIN32
+        {QStringLiteral("C:\\Dados\\Emp1.fdb"), std::nullopt},
+#else
+        {QStringLiteral("C:\\Dados\\Emp1.fdb"), ServidorRemoto{QStringLiteral("C"), QStringLiteral("gds_db")}},
+#endif
     };
     for (const auto& [baseDados, esperado] : casos) {
         const std::optional<ServidorRemoto> servidor = ServidorRemotoDe(baseDados);
@@ -47,18 +53,28 @@ struct Tentativa {
     qint64 ms = 0;
 };
 
-// Attaches over TCP/IP to a port of 127.0.0.1, with the tool's limit.
-Tentativa AbrirNaPorta(const PortaLocal& porta)
+// The two ways a site lists a database on a server: the server in its own
+// setting, or "host/port:path" with the local protocol.
+enum class Forma { TcpComServidor, LocalComServidorNoCaminho };
+
+// Attaches to a port of 127.0.0.1, with the tool's limit.
+Tentativa AbrirNaPorta(const PortaLocal& porta, const Forma forma)
 {
     DefinirNomeBibliotecaCliente(NomeClienteFirebird());
     Ligacao ligacao;
     ParametrosLigacao& p = ligacao.Parametros();
     p.utilizador = QStringLiteral("SYSDBA");
     p.password = QByteArrayLiteral("masterkey");
-    p.protocolo = Protocolo::cpTCP_IP;
-    p.servidor = QStringLiteral("127.0.0.1/%1").arg(porta.Porta());
+    const QString servidor = QStringLiteral("127.0.0.1/%1").arg(porta.Porta());
     p.tempoLimiteSegundos = kTempoLimite;
-    ligacao.DefinirPath(QStringLiteral("/bases/empresa.fdb"));
+    if (forma == Forma::TcpComServidor) {
+        p.protocolo = Protocolo::cpTCP_IP;
+        p.servidor = servidor;
+        ligacao.DefinirPath(QStringLiteral("/bases/empresa.fdb"));
+    } else {
+        p.protocolo = Protocolo::cpLocal;
+        ligacao.DefinirPath(servidor + QStringLiteral(":/bases/empresa.fdb"));
+    }
     Tentativa tentativa;
     QElapsedTimer relogio;
     relogio.start();
@@ -76,19 +92,22 @@ Tentativa AbrirNaPorta(const PortaLocal& porta)
 
 // SYNs that get no answer leave the system's connect waiting for minutes;
 // the attempt fails at the tool's limit instead, with the very error the
-// client gives for a server that refuses.
+// client gives for a server that refuses; in either form of the setting.
 TEST(ServidorRemoto, QueNaoRespondeAoSynFalhaNoTempoLimiteComOErroDoCliente)
 {
-    const Tentativa recusada = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::Recusa));
-    const Tentativa semResposta = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::IgnoraSyn));
+    for (const Forma forma : {Forma::TcpComServidor, Forma::LocalComServidorNoCaminho}) {
+        SCOPED_TRACE(forma == Forma::TcpComServidor ? "TCP/IP with Servidor" : "local protocol, host/port:path");
+        const Tentativa recusada = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::Recusa), forma);
+        const Tentativa semResposta = AbrirNaPorta(PortaLocal(PortaLocal::Comportamento::IgnoraSyn), forma);
 
-    ASSERT_TRUE(recusada.erro.has_value());
-    ASSERT_TRUE(semResposta.erro.has_value());
-    EXPECT_EQ(semResposta.erro->mensagem(), recusada.erro->mensagem());
-    EXPECT_EQ(semResposta.erro->mensagem(), QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\r\n"
-                                                           "Failed to establish a connection."));
-    EXPECT_EQ(semResposta.erro->sqlcode(), recusada.erro->sqlcode());
-    EXPECT_EQ(semResposta.erro->sqlstate(), recusada.erro->sqlstate());
-    EXPECT_GE(semResposta.ms, kTempoLimite * 1000 - 10);
-    EXPECT_LE(semResposta.ms, (kTempoLimite + 10) * 1000);
+        ASSERT_TRUE(recusada.erro.has_value());
+        ASSERT_TRUE(semResposta.erro.has_value());
+        EXPECT_EQ(semResposta.erro->mensagem(), recusada.erro->mensagem());
+        EXPECT_EQ(semResposta.erro->mensagem(), QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\r\n"
+                                                               "Failed to establish a connection."));
+        EXPECT_EQ(semResposta.erro->sqlcode(), recusada.erro->sqlcode());
+        EXPECT_EQ(semResposta.erro->sqlstate(), recusada.erro->sqlstate());
+        EXPECT_GE(semResposta.ms, kTempoLimite * 1000 - 10);
+        EXPECT_LE(semResposta.ms, (kTempoLimite + 10) * 1000);
+    }
 }
