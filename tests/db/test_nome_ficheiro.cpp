@@ -101,4 +101,34 @@ TEST(NomeFicheiro, MensagensLidasComoOsNomesForamEnviados)
         EXPECT_EQ(TextoMensagemCliente(caso.linha, caso.utf8), caso.texto) << caso.linha.toStdString();
 }
 
+// The product's Windows programs send a name in the ANSI code page whenever
+// it holds it; UTF-8 is kept for Linux, where names are UTF-8, and for a
+// Windows name that only UTF-8 can carry.
+TEST(NomeFicheiro, EnviadoEmUtf8)
+{
+    struct Caso {
+        const char* baseDados;
+        bool clienteUtf8;
+        bool utf8NoLinux;
+        bool utf8NoWindows;
+    };
+    const Caso casos[] = {
+        {"C:\\Gestão\\Salários.fdb", true, true, false},
+        {"srv/3050:/srv/Gestão/Salários.fdb", true, true, false},
+        {"C:\\Dados\\emp1.fdb", true, true, false},
+        {"C:\\Ελλάδα\\emp1.fdb", true, true, true},
+        {"C:\\Ελλάδα\\emp1.fdb", false, false, false},
+        {"C:\\Gestão\\Salários.fdb", false, false, false},
+    };
+    for (const Caso& caso : casos) {
+#ifdef _WIN32
+        const bool esperado = caso.utf8NoWindows;
+#else
+        const bool esperado = caso.utf8NoLinux;
+#endif
+        EXPECT_EQ(Ligacao::NomeEmUtf8(QString::fromUtf8(caso.baseDados), caso.clienteUtf8), esperado)
+            << caso.baseDados << (caso.clienteUtf8 ? " (2.5 or later)" : " (older client)");
+    }
+}
+
 } // namespace
