@@ -48,6 +48,9 @@ foreach(pasta "${ATUALIZAR_IRS_QT_WINDOWS}/bin" "${ATUALIZAR_IRS_PASTA_RUNTIME_M
   string(REPLACE "/" "\\" pasta_windows "Z:${pasta}")
   string(APPEND ATUALIZAR_IRS_WINEPATH "${pasta_windows};")
 endforeach()
+# The tests' bridge to the Linux client (tests/support/windows/ponte) is a
+# Winelib DLL whose code Wine finds through WINEDLLPATH.
+set(ATUALIZAR_IRS_PASTA_PONTE "${CMAKE_BINARY_DIR}/tests/ponte-fbclient")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/executar-wine.in" "${CMAKE_BINARY_DIR}/executar-wine"
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/executar-wine")

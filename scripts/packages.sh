@@ -5,9 +5,10 @@ PACOTES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmo
   fonts-wine libgl-dev qt6-translations-l10n)
 PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth x11-utils xdotool hyperfine)
 # The Windows program: cross compilers, Debian's qt6-base source (dpkg-dev
-# unpacks it), Wine with its 32-bit half, and zip for the package.
+# unpacks it), Wine with its 32-bit half, and zip for the package; for the
+# tests' bridge FBClient.DLL, Winelib's tools and the i386 Linux client.
 PACOTES_WINDOWS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix dpkg-dev
-  wine wine64 wine32:i386 zip unzip)
+  wine wine64 wine32:i386 zip unzip wine64-tools libwine-dev:i386 gcc-multilib libfbclient2:i386)
 
 instalar_pacotes() {
   local falta=()
