@@ -4,6 +4,7 @@
 #include "SinaisTermino.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,5 +39,7 @@ int main(int argc, char* argv[])
     tratadorQt = qInstallMessageHandler(SemLigacaoAoEcra);
     QApplication aplicacao(argc, argv);
     qInstallMessageHandler(tratadorQt);
+    // The program file's own icon, on the window and its boxes.
+    aplicacao.setWindowIcon(QIcon(QStringLiteral(":/atualizar-irs.png")));
     return ExecutarPrograma(aplicacao);
 }
