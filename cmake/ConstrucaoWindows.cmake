@@ -49,7 +49,8 @@ foreach(pasta "${ATUALIZAR_IRS_QT_WINDOWS}/bin" "${ATUALIZAR_IRS_PASTA_RUNTIME_M
   string(APPEND ATUALIZAR_IRS_WINEPATH "${pasta_windows};")
 endforeach()
 # The tests' bridge to the Linux client (tests/support/windows/ponte) is a
-# Winelib DLL whose code Wine finds through WINEDLLPATH.
+# Winelib DLL whose code Wine finds through WINEDLLPATH, which executar-wine
+# sets with ATUALIZAR_IRS_PONTE=1.
 set(ATUALIZAR_IRS_PASTA_PONTE "${CMAKE_BINARY_DIR}/tests/ponte-fbclient")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/executar-wine.in" "${CMAKE_BINARY_DIR}/executar-wine"
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -25,7 +25,7 @@ for f in "$ZIP" "$PONTE" "$MODELO" "$CONSOLA_LINUX"; do
   [ -f "$f" ] || { echo "FALHOU: falta $f" >&2; exit 1; }
 done
 
-export ATUALIZAR_IRS_WINE_SO_SISTEMA=1
+export ATUALIZAR_IRS_WINE_SO_SISTEMA=1 ATUALIZAR_IRS_PONTE=1
 export ATUALIZAR_IRS_WINEPREFIX=${ZIP%/*}/wine-servidor
 # The databases live where the server reads and writes.
 TEMP=$(mktemp -d "$FB_TESTE_PASTA/pacote-XXXXXX")
