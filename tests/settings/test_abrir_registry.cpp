@@ -189,9 +189,11 @@ TEST(ExemploDocumentado, ELidoComoOREADMEDiz)
 {
     const Resultado r = CriacaoComOFicheiro(EXEMPLO_REGISTRY);
     EXPECT_EQ(r.erro, "");
-    EXPECT_EQ(r.seletor.descricoes, QStringList({"localhost:/var/lib/firebird/data/empresa1.fdb",
-                                                 "localhost:/var/lib/firebird/data/empresa2.fdb"}));
+    // The server once, in Servidor; the paths as it reads them.
+    EXPECT_EQ(r.seletor.descricoes, QStringList({"/var/lib/firebird/data/empresa1.fdb",
+                                                 "/var/lib/firebird/data/empresa2.fdb"}));
     EXPECT_EQ(r.ligacao.password, kPasswordPredefinidaTeste);
+    EXPECT_EQ(r.ligacao.servidor, "localhost");
     EXPECT_EQ(r.ligacao.protocolo, Protocolo::cpTCP_IP);
 }
 
