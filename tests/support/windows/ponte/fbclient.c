@@ -24,6 +24,7 @@ extern Estado isc_detach_database(Estado*, Handle*);
 extern Estado isc_database_info(Estado*, Handle*, short, const char*, short, char*);
 extern Estado isc_start_multiple(Estado*, Handle*, short, void*);
 extern Estado isc_commit_transaction(Estado*, Handle*);
+extern Estado isc_commit_retaining(Estado*, Handle*);
 extern Estado isc_rollback_transaction(Estado*, Handle*);
 extern Estado isc_dsql_execute_immediate(Estado*, Handle*, Handle*, unsigned short, const char*, unsigned short,
                                          const void*);
@@ -122,6 +123,11 @@ Estado PONTE ponte_isc_start_multiple(Estado* e, Handle* t, short n, void* v)
 Estado PONTE ponte_isc_commit_transaction(Estado* e, Handle* t)
 {
     return isc_commit_transaction(e, t);
+}
+
+Estado PONTE ponte_isc_commit_retaining(Estado* e, Handle* t)
+{
+    return isc_commit_retaining(e, t);
 }
 
 Estado PONTE ponte_isc_rollback_transaction(Estado* e, Handle* t)
