@@ -1,0 +1,179 @@
+#include "JanelaTeste.h"
+
+#include "Ligacao.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QSignalSpy>
+
+namespace {
+
+// ---- the operator's choices
+
+TEST_F(Janela, DesmarcarTodasComOSeletorVazioMostraACaixaPadraoEDeixaOPainelVazio)
+{
+    definicoes_.ListarBases({});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(c.todas->isChecked());
+    EXPECT_FALSE(c.bases->isEnabled());
+    EXPECT_TRUE(Caixas().empty());
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    EXPECT_FALSE(c.todas->isChecked());
+    EXPECT_TRUE(c.bases->isEnabled());
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas().front().titulo, "Tarvo");
+    EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical);
+    EXPECT_FALSE(Caixas().front().texto.isEmpty());
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(janela->Conexao().Aberta());
+}
+
+class EscolhaDeBase : public Janela {
+protected:
+    EscolhaDeBase()
+    {
+        definicoes_.ListarBases({a_.Caminho(), b_.Caminho()});
+        janela_ = Abrir();
+        QTest::mouseClick(Controlos(*janela_).todas, Qt::LeftButton);
+    }
+
+    BasePayroll a_{Empresa(kNomeA)};
+    BasePayroll b_{Empresa(kNomeB)};
+    std::unique_ptr<TfrmMain> janela_;
+};
+
+TEST_F(EscolhaDeBase, DesmarcarTodasLigaAoCaminhoQueOSeletorMostra)
+{
+    const Controlos c(*janela_);
+    EXPECT_FALSE(c.todas->isChecked());
+    EXPECT_TRUE(c.bases->isEnabled());
+    EXPECT_EQ(janela_->Conexao().Path(), a_.Caminho());
+    EXPECT_TRUE(janela_->Conexao().Aberta());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+    EXPECT_EQ(OutrasLigacoes(a_).size(), 1);
+    EXPECT_TRUE(Caixas().empty());
+}
+
+TEST_F(EscolhaDeBase, EscolherOItemAtualNaoAbreNada)
+{
+    const Controlos c(*janela_);
+    const QStringList antes = OutrasLigacoes(a_);
+    ASSERT_EQ(antes.size(), 1);
+
+    c.bases->setFocus();
+    const QSignalSpy escolhido(c.bases, &QComboBox::activated);
+    c.bases->showPopup();
+    QAbstractItemView* lista = c.bases->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    QTest::keyClick(lista, Qt::Key_Return);
+    ASSERT_EQ(escolhido.count(), 1);
+
+    EXPECT_EQ(c.bases->Texto(), a_.Caminho());
+    EXPECT_EQ(OutrasLigacoes(a_), antes);
+    EXPECT_TRUE(OutrasLigacoes(b_).isEmpty());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+}
+
+TEST_F(EscolhaDeBase, EscolherOutraBaseDesligaAAnteriorEMostraONovoNome)
+{
+    const Controlos c(*janela_);
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+
+    EXPECT_EQ(c.bases->Texto(), b_.Caminho());
+    EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
+    EXPECT_TRUE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_EQ(OutrasLigacoes(b_).size(), 1);
+    EXPECT_EQ(c.entidade->Legenda(), kNomeB);
+}
+
+// The selector keeps its 121 pixels, which show the start of a path; the
+// whole of it is the tooltip and the accessible description, of the closed
+// selector and of each item of its list.
+TEST_F(EscolhaDeBase, OCaminhoInteiroNaDicaENaDescricaoAcessivel)
+{
+    const Controlos c(*janela_);
+    ASSERT_EQ(c.bases->width(), 121);
+    ASSERT_GT(c.bases->fontMetrics().horizontalAdvance(a_.Caminho()), 121);
+    QAccessibleInterface* fechado = QAccessible::queryAccessibleInterface(c.bases);
+    EXPECT_EQ(c.bases->toolTip(), a_.Caminho());
+    EXPECT_EQ(fechado->text(QAccessible::Description), a_.Caminho());
+
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+    EXPECT_EQ(c.bases->toolTip(), b_.Caminho());
+    EXPECT_EQ(fechado->text(QAccessible::Description), b_.Caminho());
+
+    c.bases->showPopup();
+    QAbstractItemView* lista = c.bases->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    QAccessibleInterface* itens = QAccessible::queryAccessibleInterface(lista);
+    ASSERT_NE(itens, nullptr);
+    QStringList descricoes;
+    for (int i = 0; i < itens->childCount(); ++i)
+        descricoes << itens->child(i)->text(QAccessible::Description);
+    EXPECT_EQ(descricoes, (QStringList{a_.Caminho(), b_.Caminho()}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(lista->model()->index(i, 0).data(Qt::ToolTipRole).toString(), (QStringList{a_.Caminho(), b_.Caminho()}[i]));
+    c.bases->hidePopup();
+}
+
+TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
+{
+    const Controlos c(*janela_);
+    c.bases->setFocus();
+    QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_EQ(c.entidade->Legenda(), kNomeB);
+
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+
+    EXPECT_TRUE(c.todas->isChecked());
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(b_).isEmpty());
+    EXPECT_FALSE(c.bases->isEnabled());
+    EXPECT_EQ(c.bases->TextoMostrado(), b_.Caminho());
+
+    // While checked, a change of the selector connects nothing.
+    c.bases->DefinirTexto(a_.Caminho());
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// The panel is emptied before the connection moves, so a failure never
+// leaves the previous database's company beside the new path.
+TEST_F(Janela, UmaEscolhaQueFalhaMostraACaixaPadraoEDeixaOPainelVazio)
+{
+    for (const bool ficheiroEmFalta : {true, false}) {
+        const char* nome = ficheiroEmFalta ? "missing database" : "company name unreadable";
+        BasePayroll a(Empresa(kNomeA));
+        BasePayroll b(Empresa(kNomeB));
+        b.Executar(QStringLiteral("DROP TABLE U_EMPRESA"));
+        const QString outra = ficheiroEmFalta ? b.Caminho() + QStringLiteral(".nao-existe") : b.Caminho();
+        definicoes_.ListarBases({a.Caminho(), outra});
+        const auto janela = Abrir();
+        const Controlos c(*janela);
+        QTest::mouseClick(c.todas, Qt::LeftButton);
+        ASSERT_EQ(c.entidade->Legenda(), kNomeA) << nome;
+        Responder({});
+
+        c.bases->setFocus();
+        QTest::keyClick(c.bases, Qt::Key_Down);
+
+        ASSERT_EQ(Caixas().size(), 1u) << nome;
+        EXPECT_EQ(Caixas().front().titulo, "Tarvo") << nome;
+        EXPECT_EQ(Caixas().front().icone, QMessageBox::Critical) << nome;
+        EXPECT_EQ(c.bases->Texto(), outra) << nome;
+        EXPECT_TRUE(c.entidade->Legenda().isEmpty()) << nome;
+        EXPECT_EQ(janela->Conexao().Path(), outra) << nome;
+        EXPECT_TRUE(OutrasLigacoes(a).isEmpty()) << nome;
+    }
+}
+
+} // namespace
