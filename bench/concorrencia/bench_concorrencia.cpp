@@ -1,13 +1,13 @@
 // Pairs of atualizar-irs-consola runs on one fresh database each, the second
 // started 0 to 300 ms after the first (evenly spread over the pairs), both
-// through one proxy that delays each direction (ProxyAtraso):
+// through one proxy that delays each direction (ProxyLocal):
 //   bench_concorrencia <payroll template> <pairs> <delay ms> [console program]
 // with the test server's variables (FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD,
 // FB_TESTE_PASTA). A pair is clean when one run installs the set, the other
 // refuses before writing ("outra atualização" or "já existe"), and the
 // database ends complete, once. Prints each pair that is not, and a summary.
 #include "Definicoes.h"
-#include "ProxyAtraso.h"
+#include "ProxyLocal.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int porta = servidor.section(u'/', 1).toInt();
-    ProxyAtraso proxy("127.0.0.1", porta ? porta : 3050, atraso);
+    ProxyLocal proxy(porta ? porta : 3050, atraso);
     const QString caminho = QDir(pastaServidor).filePath(QStringLiteral("bench_concorrencia.fdb"));
 
     int limpos = 0, brutos = 0, outros = 0, porOutraAtualizacao = 0, porJaExiste = 0, ganhouASegunda = 0;

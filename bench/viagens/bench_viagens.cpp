@@ -8,7 +8,7 @@
 //   bench_viagens embutido <atualizar_base> <template> <isql input> <runs>
 //       the embedded engine, in a temporary folder
 // Prints a Markdown table.
-#include "ProxyAtraso.h"
+#include "ProxyLocal.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +81,7 @@ void Linha(const char* rotulo, const Par& par, bool comViagens)
 
 // The server's count for each kind must be the same every run: a differing
 // count means the runs did different work.
-long Viagens(ProxyAtraso& proxy, long& anterior)
+long Viagens(ProxyLocal& proxy, long& anterior)
 {
     const long v = proxy.TomarViagens();
     if (anterior != 0 && v != anterior)
@@ -128,7 +128,10 @@ int main(int argc, char** argv)
     }
     const std::string s = servidor;
     const size_t barra = s.find('/');
-    const std::string host = s.substr(0, barra);
+    if (s.substr(0, barra) != "127.0.0.1") {
+        std::fprintf(stderr, "rede needs the test server on 127.0.0.1\n");
+        return 2;
+    }
     const int porta = barra == std::string::npos ? 3050 : std::atoi(s.c_str() + barra + 1);
     const std::string alvo = (fs::path(pastaServidor) / "bench_viagens.fdb").string();
 
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
                 "isql-fb -i median ms | ratio |\n|---|---|---|---|---|---|\n");
     for (int a = 6; a < argc; ++a) {
         const int atraso = std::atoi(argv[a]);
-        ProxyAtraso proxy(host, porta, atraso);
+        ProxyLocal proxy(porta, atraso);
         const std::string pelo = "127.0.0.1/" + std::to_string(proxy.Porta());
         Par par;
         long anteriorPrograma = 0, anteriorIsql = 0;

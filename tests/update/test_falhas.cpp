@@ -2,7 +2,7 @@
 #include "ExecucaoAtualizacao.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
-#include "ProxyCorte.h"
+#include "ProxyLocal.h"
 #include "VistaTeste.h"
 
 #include <QDir>
@@ -145,7 +145,7 @@ class FalhaEmCadaPedido : public testing::TestWithParam<Coluna> {};
 
 // The run of one database through the proxy: true when it ended in the
 // information box of success.
-bool Correr(const BasePayroll& base, ProxyCorte& proxy)
+bool Correr(const BasePayroll& base, ProxyLocal& proxy)
 {
     GravadoresInstalados g;
     VistaTeste vista;
@@ -182,7 +182,7 @@ TEST_P(FalhaEmCadaPedido, DeixaABaseNumaFronteiraEASegundaCorridaCompleta)
     const ServidorPrivado privado;
     ASSERT_FALSE(privado.servidor.servidor.isEmpty()) << "the private test server did not start";
     const ServidorTeste& servidor = privado.servidor;
-    ProxyCorte proxy(Porta(servidor.servidor));
+    ProxyLocal proxy(Porta(servidor.servidor));
 
     int pedidos = 0;
     {
