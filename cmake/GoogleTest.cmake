@@ -7,9 +7,8 @@ if(ATUALIZAR_IRS_GTEST_FONTE OR ATUALIZAR_IRS_GTEST_OBTER)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  # GoogleTest is not held to the program's warning options.
-  get_directory_property(opcoes_programa COMPILE_OPTIONS)
-  set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+  # Included before the program's warnings are set (CMakeLists.txt), so
+  # GoogleTest is not held to them.
   if(ATUALIZAR_IRS_GTEST_FONTE)
     add_subdirectory("${ATUALIZAR_IRS_GTEST_FONTE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
   else()
@@ -19,7 +18,6 @@ if(ATUALIZAR_IRS_GTEST_FONTE OR ATUALIZAR_IRS_GTEST_OBTER)
       GIT_TAG 58d77fa8070e8cec2dc1ed015d66b454c8d78850) # v1.12.1, as Debian 12 ships
     FetchContent_MakeAvailable(googletest)
   endif()
-  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${opcoes_programa}")
   set_target_properties(gtest gtest_main PROPERTIES AUTOMOC OFF COMPILE_WARNING_AS_ERROR OFF)
 else()
   find_package(GTest REQUIRED)
