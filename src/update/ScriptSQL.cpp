@@ -19,6 +19,16 @@ bool Confirmacao(const QString& instrucao)
     return commit.match(instrucao).hasMatch();
 }
 
+// The last statement that is more than blanks and comments' room; -1 when
+// there is none.
+qsizetype UltimaInstrucao(const QStringList& instrucoes)
+{
+    for (qsizetype i = instrucoes.size() - 1; i >= 0; --i)
+        if (!Aparar(instrucoes[i]).isEmpty())
+            return i;
+    return -1;
+}
+
 } // namespace
 
 ScriptSQL::ScriptSQL(Transacao& transacao) : transacao_(transacao) {}
@@ -29,9 +39,10 @@ void ScriptSQL::Execute()
     std::exception_ptr erro;
     bool executou = false;
     LoteInstrucoes lote(transacao_);
+    const qsizetype ultima = UltimaInstrucao(instrucoes);
     try {
-        for (const QString& instrucao : instrucoes) {
-            QString texto = instrucao;
+        for (qsizetype i = 0; i < instrucoes.size(); ++i) {
+            QString texto = instrucoes[i];
             bool saltar = false;
             if (OnStatement) {
                 try {
@@ -48,7 +59,13 @@ void ScriptSQL::Execute()
                     lote.Acrescentar(texto);
                 } else if (Confirmacao(texto)) {
                     lote.Executar();
-                    transacao_.ConfirmarRetendo();
+                    // The last COMMIT, with no hook after it, has nothing left
+                    // to keep the reservations for: it ends the transaction,
+                    // and the caller's commit costs no call.
+                    if (i == ultima && !AfterExecute)
+                        transacao_.Confirmar();
+                    else
+                        transacao_.ConfirmarRetendo();
                     executou = false;
                     lote.Confirmado();
                 } else {

@@ -15,7 +15,8 @@ class Transacao;
 // (LoteInstrucoes), and every other statement on its own. A COMMIT commits
 // retaining: what the transaction reserved stays reserved, with no moment
 // between two stretches in which another transaction could take it; the
-// caller ends the transaction.
+// caller ends the transaction, unless the script's last statement is a
+// COMMIT and no completion hook follows it: that one ends it.
 class ScriptSQL {
 public:
     using GanchoInstrucao = std::function<void(ScriptSQL& Sender, QString& Statement, bool& SkipIt)>;

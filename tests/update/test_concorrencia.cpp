@@ -197,10 +197,12 @@ TEST_F(Concorrencia, UmaEscritaPorConfirmarNoutraLigacaoTambemRecusaAntesDeEscre
 // The moments at which a second update of the same database may start,
 // between two statements of the first, by the script's statements screened
 // so far: none (the procedure's, before its commit), in the set's and in
-// the legacy section, and just after each COMMIT of the script.
+// the legacy section, and just after each COMMIT of the script. The last
+// COMMIT ends the first update: after it the second finds the set there.
 struct Momento {
     const char* nome;
     int instrucoes;
+    bool primeiraAcabada = false;
 };
 
 void PrintTo(const Momento& m, std::ostream* os)
@@ -241,10 +243,14 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
     ASSERT_TRUE(segunda.has_value()) << "the moment never came";
     EXPECT_FALSE(*segunda);
     ASSERT_FALSE(linhasDaSegunda.isEmpty());
-    EXPECT_TRUE(linhasDaSegunda[0].endsWith(QString::fromUtf8(
-        " - Está em curso outra atualização desta Base de Dados (as tabelas de IRS estão reservadas por outra "
-        "ligação); nada foi alterado.")))
-        << linhasDaSegunda.join('\n').toStdString();
+    if (GetParam().primeiraAcabada)
+        EXPECT_EQ(linhasDaSegunda[0], QString::fromUtf8("Tabela de IRS 2026011 já existe."))
+            << linhasDaSegunda.join('\n').toStdString();
+    else
+        EXPECT_TRUE(linhasDaSegunda[0].endsWith(QString::fromUtf8(
+            " - Está em curso outra atualização desta Base de Dados (as tabelas de IRS estão reservadas por outra "
+            "ligação); nada foi alterado.")))
+            << linhasDaSegunda.join('\n').toStdString();
     const QString todas = (g.linhas.linhas + linhasDaSegunda).join('\n');
     EXPECT_FALSE(todas.contains(QStringLiteral("lock conflict"))) << todas.toStdString();
     EXPECT_TRUE(g.caixas.caixas.empty());
@@ -259,7 +265,7 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
 INSTANTIATE_TEST_SUITE_P(Momentos, SegundaAtualizacao,
                          testing::Values(Momento{"durante_o_procedimento", 0}, Momento{"no_conjunto", 50},
                                          Momento{"logo_depois_do_primeiro_commit", 111},
-                                         Momento{"no_legado", 130}, Momento{"logo_depois_do_segundo_commit", 173}),
+                                         Momento{"no_legado", 130}, Momento{"logo_depois_do_segundo_commit", 173, true}),
                          [](const testing::TestParamInfo<Momento>& info) { return std::string(info.param.nome); });
 
 // Two updates of one database, the second started while the first is in
