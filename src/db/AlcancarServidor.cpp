@@ -3,14 +3,15 @@
 #include "ChamadasCliente.h"
 #include "ErroBD.h"
 #include "ServidorRemoto.h"
+#include "ServidoresAlcancados.h"
 #include "SondaTcp.h"
 
 #include <exception>
 
-void ExigirServidorAlcancavel(const QString& baseDados, int segundos)
+void ExigirServidorAlcancavel(const QString& baseDados, int segundos, ServidoresAlcancados* alcancados)
 {
     const std::optional<ServidorRemoto> servidor = ServidorRemotoDe(baseDados);
-    if (!servidor)
+    if (!servidor || (alcancados && alcancados->Contem(*servidor)))
         return;
     AlcanceTcp alcance = AlcanceTcp::Alcancado;
     std::exception_ptr falha;
@@ -30,4 +31,6 @@ void ExigirServidorAlcancavel(const QString& baseDados, int segundos)
         throw ErroBD({QStringLiteral("Unable to complete network request to host \"%1\".").arg(servidor->maquina),
                       QStringLiteral("Failed to establish a connection.")},
                      -902, QStringLiteral("08006"));
+    if (alcancados)
+        alcancados->Acrescentar(*servidor);
 }

@@ -20,6 +20,9 @@ bool SemLinha(const EstadoCliente& estado)
     return estado.Falhou() && estado.vetor[1] == isc_stream_eof;
 }
 
+// ISO8859_1's number at the server: the connection's character set.
+constexpr short kConjuntoCaracteresLigacao = 21;
+
 // Columns described by the prepare itself; a wider result needs a describe.
 constexpr short kColunasNaPreparacao = 8;
 
@@ -198,16 +201,33 @@ void Consulta::AbrirLinhaUnica()
 
 void Consulta::AbrirValorInteiro()
 {
+    AbrirLinhaImediata({Tipo::Inteiro});
+}
+
+void Consulta::AbrirLinhaImediata(std::initializer_list<Tipo> colunas)
+{
     Fechar();
     ligacao_.ExigirAberta();
     transacao_.IniciarSeInativa();
 
     auto estado = std::make_unique<Estado>(ligacao_);
-    estado->ReservarDescritor(1);
-    XSQLVAR& coluna = estado->Descritor()->sqlvar[0];
-    coluna.sqltype = SQL_INT64;
-    coluna.sqllen = sizeof(ISC_INT64);
-    estado->Descritor()->sqld = 1;
+    const auto quantas = static_cast<short>(colunas.size());
+    estado->ReservarDescritor(quantas);
+    XSQLVAR* coluna = estado->Descritor()->sqlvar;
+    for (const Tipo tipo : colunas) {
+        if (tipo == Tipo::Inteiro) {
+            coluna->sqltype = SQL_INT64;
+            coluna->sqllen = sizeof(ISC_INT64);
+        } else {
+            coluna->sqltype = SQL_VARYING;
+            coluna->sqllen = kMaximoTextoImediato;
+            // The connection's character set, as a prepared statement
+            // describes its text columns: the same bytes come back.
+            coluna->sqlsubtype = kConjuntoCaracteresLigacao;
+        }
+        ++coluna;
+    }
+    estado->Descritor()->sqld = quantas;
     estado->PrepararColunas();
 
     ClienteFirebird& cliente = estado->cliente;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 class Ligacao;
@@ -28,6 +29,13 @@ public:
     // at once, without a statement to prepare or free, the value coming
     // back with the execution; a round trip in all.
     void AbrirValorInteiro();
+    // What a column of a statement executed at once is read as; the server
+    // converts the statement's own types to these.
+    enum class Tipo { Texto, Inteiro };
+    // As AbrirValorInteiro, for a row of the given columns, a text of at
+    // most kMaximoTextoImediato bytes: a longer one fails the execution.
+    void AbrirLinhaImediata(std::initializer_list<Tipo> colunas);
+    static constexpr short kMaximoTextoImediato = 32765;
     bool Aberta() const;
     // Whether the query stands on a row: false for an empty result, after
     // the last row, and for a statement without a result set.

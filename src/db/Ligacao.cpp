@@ -88,7 +88,7 @@ void Ligacao::Abrir()
     // The local protocol's "host:path" is the client's TCP/IP too.
     if ((parametros_.protocolo == Protocolo::cpTCP_IP || parametros_.protocolo == Protocolo::cpLocal)
         && parametros_.tempoLimiteSegundos > 0)
-        ExigirServidorAlcancavel(texto, parametros_.tempoLimiteSegundos);
+        ExigirServidorAlcancavel(texto, parametros_.tempoLimiteSegundos, alcancados_);
 
     EstadoCliente estado;
     isc_db_handle handle = 0;

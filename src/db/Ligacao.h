@@ -6,7 +6,9 @@
 #include <ibase.h>
 #include <atomic>
 #include <memory>
+#include <utility>
 
+class ServidoresAlcancados;
 class Transacao;
 struct ClienteFirebird;
 
@@ -44,8 +46,15 @@ public:
     // Attaches with the current settings; on failure raises ErroBD (or Erro
     // when the client can't be loaded) and stays closed. With a time limit,
     // a string that names a server (over TCP/IP, or "host:path" listed with
-    // the local protocol) first reaches the server's port within that limit.
+    // the local protocol) first reaches the server's port within that limit,
+    // unless the servers of DefinirAlcancados already hold it.
     void Abrir();
+    // A run's servers reached, for the time of the run; nullptr: each
+    // attachment probes. Returns the one it replaces.
+    ServidoresAlcancados* DefinirAlcancados(ServidoresAlcancados* alcancados)
+    {
+        return std::exchange(alcancados_, alcancados);
+    }
     // Rolls back a transaction still open, then detaches; closed: nothing.
     // Ends closed also when that fails, and then raises the failure.
     void Fechar();
@@ -87,5 +96,6 @@ private:
     quint64 geracao_ = 0;
     bool nomeFicheiroUtf8_ = false;
     std::atomic<bool> cortada_{false};
+    ServidoresAlcancados* alcancados_ = nullptr;
     std::unique_ptr<Transacao> transacao_;
 };

@@ -4,7 +4,9 @@
 #include "Erro.h"
 #include "ErroBD.h"
 #include "EstadoInstalacao.h"
+#include "LeituraInicial.h"
 #include "Ligacao.h"
+#include "ObterEntidade.h"
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
@@ -146,6 +148,16 @@ bool EstruturaSuportada(Ligacao& ligacao)
     return ExisteTabelaIRS2(consulta);
 }
 
+// The company name in a transaction of its own, when trnIRS could not start.
+void LerEntidadeAParte(Ligacao& ligacao, const AoLerEntidade& aoLerEntidade)
+{
+    Transacao leitura(ligacao);
+    Consulta consulta(ligacao, leitura);
+    const QString entidade = ObterEntidade(consulta);
+    if (aoLerEntidade)
+        aoLerEntidade(entidade);
+}
+
 // Redefines v_irs2_do_sel in a transaction of its own, committed before
 // the set is written: only the commit answers whether another attachment
 // holds the procedure, and when it does nothing has changed. False, with
@@ -231,11 +243,12 @@ bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script
 // The update itself: true when the set was written; what the checks found
 // of the set goes to encontrado.
 bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor, const QString& idTabela,
-               const QString& emailSuporte, std::optional<EstadoInstalacao>& encontrado)
+               const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
+               std::optional<EstadoInstalacao>& encontrado)
 {
     Transacao& T = ligacao.TransacaoPadrao();
-    // Whatever the company name's read or a refused check of the previous
-    // call left started ends here: the next start takes the reservations.
+    // Whatever a read or a refused check of the previous call left started
+    // ends here: the next start takes the reservations.
     T.Reverter();
 
     // From here to the last commit the three tables are this update's. A
@@ -245,6 +258,7 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
     try {
         T.Iniciar();
     } catch (const std::exception& erro) {
+        LerEntidadeAParte(ligacao, aoLerEntidade);
         if (!EstruturaSuportada(ligacao)) {
             EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
                             + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
@@ -266,13 +280,14 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
         return false;
     }
 
-    if (!ModuloRegistado(qryGeral)) {
+    const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade);
+    if (!inicio.moduloRegistado) {
         EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return false;
     }
 
     encontrado = EstadoInstalacao{};
-    if (ExisteTabelaAno(qryGeral, idTabela)) {
+    if (inicio.existeTabelaAno) {
         EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
         const EstadoInstalacao estado =
             LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
@@ -312,10 +327,12 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
 } // namespace
 
 ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
-                                        const QString& idTabela, const QString& emailSuporte)
+                                        const QString& idTabela, const QString& emailSuporte,
+                                        const AoLerEntidade& aoLerEntidade)
 {
     ResultadoAtualizacao resultado;
-    const bool escrita = Atualizar(ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, resultado.estadoInicial);
+    const bool escrita =
+        Atualizar(ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade, resultado.estadoInicial);
     const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
     if (escrita)
         resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;

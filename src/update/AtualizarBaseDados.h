@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstadoInstalacao.h"
+#include "LeituraInicial.h"
 
 #include <QString>
 #include <optional>
@@ -31,6 +32,8 @@ struct ResultadoAtualizacao {
 
 // Writes the set into the database the connection is open to, when it may.
 // Every outcome is in the run log; "already installed" is a failure there,
-// as the window counts it.
+// as the window counts it. The company name is read first, and handed to
+// aoLerEntidade; when it can't be read, its error is raised.
 ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
-                        const QString& idTabela, const QString& emailSuporte);
+                                        const QString& idTabela, const QString& emailSuporte,
+                                        const AoLerEntidade& aoLerEntidade = {});

@@ -7,11 +7,11 @@
 #include "Interrupcao.h"
 #include "Ligacao.h"
 #include "LigarBaseDados.h"
-#include "ObterEntidade.h"
 #include "Payload.h"
 #include "RunLog.h"
 #include "ScriptSQL.h"
 #include "TextoVisivel.h"
+#include "ServidoresAlcancados.h"
 #include "Windows1252.h"
 
 namespace {
@@ -56,6 +56,23 @@ public:
 private:
     Ligacao& ligacao_;
     bool ativo_ = true;
+};
+
+// Each server's port probed once in the run, however many of its
+// databases the list holds.
+class AlcanceDaExecucao {
+public:
+    explicit AlcanceDaExecucao(Ligacao& ligacao) : ligacao_(ligacao), anterior_(ligacao.DefinirAlcancados(&alcancados_))
+    {
+    }
+    ~AlcanceDaExecucao() { ligacao_.DefinirAlcancados(anterior_); }
+    AlcanceDaExecucao(const AlcanceDaExecucao&) = delete;
+    AlcanceDaExecucao& operator=(const AlcanceDaExecucao&) = delete;
+
+private:
+    Ligacao& ligacao_;
+    ServidoresAlcancados alcancados_;
+    ServidoresAlcancados* anterior_;
 };
 
 [[noreturn]] void Interromper(const QString& mensagem)
@@ -128,6 +145,7 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
     const QString idTabela = vista.TextoAnoIRS();
     const QStringList valores = vista.ValoresBaseDados();
     Ligacao& IBConn = componentes.IBConn;
+    const AlcanceDaExecucao alcance(IBConn);
     int sucessos = 0;
     int falhas = 0;
 
@@ -147,10 +165,12 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
             LigarBaseDados(IBConn, valores[i]);
             FechoEmErro fecho(IBConn);
             try {
-                turno.entidade = ObterEntidade(componentes.qryGeral);
-                EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(*turno.entidade), tmLog);
-                turno.resultado = AtualizarBaseDados(IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor,
-                                                     idTabela, componentes.emailSuporte);
+                turno.resultado = AtualizarBaseDados(
+                    IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela, componentes.emailSuporte,
+                    [&turno](const QString& entidade) {
+                        turno.entidade = entidade;
+                        EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade), tmLog);
+                    });
                 atualizada = turno.resultado->Atualizada();
                 if (atualizada)
                     EscreverLog(QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);

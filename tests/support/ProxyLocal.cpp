@@ -155,6 +155,8 @@ void ProxyLocal::Correr()
             continue;
         if (fds[0].revents & POLLIN) {
             const int cliente = accept(escuta_.Socket(), nullptr, nullptr);
+            if (cliente >= 0)
+                ++aceites_;
             const int servidor = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in destino = Local(portaServidor_);
             if (cliente >= 0 && servidor >= 0

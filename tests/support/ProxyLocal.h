@@ -37,6 +37,9 @@ public:
     bool Falhou() const { return falhou_; }
     // Round trips since the last call, over every connection.
     long TomarViagens() { return viagens_.exchange(0); }
+    // Connections accepted since construction, a probe's that sent nothing
+    // included.
+    int Aceites() const { return aceites_; }
     // Waits until every connection through the proxy is closed: a client
     // may send its last request and hang up without waiting for the answer,
     // and the failure (the action included) must be over before the test
@@ -55,6 +58,7 @@ private:
     std::atomic<long> viagens_{0};
     std::atomic<bool> parar_{false};
     std::atomic<int> abertas_{0};
+    std::atomic<int> aceites_{0};
     std::function<void()> accao_;
     std::thread fio_;
 };

@@ -1,0 +1,44 @@
+#include "LeituraInicial.h"
+
+#include "AtualizarBaseDados.h"
+#include "Consulta.h"
+#include "Interrupcao.h"
+#include "ObterEntidade.h"
+
+namespace {
+
+// ObterEntidade's row and the two counts, from a table that always has one
+// row: U_EMPRESA without a row still answers the checks.
+LeituraInicial LerNumaInstrucao(Consulta& qryGeral, const QString& idTabela)
+{
+    qryGeral.DefinirSQL(QStringLiteral("SELECT (SELECT FIRST 1 NM_EMPRESA_EMP FROM U_EMPRESA), "
+                                       "(SELECT COUNT(*) FROM NTQ$MODULE WHERE DS_MODULE = 'V'), "
+                                       "(SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = %1) "
+                                       "FROM RDB$DATABASE")
+                            .arg(idTabela));
+    const FecharAoSair fechar(qryGeral);
+    qryGeral.AbrirLinhaImediata({Consulta::Tipo::Texto, Consulta::Tipo::Inteiro, Consulta::Tipo::Inteiro});
+    return {qryGeral.Texto(0), qryGeral.Inteiro(1) > 0, qryGeral.Inteiro(2) > 0};
+}
+
+} // namespace
+
+LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade)
+{
+    LeituraInicial leitura;
+    try {
+        leitura = LerNumaInstrucao(qryGeral, idTabela);
+    } catch (const std::exception&) {
+        if (InterrupcaoPedida())
+            throw;
+        leitura.entidade = ObterEntidade(qryGeral);
+        if (aoLerEntidade)
+            aoLerEntidade(leitura.entidade);
+        leitura.moduloRegistado = ModuloRegistado(qryGeral);
+        leitura.existeTabelaAno = leitura.moduloRegistado && ExisteTabelaAno(qryGeral, idTabela);
+        return leitura;
+    }
+    if (aoLerEntidade)
+        aoLerEntidade(leitura.entidade);
+    return leitura;
+}

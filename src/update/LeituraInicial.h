@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Consulta;
+
+// What the update reads first, with the set's tables reserved: the company
+// name, and whether the module is registered and the set already there.
+struct LeituraInicial {
+    QString entidade; // empty when U_EMPRESA has no row or a NULL name
+    bool moduloRegistado = false;
+    bool existeTabelaAno = false;
+};
+
+// Called with the company name as soon as it is read, before anything else
+// of the database's turn is logged.
+using AoLerEntidade = std::function<void(const QString& entidade)>;
+
+// In one statement of a single round trip where the server takes it; where
+// it refuses it (a table missing, a name too long), the three reads one by
+// one, each raising its own error, and the module's check not asked when
+// the company name can't be read.
+LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade);
