@@ -7,6 +7,7 @@
 #include "AtualizacaoMontada.h"
 #include "Conjunto.h"
 #include "Definicoes.h"
+#include "TerminarProcesso.h"
 
 #include <cstdio>
 
@@ -39,9 +40,7 @@ private:
     QString caminho_;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int Correr(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "uso: %s <base de dados> [<servidor>]\n", argv[0]);
@@ -62,4 +61,12 @@ int main(int argc, char** argv)
     VistaUma vista(QString::fromLocal8Bit(argv[1]));
     ExecutarAtualizacao(vista, montada.componentes);
     return linhas.atualizada ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // As the programs end.
+    TerminarProcesso(Correr(argc, argv));
 }

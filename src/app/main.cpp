@@ -2,6 +2,7 @@
 #include "DespejoMemoria.h"
 #include "Ecra.h"
 #include "SinaisTermino.h"
+#include "TerminarProcesso.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,10 +37,14 @@ int main(int argc, char* argv[])
         std::fputs("Não há ecrã (DISPLAY e WAYLAND_DISPLAY vazios): a janela não tem onde abrir.\n", stderr);
         return kSaidaSemEcra;
     }
-    tratadorQt = qInstallMessageHandler(SemLigacaoAoEcra);
-    QApplication aplicacao(argc, argv);
-    qInstallMessageHandler(tratadorQt);
-    // The program file's own icon, on the window and its boxes.
-    aplicacao.setWindowIcon(QIcon(QStringLiteral(":/atualizar-irs.png")));
-    return ExecutarPrograma(aplicacao);
+    int estado = 0;
+    {
+        tratadorQt = qInstallMessageHandler(SemLigacaoAoEcra);
+        QApplication aplicacao(argc, argv);
+        qInstallMessageHandler(tratadorQt);
+        // The program file's own icon, on the window and its boxes.
+        aplicacao.setWindowIcon(QIcon(QStringLiteral(":/atualizar-irs.png")));
+        estado = ExecutarPrograma(aplicacao);
+    }
+    TerminarProcesso(estado);
 }

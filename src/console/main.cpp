@@ -1,6 +1,7 @@
 #include "DespejoMemoria.h"
 #include "ExecucaoConsola.h"
 #include "SinaisTermino.h"
+#include "TerminarProcesso.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,10 @@ int main(int argc, char* argv[])
     // the program in its own order, with its message and report.
     const int sinais = InstalarSinaisTermino();
     ImpedirDespejosMemoria();
-    QCoreApplication aplicacao(argc, argv);
-    return ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
+    int estado = 0;
+    {
+        QCoreApplication aplicacao(argc, argv);
+        estado = ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
+    }
+    TerminarProcesso(estado);
 }

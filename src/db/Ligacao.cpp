@@ -13,7 +13,14 @@
 #include "Windows1252.h"
 
 #include <QScopeGuard>
+#include <atomic>
 #include <limits>
+
+namespace {
+
+std::atomic<int> abertas{0};
+
+} // namespace
 
 Ligacao::Ligacao() : transacao_(std::make_unique<Transacao>(*this)) {}
 
@@ -54,6 +61,11 @@ bool Ligacao::NomeEmUtf8(const QString& baseDados, const bool clienteUtf8)
 bool Ligacao::Aberta() const
 {
     return handle_ != 0;
+}
+
+int Ligacao::Abertas()
+{
+    return abertas;
 }
 
 bool Ligacao::Viva()
@@ -103,6 +115,7 @@ void Ligacao::Abrir()
     cliente_ = &cliente;
     handle_ = handle;
     cortada_ = false;
+    ++abertas;
     ++geracao_;
 }
 
@@ -115,6 +128,7 @@ void Ligacao::Fechar()
     const auto esquecer = qScopeGuard([this] {
         transacao_->Esquecer();
         handle_ = 0;
+        --abertas;
     });
     transacao_->Reverter();
     EstadoCliente estado;

@@ -40,6 +40,8 @@ public:
     static bool NomeEmUtf8(const QString& baseDados, bool clienteUtf8);
 
     bool Aberta() const;
+    // The connections of the process open now.
+    static int Abertas();
     // Open and answering: one small information request to the server. A
     // connection the server dropped while it sat idle is open but not alive.
     bool Viva();

@@ -1,0 +1,14 @@
+#include "TerminarProcesso.h"
+
+#include "Ligacao.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void TerminarProcesso(int estado)
+{
+    if (Ligacao::Abertas() > 0)
+        std::exit(estado);
+    std::fflush(nullptr);
+    std::_Exit(estado);
+}
