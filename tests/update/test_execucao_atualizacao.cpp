@@ -407,3 +407,51 @@ TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)
 }
 
 } // namespace
+
+// The company name comes first in the database's lines however it is read:
+// with both checks in one statement, in a transaction of its own when the
+// reserving start fails, or on its own when the single statement is
+// refused; a missing or NULL name as empty text.
+TEST(ExecucaoAtualizacao, ONomeDaEmpresaAbreOTurnoSejaComoForLido)
+{
+    struct Caso {
+        const char* nome;
+        VariantePayroll variante;
+        QString empresa;
+        QString depois; // in what the turn logs after the name
+        bool atualizada;
+    };
+    VariantePayroll nula;
+    nula.empresa = VariantePayroll::Empresa::Nula;
+    VariantePayroll semLinha;
+    semLinha.empresa = VariantePayroll::Empresa::SemLinha;
+    VariantePayroll acentos;
+    acentos.nomeEmpresa = QString::fromUtf8("Construções Açores — Serviços, 5 €");
+    VariantePayroll semV_IRS2;
+    semV_IRS2.semTabelaV_IRS2 = true;
+    VariantePayroll semTabelaModulo;
+    semTabelaModulo.semTabelaModulo = true;
+    const std::vector<Caso> casos{
+        {"numa instrucao", VariantePayroll{}, kEmpresa, kIntroduzir, true},
+        {"nula", nula, QString(), kIntroduzir, true},
+        {"sem linha", semLinha, QString(), kIntroduzir, true},
+        {"acentos", acentos, acentos.nomeEmpresa, kIntroduzir, true},
+        {"reserva recusada", semV_IRS2, kEmpresa, QString::fromUtf8("Estrutura da base de dados não suportada"), false},
+        {"instrucao recusada", semTabelaModulo, kEmpresa, QStringLiteral("NTQ$MODULE"), false},
+    };
+    for (const Caso& caso : casos) {
+        Execucao e({caso.variante});
+
+        e.Executar();
+
+        const QStringList& linhas = e.g.linhas.linhas;
+        ASSERT_GE(linhas.size(), 3) << caso.nome;
+        EXPECT_EQ(linhas[0], kInicio + caso.empresa) << caso.nome;
+        const QString resto = linhas.mid(1).join(u'\n');
+        EXPECT_TRUE(resto.contains(caso.depois)) << caso.nome << ": " << resto.toStdString();
+        if (!caso.variante.semTabelaV_IRS2) {
+            EXPECT_EQ(e.Conjuntos(0), caso.atualizada ? 1 : 0) << caso.nome;
+        }
+        EXPECT_FALSE(e.qryGeral.Aberta()) << caso.nome;
+    }
+}
