@@ -1,6 +1,7 @@
 #include "PrazoFim.h"
 
 #include "Ligacao.h"
+#include "SinaisTermino.h"
 
 #include <utility>
 
@@ -11,8 +12,13 @@ PrazoFim::PrazoFim(Ligacao& ligacao, std::function<void()> desistir)
 
 void PrazoFim::Pedir()
 {
-    if (!pedido_)
-        pedido_ = Relogio::now();
+    if (pedido_)
+        return;
+    // From the signal itself: one that came while the program was still
+    // starting is read only once a call is under way.
+    const auto agora = Relogio::now();
+    const auto desde = DesdePrimeiroSinalTermino();
+    pedido_ = desde ? agora - *desde : agora;
 }
 
 void PrazoFim::EmEspera()

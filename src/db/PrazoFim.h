@@ -19,7 +19,8 @@ public:
 
     PrazoFim(Ligacao& ligacao, std::function<void()> desistir);
 
-    // The request came now; a later one changes nothing.
+    // The request came now, or when the first termination signal came; a
+    // later one changes nothing.
     void Pedir();
     bool Pedido() const { return pedido_.has_value(); }
     // From the thread that waits for a call of the connection, while it

@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 
+#include <atomic>
 #include <cstdint>
 #include <fcntl.h>
 #include <io.h>
@@ -11,6 +12,8 @@ namespace {
 
 int leitura = -1;
 HANDLE escrita = nullptr;
+// GetTickCount64 of the first event; 0 before it.
+std::atomic<ULONGLONG> primeiroEvento{0};
 
 // How long a console's close may hold the system off: the run stops at its
 // next safe point, writes its report and exits with its own status, which
@@ -24,6 +27,8 @@ BOOL WINAPI AoEvento(DWORD evento)
 {
     if (evento != CTRL_C_EVENT && evento != CTRL_BREAK_EVENT && evento != CTRL_CLOSE_EVENT)
         return FALSE;
+    ULONGLONG nenhum = 0;
+    primeiroEvento.compare_exchange_strong(nenhum, ::GetTickCount64());
     const unsigned char numero = static_cast<unsigned char>(evento + 1);
     DWORD escritos = 0;
     ::WriteFile(escrita, &numero, 1, &escritos, nullptr);
@@ -62,6 +67,14 @@ int InstalarSinaisTermino()
 
 void RetomarSinaisTermino() {}
 
+std::optional<std::chrono::milliseconds> DesdePrimeiroSinalTermino()
+{
+    const ULONGLONG primeiro = primeiroEvento.load();
+    if (primeiro == 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(::GetTickCount64() - primeiro);
+}
+
 int LerSinalTermino(int descritor)
 {
     const HANDLE tubo = reinterpret_cast<HANDLE>(::_get_osfhandle(descritor));
@@ -89,9 +102,11 @@ const char* NomeSinalTermino(int sinal)
 
 #else
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/socket.h>
@@ -102,10 +117,22 @@ namespace {
 int canal[2] = {-1, -1};
 constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
 bool tomados[std::size(kSinais)] = {};
+// CLOCK_MONOTONIC of the first signal, in nanoseconds; 0 before it.
+std::atomic<long long> primeiroSinal{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "read and written in a signal handler");
+
+long long AgoraNs()
+{
+    timespec agora = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &agora);
+    return static_cast<long long>(agora.tv_sec) * 1000000000LL + agora.tv_nsec;
+}
 
 void AoSinal(int sinal)
 {
     const int erroAnterior = errno;
+    long long nenhum = 0;
+    primeiroSinal.compare_exchange_strong(nenhum, AgoraNs());
     const unsigned char numero = static_cast<unsigned char>(sinal);
     // A full channel already holds a signal for the loop: nothing is lost.
     [[maybe_unused]] const ssize_t escritos = ::write(canal[1], &numero, 1);
@@ -143,6 +170,14 @@ void RetomarSinaisTermino()
     for (std::size_t i = 0; i < std::size(kSinais); ++i)
         if (tomados[i])
             ::sigaction(kSinais[i], &acao, nullptr);
+}
+
+std::optional<std::chrono::milliseconds> DesdePrimeiroSinalTermino()
+{
+    const long long primeiro = primeiroSinal.load();
+    if (primeiro == 0)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(AgoraNs() - primeiro));
 }
 
 int LerSinalTermino(int descritor)

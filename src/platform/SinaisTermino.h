@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 // The requests to end a program, turned into bytes on a descriptor that the
 // program reads when it can stop: on Linux the signals SIGTERM, SIGINT and
 // SIGHUP, whose handler only writes the signal's number to a socket (safe in
@@ -15,6 +18,11 @@ int InstalarSinaisTermino();
 // does at its first call on Linux), they are the program's again. Nothing
 // when InstalarSinaisTermino was not called, nor on Windows.
 void RetomarSinaisTermino();
+
+// How long ago the first of those requests came, as its handler saw it;
+// nothing before the first. A program that reads the request only later
+// (its start-up still running) still counts its deadlines from the request.
+std::optional<std::chrono::milliseconds> DesdePrimeiroSinalTermino();
 
 // One number waiting on the descriptor, or 0 when none is; it never waits.
 // On Windows the console event's number (CTRL_C_EVENT, ...) plus one.

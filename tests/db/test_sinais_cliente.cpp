@@ -21,13 +21,20 @@ TEST(SinaisCliente, UmSinalChegaAoProgramaEALigacaoContinua)
     base.Configurar(ligacao);
     LigarBaseDados(ligacao, base.Caminho());
     Consulta qryGeral(ligacao, ligacao.TransacaoPadrao());
+    EXPECT_FALSE(DesdePrimeiroSinalTermino());
 
+    std::chrono::milliseconds dormido{0};
     for (const int sinal : {SIGTERM, SIGINT}) {
         ASSERT_EQ(std::raise(sinal), 0);
         // Time for the client's thread, had it been woken.
         QThread::msleep(300);
+        dormido += std::chrono::milliseconds(300);
         EXPECT_EQ(LerSinalTermino(descritor), sinal);
         EXPECT_EQ(ObterEntidade(qryGeral), QStringLiteral("Empresa de Teste, Lda.")) << sinal;
+        // Deadlines count from the first signal, however late it is read.
+        const auto desde = DesdePrimeiroSinalTermino();
+        ASSERT_TRUE(desde) << sinal;
+        EXPECT_GE(*desde, dormido) << sinal;
     }
     EXPECT_EQ(LerSinalTermino(descritor), 0);
 }
