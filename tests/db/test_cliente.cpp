@@ -46,10 +46,15 @@ TEST(ClienteFirebird, BibliotecaAusenteFalhaNaPrimeiraLigacao)
 TEST(ClienteFirebird, FuncaoAusenteENomeada)
 {
     BasePayroll base;
-    ClienteTrocado trocado(QStringLiteral("libz.so.1"));
+#ifdef _WIN32
+    const QString outra = QStringLiteral("version.dll");
+#else
+    const QString outra = QStringLiteral("libz.so.1");
+#endif
+    ClienteTrocado trocado(outra);
     const QString mensagem = MensagemAoAbrir(base);
     EXPECT_TRUE(mensagem.contains(QStringLiteral("isc_attach_database"))) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains(QStringLiteral("libz.so.1"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(outra)) << mensagem.toStdString();
 }
 
 TEST(ClienteFirebird, OClienteCertoDepoisDeUmAusente)

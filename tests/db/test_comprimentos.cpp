@@ -51,7 +51,8 @@ TEST(Ligacao, CaminhoAlemDoComprimentoDoClienteFalhaAntesDeLigar)
     BasePayroll base;
     Ligacao ligacao;
     base.Configurar(ligacao);
-    constexpr int kMaximo = std::numeric_limits<short>::max();
+    // A server's database takes its name in front ("host/port:").
+    const qsizetype kMaximo = std::numeric_limits<short>::max() - (ligacao.TextoBaseDados().size() - ligacao.Path().size());
     ligacao.DefinirPath(QString(kMaximo + 1, u'x'));
     try {
         ligacao.Abrir();

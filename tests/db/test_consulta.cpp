@@ -182,6 +182,9 @@ TEST_F(ConsultaTeste, FecharDepoisDeLigarDeNovo)
 // it at the end of a scope must not raise that from its destructor.
 TEST_F(ConsultaTeste, FecharAoSairEngoleUmFechoQueFalha)
 {
+    // Through a server the client sends a cursor's close with the next call.
+    if (!kMotorEmbutido)
+        GTEST_SKIP() << "a close that fails: " << MotivoSemMotorEmbutido;
     const qint64 id = IdLigacao(ligacao);
     Abrir(QStringLiteral("SELECT ID_IRS FROM V_IRS"));
     Consulta outra(ligacao, ligacao.TransacaoPadrao());

@@ -34,6 +34,8 @@ TEST(TextoBaseDados, FormadoPeloProtocolo)
 
 TEST(Ligacao, LocalIgnoraOServidorEAbre)
 {
+    if (!kMotorEmbutido)
+        GTEST_SKIP() << MotivoSemMotorEmbutido;
     BasePayroll base;
     Ligacao ligacao;
     base.Configurar(ligacao);

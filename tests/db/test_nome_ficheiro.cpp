@@ -8,6 +8,14 @@
 
 namespace {
 
+// The Windows client's names are in the ANSI code page, whatever the locale.
+void LocaleUtf8()
+{
+#ifndef _WIN32
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+#endif
+}
+
 // A folder and a file with accents, as a site's /srv/Gestão/Salários.fdb:
 // embedded, and over TCP/IP to the test server. The company name reads
 // back through the same kind of connection as the program's.
@@ -15,9 +23,11 @@ TEST(NomeFicheiro, CaminhoComAcentosLocalEPorTcp)
 {
     // The client turns file names into the locale's character set; Qt, in
     // the program, makes it UTF-8 whatever the environment says.
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    LocaleUtf8();
     const auto servidor = ServidorTeste::DoAmbiente();
     for (const bool porTcp : {false, true}) {
+        if (!porTcp && !kMotorEmbutido)
+            continue;
         if (porTcp && !servidor)
             GTEST_SKIP() << "local only: " << MotivoSemServidor;
         VariantePayroll variante;
@@ -59,9 +69,17 @@ TEST(NomeFicheiro, Utf8DesdeA25)
 // "nÃ£o-existe.fdb".
 TEST(NomeFicheiro, AMensagemDeUmFicheiroEmFaltaTrazOCaminhoComAcentos)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+#ifdef _WIN32
+    // The program sends this name in the ANSI code page; in what form a
+    // Windows client then gives it back is that client's to show: the
+    // bridge hands on the Linux client's UTF-8.
+    GTEST_SKIP() << "a name sent in the ANSI code page, in the Windows client's messages: only a real Windows client shows it";
+#endif
+    LocaleUtf8();
     const auto servidor = ServidorTeste::DoAmbiente();
     for (const bool porTcp : {false, true}) {
+        if (!porTcp && !kMotorEmbutido)
+            continue;
         if (porTcp && !servidor)
             GTEST_SKIP() << "local only: " << MotivoSemServidor;
         VariantePayroll variante;

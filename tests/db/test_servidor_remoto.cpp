@@ -1,3 +1,4 @@
+#include "BasePayroll.h"
 #include "ErroBD.h"
 #include "Ligacao.h"
 #include "NomeCliente.h"
@@ -60,7 +61,7 @@ enum class Forma { TcpComServidor, LocalComServidorNoCaminho };
 // Attaches to a port of 127.0.0.1, with the tool's limit.
 Tentativa AbrirNaPorta(const PortaLocal& porta, const Forma forma)
 {
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    DefinirNomeBibliotecaCliente(ClienteDosTestes());
     Ligacao ligacao;
     ParametrosLigacao& p = ligacao.Parametros();
     p.utilizador = QStringLiteral("SYSDBA");

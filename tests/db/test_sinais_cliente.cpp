@@ -14,6 +14,10 @@ namespace {
 // can end in its own order.
 TEST(SinaisCliente, UmSinalChegaAoProgramaEALigacaoContinua)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX signals: the Windows client takes no console event for itself "
+                    "(the console's Ctrl+C is tested with the console program)";
+#else
     const int descritor = InstalarSinaisTermino();
     ASSERT_GE(descritor, 0);
     BasePayroll base;
@@ -37,6 +41,7 @@ TEST(SinaisCliente, UmSinalChegaAoProgramaEALigacaoContinua)
         EXPECT_GE(*desde, dormido) << sinal;
     }
     EXPECT_EQ(LerSinalTermino(descritor), 0);
+#endif
 }
 
 } // namespace

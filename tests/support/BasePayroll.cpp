@@ -10,6 +10,12 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#endif
+
 namespace {
 
 QStringList EdicoesDaVariante(const VariantePayroll& v)
@@ -72,7 +78,67 @@ auto LerConsulta(const BasePayroll& base, const QString& sql, Ler ler)
     return ler(consulta);
 }
 
+#ifdef _WIN32
+// The test server's files as this process reaches them, through Wine's Z:
+// drive, and back.
+QString NestaMaquina(const QString& caminhoServidor)
+{
+    return caminhoServidor.startsWith(u'/') ? QStringLiteral("Z:") + caminhoServidor : caminhoServidor;
+}
+
+QString NoServidor(QString caminho)
+{
+    caminho.replace(u'\\', u'/');
+    if (caminho.startsWith(QStringLiteral("Z:/"), Qt::CaseInsensitive))
+        caminho.remove(0, 2);
+    return caminho;
+}
+
+// Without the server no test of a database can run here. A skip in the
+// global set-up would count as passed: the run ends with the status that
+// ctest takes for skipped (SKIP_RETURN_CODE), after saying why.
+class ServidorExigido : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!ServidorTeste::DoAmbiente()) {
+            std::fprintf(stderr, "Skipped: under Wine every database is the test server's, and %s\n",
+                         MotivoSemServidor);
+            std::exit(kEstadoSaltado);
+        }
+    }
+};
+const testing::Environment* const servidorExigido = testing::AddGlobalTestEnvironment(new ServidorExigido);
+
+ServidorTeste ServidorDoAmbiente()
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        throw Erro(QString::fromLatin1(MotivoSemServidor));
+    return *servidor;
+}
+#else
+QString NestaMaquina(const QString& caminho)
+{
+    return caminho;
+}
+
+QString NoServidor(const QString& caminho)
+{
+    return caminho;
+}
+#endif
+
 } // namespace
+
+QString ClienteDosTestes()
+{
+#ifdef CLIENTE_PONTE
+    return QStringLiteral(CLIENTE_PONTE);
+#else
+    return NomeClienteFirebird();
+#endif
+}
 
 std::optional<ServidorTeste> ServidorTeste::DoAmbiente()
 {
@@ -85,23 +151,27 @@ std::optional<ServidorTeste> ServidorTeste::DoAmbiente()
     return servidor;
 }
 
+#ifdef _WIN32
+BasePayroll::BasePayroll(const VariantePayroll& variante) : BasePayroll(variante, ServidorDoAmbiente()) {}
+#else
 BasePayroll::BasePayroll(const VariantePayroll& variante) : pasta_()
 {
     Criar(pasta_.path(), variante);
 }
+#endif
 
 BasePayroll::BasePayroll(const VariantePayroll& variante, const ServidorTeste& servidor)
-    : pasta_(servidor.pasta + QStringLiteral("/payroll-XXXXXX")), servidor_(servidor)
+    : pasta_(NestaMaquina(servidor.pasta) + QStringLiteral("/payroll-XXXXXX")), servidor_(servidor)
 {
     Criar(pasta_.path(), variante);
 }
 
 void BasePayroll::Criar(const QString& pasta, const VariantePayroll& variante)
 {
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    DefinirNomeBibliotecaCliente(ClienteDosTestes());
     if (!pasta_.isValid())
         throw Erro(QStringLiteral("Não foi possível criar a pasta temporária: ") + pasta_.errorString());
-    QString destino = variante.pasta.isEmpty() ? pasta : variante.pasta;
+    QString destino = NestaMaquina(NoServidor(variante.pasta.isEmpty() ? pasta : variante.pasta));
     // A server that runs as another user must reach the folders and the file.
     const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
         | QFile::ReadOther | QFile::WriteOther;
@@ -113,10 +183,11 @@ void BasePayroll::Criar(const QString& pasta, const VariantePayroll& variante)
             throw Erro(QStringLiteral("Não foi possível criar a pasta ") + destino);
         QFile::setPermissions(destino, pastas);
     }
-    caminho_ = destino + QLatin1Char('/') + variante.ficheiro;
-    if (!QFile::copy(QStringLiteral(MODELO_PAYROLL), caminho_))
-        throw Erro(QStringLiteral("Não foi possível copiar a base de dados modelo para ") + caminho_);
-    QFile::setPermissions(caminho_, todos);
+    const QString ficheiro = destino + QLatin1Char('/') + variante.ficheiro;
+    caminho_ = NoServidor(ficheiro);
+    if (!QFile::copy(QStringLiteral(MODELO_PAYROLL), ficheiro))
+        throw Erro(QStringLiteral("Não foi possível copiar a base de dados modelo para ") + ficheiro);
+    QFile::setPermissions(ficheiro, todos);
 
     for (const QString& sql : EdicoesDaVariante(variante))
         Executar(sql);

@@ -24,6 +24,24 @@ inline constexpr const char* MotivoSemServidor =
     "FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD and FB_TESTE_PASTA are unset: start the "
     "test server with scripts/firebird-test-server (scripts/test does)";
 
+// Under Wine the tests reach the Linux client through the bridge
+// FBClient.DLL, which has no embedded engine: every database of theirs is
+// on the test server, and the tests of the embedded engine itself skip.
+#ifdef _WIN32
+inline constexpr bool kMotorEmbutido = false;
+#else
+inline constexpr bool kMotorEmbutido = true;
+#endif
+// The Firebird client of the tests, by the name the access layer loads:
+// the system's; under Wine the bridge.
+QString ClienteDosTestes();
+
+// Under Wine without the test server a suite of databases ends with this
+// status before its first test (ctest's SKIP_RETURN_CODE).
+inline constexpr int kEstadoSaltado = 77;
+inline constexpr const char* MotivoSemMotorEmbutido =
+    "the embedded engine: under Wine the bridge client reaches only the test server";
+
 // What a payroll database holds, as small edits of the one schema
 // (tests/payroll/esquema.sql). By default: the tables U_EMPRESA (one row,
 // "Empresa de Teste, Lda."), NTQ$MODULE (rows 'P' and 'V'), V_IRS2 and
@@ -55,8 +73,10 @@ struct VariantePayroll {
 
 // A fresh payroll database for one test, copied from a template that the
 // build makes, in a temporary folder removed at the end. Local by default
-// (the embedded engine, in this process); with a ServidorTeste, in its folder
-// and reached over TCP/IP. The constructor points the access layer at the
+// (the embedded engine, in this process; under Wine, the test server's, as
+// with DoAmbiente()); with a ServidorTeste, in its folder and reached over
+// TCP/IP. Caminho() is the path as the server names the file; on Windows the
+// files themselves are reached through the Z: drive. The constructor points the access layer at the
 // Firebird client (libfbclient.so.2), as start-up does.
 //
 // Reading back opens a connection of the fixture's own for each call, so

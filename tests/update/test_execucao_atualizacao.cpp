@@ -213,7 +213,11 @@ TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte
     e.Executar();
 
     const QStringList& linhas = e.g.linhas.linhas;
-    EXPECT_EQ(linhas.count(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(e.bases[0]->Caminho())), 1);
+    // Through a server the client detaches a dropped attachment without a
+    // fault: only the embedded engine's close fails.
+    EXPECT_EQ(linhas.count(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(e.bases[0]->Caminho())),
+              kMotorEmbutido ? 1 : 0)
+        << linhas.join('\n').toStdString();
     EXPECT_FALSE(linhas.join('\n').contains(e.bases[1]->Caminho())) << linhas.join('\n').toStdString();
     ASSERT_GE(linhas.size(), 5);
     EXPECT_EQ(linhas.mid(linhas.size() - 5, 3), (QStringList{kInicio + kEmpresa, kIntroduzir, kSucesso}));
@@ -350,6 +354,9 @@ TEST(ExecucaoAtualizacao, NadaEscolhidoNaoEExito)
 // up without regard to case, and finds the first.
 TEST(ExecucaoAtualizacao, CaminhosQueSoDiferemEmMaiusculasSaoDuasBases)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "two files whose names differ in case alone: Wine's file system, as Windows', takes them for one";
+#endif
     struct Caso {
         const char* nome;
         qsizetype indice;
