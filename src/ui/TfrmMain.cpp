@@ -98,6 +98,11 @@ TfrmMain::TfrmMain(QWidget* parent, AvisoTermino* termino)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Atualização das Tabelas de IRS"));
+    // Support asks which version runs: the window tells the mouse over its
+    // background and the accessibility clients, and no text of its own changes.
+    const QString versao = QStringLiteral("atualizar-irs, versão ") + QStringLiteral(VERSAO_FERRAMENTA);
+    setToolTip(versao);
+    setAccessibleDescription(versao);
     setFont(FonteJanela());
     setAutoFillBackground(true);
     PintarFundo(this, QPalette::Window, palette().color(QPalette::Button));

@@ -1,5 +1,6 @@
 #include "JanelaTeste.h"
 
+#include "DesenhoJanela.h"
 #include "MetricasLinha.h"
 #include "RunLog.h"
 
@@ -45,12 +46,6 @@ TEST_F(Janela, UmaMensagemDeQuatroLinhasAvancaQuatroLinhasEAsLongasNaoQuebram)
 
 // ---- layout
 
-struct Disposicao {
-    const char* controlo;
-    QRect desenho;   // height 0: the control's natural height
-    QRect alargada;  // 100 wider and 40 higher
-};
-
 TEST_F(Janela, OsControlosFicamOndeODesenhoOsPoeESeguemAsAncoras)
 {
     definicoes_.ListarBases({});
@@ -58,42 +53,22 @@ TEST_F(Janela, OsControlosFicamOndeODesenhoOsPoeESeguemAsAncoras)
     EXPECT_EQ(janela->size(), QSize(652, 264));
     EXPECT_EQ(janela->windowTitle(), "Atualização das Tabelas de IRS");
 
-    const Disposicao tabela[] = {
-        {"bvlButtons", {8, 223, 636, 2}, {8, 263, 736, 2}},
-        {"btnAplicar", {488, 231, 75, 25}, {588, 271, 75, 25}},
-        {"btnFechar", {569, 231, 75, 25}, {669, 271, 75, 25}},
-        {"dxiedtAnoIRS", {89, 8, 64, 0}, {89, 8, 64, 0}},
-        {"dxiedtBaseDados", {153, 35, 121, 0}, {153, 35, 121, 0}},
-        {"lblAnoIRS", {62, 12, 21, 13}, {62, 12, 21, 13}},
-        // Its text is 76 pixels in Tahoma of 11: one more than the design
-        // gives it, so it grows to the left and keeps its right edge.
-        {"lblBaseDados", {7, 39, 76, 13}, {7, 39, 76, 13}},
-        {"dbpnlEntidade", {280, 35, 364, 21}, {280, 35, 464, 21}},
-        {"mLog", {8, 89, 636, 128}, {8, 89, 736, 168}},
-        {"dxceBDAll", {89, 35, 58, 0}, {89, 35, 58, 0}},
-        {"dxceOverride", {89, 62, 272, 0}, {89, 62, 272, 0}},
-        {"edtDespacho", {159, 8, 485, 0}, {159, 8, 485, 0}},
-    };
-    const auto comAltura = [](QRect r, const QWidget* w) {
-        if (r.height() == 0)
-            r.setHeight(w->sizeHint().height());
-        return r;
-    };
+    const std::vector<Disposicao>& tabela = TabelaDesenho();
     for (const Disposicao& linha : tabela) {
         const auto* w = Achar<QWidget>(*janela, linha.controlo);
-        EXPECT_EQ(w->geometry(), comAltura(linha.desenho, w)) << linha.controlo;
+        EXPECT_EQ(w->geometry(), ComAltura(linha.desenho, w)) << linha.controlo;
     }
 
     janela->resize(752, 304);
     for (const Disposicao& linha : tabela) {
         const auto* w = Achar<QWidget>(*janela, linha.controlo);
-        EXPECT_EQ(w->geometry(), comAltura(linha.alargada, w)) << linha.controlo << " widened";
+        EXPECT_EQ(w->geometry(), ComAltura(linha.alargada, w)) << linha.controlo << " widened";
     }
 
     janela->resize(652, 264);
     for (const Disposicao& linha : tabela) {
         const auto* w = Achar<QWidget>(*janela, linha.controlo);
-        EXPECT_EQ(w->geometry(), comAltura(linha.desenho, w)) << linha.controlo << " back";
+        EXPECT_EQ(w->geometry(), ComAltura(linha.desenho, w)) << linha.controlo << " back";
     }
 }
 
