@@ -55,13 +55,12 @@ protected:
 
 // In Tahoma of 11 pixels the company panel and the selectors lie where the
 // control table puts them, at the editors' natural 21 pixels: not hidden
-// under the Despacho field. Under Wine's offscreen platform Qt measures
-// with its own font engine, not the system's font mapping.
+// under the Despacho field.
 TEST_F(JanelaAberta, OPainelDaEmpresaEOsSeletoresFicamOndeATabelaOsPoe)
 {
     const QFontInfo fonte(janela_->font());
-    ASSERT_EQ(fonte.family(), QStringLiteral("Tahoma"));
-    ASSERT_EQ(fonte.pixelSize(), 11);
+    EXPECT_EQ(fonte.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(fonte.pixelSize(), 11);
     for (const Disposicao& linha : TabelaDesenho()) {
         const QString nome = QString::fromLatin1(linha.controlo);
         if (nome != QStringLiteral("dbpnlEntidade") && nome != QStringLiteral("dxiedtBaseDados")
