@@ -27,8 +27,6 @@
 #include "VerificacaoBaseDados.h"
 #include "VistaConsola.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -113,8 +111,7 @@ private:
     static void VerificarCliente()
     {
         DefinirNomeBibliotecaCliente(NomeClienteFirebird());
-        const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-        if (const auto mensagem = MensagemVersaoCliente(NomeBibliotecaCliente(), pasta))
+        if (const auto mensagem = MensagemVersaoCliente())
             throw Erro(*mensagem);
     }
 

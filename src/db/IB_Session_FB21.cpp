@@ -36,11 +36,16 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, cons
         + pastaPrograma + QStringLiteral(" .");
 }
 
+std::optional<QString> MensagemVersaoCliente()
+{
+    const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    return MensagemVersaoCliente(NomeBibliotecaCliente(), pasta);
+}
+
 void VerificarFBClient()
 {
     try {
-        const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-        const auto mensagem = MensagemVersaoCliente(NomeBibliotecaCliente(), pasta);
+        const auto mensagem = MensagemVersaoCliente();
         if (!mensagem)
             return;
         MostrarErro(*mensagem);
