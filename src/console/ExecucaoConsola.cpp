@@ -125,15 +125,14 @@ private:
     QStringList Escolhidas()
     {
         const std::unique_ptr<Registo> registo = AbrirRegistry();
-        ItensSeletor bases;
-        CarregarBasesDados(bases, *registo);
+        const QStringList bases = LerBasesDados(*registo);
         ConfigurarLigacao(IBConn_.Parametros(), *registo);
         emailSuporte_ = EmailSuporte();
-        if (bases.valores.isEmpty())
+        if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
         if (opcoes_.todas)
-            return bases.valores;
-        if (!bases.valores.contains(opcoes_.base))
+            return bases;
+        if (!bases.contains(opcoes_.base))
             throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(TextoVisivel(opcoes_.base)));
         return {opcoes_.base};
     }

@@ -10,16 +10,7 @@ QString LerCaminhoBD(Registo& registo)
 }
 
 // Each path stays as written, blanks included: it is the server's to read.
-void CarregarBasesDados(ItensSeletor& seletor, Registo& registo)
+QStringList LerBasesDados(Registo& registo)
 {
-    const QString caminho = LerCaminhoBD(registo);
-    seletor.descricoes.clear();
-    seletor.indicesImagem.clear();
-    seletor.valores.clear();
-    const QStringList bases = caminho.split(u';', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < bases.size(); ++i) {
-        seletor.descricoes.append(bases[i]);
-        seletor.indicesImagem.append(QString::number(i));
-        seletor.valores.append(bases[i]);
-    }
+    return LerCaminhoBD(registo).split(u';', Qt::SkipEmptyParts);
 }

@@ -30,7 +30,6 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
         ligacao.password = PasswordPredefinida();
 
     ligacao.papel = QStringLiteral("TARVO");
-    ligacao.modoPassword = ModoPassword::psNotSecure;
     ligacao.servidor = registo.LerTexto(QStringLiteral("Servidor"));
     ligacao.protocolo = ProtocoloDeTexto(registo.LerTexto(QStringLiteral("Protocolo")));
     ligacao.tempoLimiteSegundos = TempoLimiteLigacao();

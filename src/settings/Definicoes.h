@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ItensSeletor.h"
 #include "ParametrosLigacao.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Registo;
@@ -18,7 +18,8 @@ extern bool UsaHKCU;
 std::unique_ptr<Registo> AbrirRegistry();
 
 QString LerCaminhoBD(Registo& registo);
-void CarregarBasesDados(ItensSeletor& seletor, Registo& registo);
+// The database list: "Caminho" split at each ';', empty items dropped.
+QStringList LerBasesDados(Registo& registo);
 void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo);
 
 // Repeating-key exclusive or, on Windows-1252 bytes.

@@ -2,6 +2,7 @@
 
 #include "AjusteTexto.h"
 #include "AvisoTermino.h"
+#include "BasesDadosSeletor.h"
 #include "BotaoAcao.h"
 #include "CaixasQt.h"
 #include "Conjunto.h"

@@ -15,7 +15,7 @@ Resultado CorrerCriacao()
     try {
         const std::unique_ptr<Registo> registo = AbrirRegistry();
         try {
-            CarregarBasesDados(resultado.seletor, *registo);
+            resultado.bases = LerBasesDados(*registo);
             ConfigurarLigacao(resultado.ligacao, *registo);
         } catch (const Erro& erro) {
             resultado.erro = erro.mensagem();
@@ -33,9 +33,8 @@ QByteArray Serializar(const Resultado& r)
 {
     QByteArray bytes;
     QDataStream fluxo(&bytes, QIODevice::WriteOnly);
-    fluxo << r.usaHKCU << r.falhouAoAbrir << r.erro << r.log << r.seletor.descricoes << r.seletor.indicesImagem
-          << r.seletor.valores << r.ligacao.utilizador << r.ligacao.password << r.ligacao.papel
-          << static_cast<int>(r.ligacao.modoPassword) << r.ligacao.servidor << static_cast<int>(r.ligacao.protocolo);
+    fluxo << r.usaHKCU << r.falhouAoAbrir << r.erro << r.log << r.bases << r.ligacao.utilizador << r.ligacao.password
+          << r.ligacao.papel << r.ligacao.servidor << static_cast<int>(r.ligacao.protocolo);
     return bytes;
 }
 
@@ -43,12 +42,9 @@ Resultado Desserializar(const QByteArray& bytes)
 {
     Resultado r;
     QDataStream fluxo(bytes);
-    int modo = 0;
     int protocolo = 0;
-    fluxo >> r.usaHKCU >> r.falhouAoAbrir >> r.erro >> r.log >> r.seletor.descricoes >> r.seletor.indicesImagem
-        >> r.seletor.valores >> r.ligacao.utilizador >> r.ligacao.password >> r.ligacao.papel >> modo
-        >> r.ligacao.servidor >> protocolo;
-    r.ligacao.modoPassword = static_cast<ModoPassword>(modo);
+    fluxo >> r.usaHKCU >> r.falhouAoAbrir >> r.erro >> r.log >> r.bases >> r.ligacao.utilizador >> r.ligacao.password
+        >> r.ligacao.papel >> r.ligacao.servidor >> protocolo;
     r.ligacao.protocolo = static_cast<Protocolo>(protocolo);
     return r;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ItensSeletor.h"
 #include "ParametrosLigacao.h"
 
 #include <QByteArray>
@@ -13,12 +12,12 @@ struct Resultado {
     bool falhouAoAbrir = false;
     QString erro; // raised by AbrirRegistry, or by the steps after it
     QStringList log;
-    ItensSeletor seletor;
+    QStringList bases;
     ParametrosLigacao ligacao;
 };
 
 // The settings steps of the main window's creation: AbrirRegistry, then,
-// guarded together, CarregarBasesDados and ConfigurarLigacao.
+// guarded together, the database list and ConfigurarLigacao.
 Resultado CorrerCriacao();
 
 // For the trip back from a child process.

@@ -42,7 +42,7 @@ TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
     EXPECT_EQ(r.erro, mensagem);
     // Everything that is raised here was written to the log first.
     EXPECT_EQ(r.log, mensagem.isEmpty() ? QStringList() : mensagem.split("\r\n"));
-    EXPECT_EQ(r.seletor.descricoes, caso.bases);
+    EXPECT_EQ(r.bases, caso.bases);
     EXPECT_EQ(r.ligacao.utilizador, caso.utilizadorBD);
 }
 
@@ -68,7 +68,7 @@ TEST_P(RegistoQueNaoEFicheiro, RecusadoComOCaminho)
         EXPECT_TRUE(r.falhouAoAbrir);
         EXPECT_EQ(r.erro, mensagem);
         EXPECT_EQ(r.log, QStringList{mensagem});
-        EXPECT_EQ(r.seletor.descricoes, QStringList());
+        EXPECT_EQ(r.bases, QStringList());
     }
 }
 
@@ -86,7 +86,7 @@ TEST(RegistoPorLigacao, FicheiroDe16MiBELido)
 
     const Resultado r = CorrerCriacao();
     EXPECT_EQ(r.erro, "");
-    EXPECT_EQ(r.seletor.descricoes, QStringList{"C:\\Dados\\MAQUINA.FDB"});
+    EXPECT_EQ(r.bases, QStringList{"C:\\Dados\\MAQUINA.FDB"});
 }
 
 TEST(AbrirRegistry, UmErroDeixaUsaHKCUVerdadeiro)
@@ -155,7 +155,7 @@ TEST(ExportacaoDoEditor, LidaComoEstaEmUtf16)
     const Resultado r = CorrerCriacao();
     EXPECT_EQ(r.erro, "");
     EXPECT_FALSE(r.usaHKCU);
-    EXPECT_EQ(r.seletor.descricoes, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "srv:/dados/empresa2.fdb"}));
+    EXPECT_EQ(r.bases, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "srv:/dados/empresa2.fdb"}));
     EXPECT_EQ(r.ligacao.utilizador, "TARVO_ADMIN");
     EXPECT_EQ(r.ligacao.password, "Segredo1");
     EXPECT_EQ(r.ligacao.servidor, "servidor-dados");
@@ -178,7 +178,7 @@ TEST(ExportacaoDoWine, PasswordComFinsDeLinhaEAspas)
 {
     const Resultado r = CriacaoComOFicheiro(EXPORTACAO_WINE);
     EXPECT_EQ(r.erro, "");
-    EXPECT_EQ(r.seletor.descricoes, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "servidor:/dados/empresa2.fdb"}));
+    EXPECT_EQ(r.bases, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "servidor:/dados/empresa2.fdb"}));
     EXPECT_EQ(r.ligacao.utilizador, "TARVO_ADMIN");
     EXPECT_EQ(r.ligacao.password, "AZx Segredo");
     EXPECT_EQ(r.ligacao.servidor, "servidor-dados");
@@ -190,7 +190,7 @@ TEST(ExemploDocumentado, ELidoComoOREADMEDiz)
     const Resultado r = CriacaoComOFicheiro(EXEMPLO_REGISTRY);
     EXPECT_EQ(r.erro, "");
     // The server once, in Servidor; the paths as it reads them.
-    EXPECT_EQ(r.seletor.descricoes, QStringList({"/var/lib/firebird/data/empresa1.fdb",
+    EXPECT_EQ(r.bases, QStringList({"/var/lib/firebird/data/empresa1.fdb",
                                                  "/var/lib/firebird/data/empresa2.fdb"}));
     EXPECT_EQ(r.ligacao.password, kPasswordPredefinidaTeste);
     EXPECT_EQ(r.ligacao.servidor, "localhost");

@@ -157,7 +157,7 @@ TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
     EXPECT_EQ(r.usaHKCU, caso.usaHKCU);
     EXPECT_EQ(r.erro, mensagem);
     EXPECT_EQ(r.log, mensagem.isEmpty() ? QStringList() : mensagem.split("\r\n"));
-    EXPECT_EQ(r.seletor.descricoes, caso.bases);
+    EXPECT_EQ(r.bases, caso.bases);
     EXPECT_EQ(r.ligacao.utilizador, caso.utilizadorBD);
 }
 

@@ -19,7 +19,7 @@ QByteArray ChaveProduto(const QString& valores)
 ParametrosLigacao Ligacao(const QString& utilizador, const QByteArray& password, const QString& servidor,
                           Protocolo protocolo)
 {
-    return {utilizador, password, "TARVO", ModoPassword::psNotSecure, servidor, protocolo};
+    return {utilizador, password, "TARVO", servidor, protocolo};
 }
 
 struct CasoValores {
@@ -70,7 +70,7 @@ std::vector<CasoValores> Casos()
          "Tipo de dados inválido para 'Caminho'", {}, {}},
         // An error in one step leaves the earlier ones set, and none after it.
         {"FBPBinario_ODepoisFicaPorFazer", "\"FBU\"=\"ADMIN\"\n\"FBP\"=hex:53,65\n\"Servidor\"=\"srv\"\n",
-         "Tipo de dados inválido para 'FBP'", {}, {"ADMIN", {}, {}, ModoPassword::psNone, {}, Protocolo::cpLocal}},
+         "Tipo de dados inválido para 'FBP'", {}, {"ADMIN", {}, {}, {}, Protocolo::cpLocal}},
         {"ProtocoloComVariosTextos", "\"Servidor\"=\"srv\"\n\"Protocolo\"=hex(7):50,00,00,00,00,00\n",
          "Tipo de dados inválido para 'Protocolo'", {},
          Ligacao("SYSDBA", kPasswordPredefinidaTeste, "srv", Protocolo::cpLocal)},
@@ -88,42 +88,16 @@ TEST_P(ValoresDoProduto, EnchemOSeletorEALigacao)
     const Resultado r = CorrerCriacao();
     EXPECT_EQ(r.erro, caso.erro);
     EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
-    EXPECT_EQ(r.seletor.descricoes, caso.bases);
-    EXPECT_EQ(r.seletor.valores, caso.bases);
-    QStringList indices;
-    for (qsizetype i = 0; i < caso.bases.size(); ++i)
-        indices.append(QString::number(i));
-    EXPECT_EQ(r.seletor.indicesImagem, indices);
+    EXPECT_EQ(r.bases, caso.bases);
     EXPECT_EQ(r.ligacao.utilizador, caso.ligacao.utilizador);
     EXPECT_EQ(r.ligacao.password, caso.ligacao.password);
     EXPECT_EQ(r.ligacao.papel, caso.ligacao.papel);
-    EXPECT_EQ(r.ligacao.modoPassword, caso.ligacao.modoPassword);
     EXPECT_EQ(r.ligacao.servidor, caso.ligacao.servidor);
     EXPECT_EQ(r.ligacao.protocolo, caso.ligacao.protocolo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValoresDoProduto, testing::ValuesIn(Casos()),
                          NomeDoCaso);
-
-TEST(CarregarBasesDados, LimpaOSeletorAntesDeOEncher)
-{
-    AmbienteDefinicoes ambiente;
-    Escrever(ambiente.FicheiroMaquina(), ChaveProduto("\"Caminho\"=\"NOVA.FDB\"\n"));
-    const std::unique_ptr<Registo> registo = AbrirRegistry();
-    ItensSeletor seletor{{"ANTIGA.FDB", "OUTRA.FDB"}, {"0", "1"}, {"ANTIGA.FDB", "OUTRA.FDB"}};
-
-    CarregarBasesDados(seletor, *registo);
-    EXPECT_EQ(seletor.descricoes, QStringList{"NOVA.FDB"});
-    EXPECT_EQ(seletor.indicesImagem, QStringList{"0"});
-    EXPECT_EQ(seletor.valores, QStringList{"NOVA.FDB"});
-
-    Escrever(ambiente.FicheiroMaquina(), ChaveProduto(""));
-    const std::unique_ptr<Registo> semCaminho = AbrirRegistry();
-    CarregarBasesDados(seletor, *semCaminho);
-    EXPECT_TRUE(seletor.descricoes.isEmpty());
-    EXPECT_TRUE(seletor.indicesImagem.isEmpty());
-    EXPECT_TRUE(seletor.valores.isEmpty());
-}
 
 TEST(DecodificarPassword, RepeteAChaveECadaByteEIndependente)
 {

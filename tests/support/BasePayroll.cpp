@@ -198,7 +198,6 @@ void BasePayroll::Configurar(Ligacao& ligacao) const
     ParametrosLigacao& p = ligacao.Parametros();
     p.utilizador = QStringLiteral("SYSDBA");
     p.papel.clear();
-    p.modoPassword = ModoPassword::psNotSecure;
     if (servidor_) {
         p.password = servidor_->password;
         p.servidor = servidor_->servidor;

@@ -2,9 +2,8 @@
 
 #include <QStringList>
 
-// The items of a drop-down list selector, as three parallel lists.
+// The items of a drop-down list selector, as two parallel lists.
 struct ItensSeletor {
     QStringList descricoes;
-    QStringList indicesImagem; // decimal text
     QStringList valores;
 };
