@@ -2,23 +2,21 @@
 
 #include "ChamadasCliente.h"
 #include "ErroBD.h"
-#include "ServidorRemoto.h"
 #include "ServidoresAlcancados.h"
 #include "SondaTcp.h"
 
 #include <exception>
 
-void ExigirServidorAlcancavel(const QString& baseDados, int segundos, ServidoresAlcancados* alcancados)
+void ExigirServidorAlcancavel(const ServidorRemoto& servidor, int segundos, ServidoresAlcancados* alcancados)
 {
-    const std::optional<ServidorRemoto> servidor = ServidorRemotoDe(baseDados);
-    if (!servidor || (alcancados && alcancados->Contem(*servidor)))
+    if (alcancados && alcancados->Contem(servidor))
         return;
     AlcanceTcp alcance = AlcanceTcp::Alcancado;
     std::exception_ptr falha;
     ChamarCliente([&] {
         try {
-            alcance = SondarPortaTcp(servidor->maquina.toLocal8Bit().toStdString(),
-                                     servidor->servico.toLocal8Bit().toStdString(), std::chrono::seconds(segundos));
+            alcance = SondarPortaTcp(servidor.maquina.toLocal8Bit().toStdString(),
+                                     servidor.servico.toLocal8Bit().toStdString(), std::chrono::seconds(segundos));
         } catch (...) {
             falha = std::current_exception();
         }
@@ -28,9 +26,9 @@ void ExigirServidorAlcancavel(const QString& baseDados, int segundos, Servidores
     if (alcance == AlcanceTcp::SemResposta)
         // The client's own words, SQLCODE and SQLSTATE for a server it
         // cannot reach.
-        throw ErroBD({QStringLiteral("Unable to complete network request to host \"%1\".").arg(servidor->maquina),
+        throw ErroBD({QStringLiteral("Unable to complete network request to host \"%1\".").arg(servidor.maquina),
                       QStringLiteral("Failed to establish a connection.")},
                      -902, QStringLiteral("08006"));
     if (alcancados)
-        alcancados->Acrescentar(*servidor);
+        alcancados->Acrescentar(servidor);
 }

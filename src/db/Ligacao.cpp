@@ -97,10 +97,10 @@ void Ligacao::Abrir()
     if (baseDados.size() > std::numeric_limits<short>::max())
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
 
-    // The local protocol's "host:path" is the client's TCP/IP too.
-    if ((parametros_.protocolo == Protocolo::cpTCP_IP || parametros_.protocolo == Protocolo::cpLocal)
-        && parametros_.tempoLimiteSegundos > 0)
-        ExigirServidorAlcancavel(texto, parametros_.tempoLimiteSegundos, alcancados_);
+    if (parametros_.tempoLimiteSegundos > 0) {
+        if (const std::optional<ServidorRemoto> servidor = ServidorRemotoDaLigacao(parametros_, path_))
+            ExigirServidorAlcancavel(*servidor, parametros_.tempoLimiteSegundos, alcancados_);
+    }
 
     EstadoCliente estado;
     isc_db_handle handle = 0;

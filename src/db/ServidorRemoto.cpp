@@ -1,5 +1,29 @@
 #include "ServidorRemoto.h"
 
+std::optional<ServidorRemoto> ServidorRemotoDe(const QString& servidor, const QString& caminho)
+{
+    if (servidor.isEmpty() || caminho.isEmpty() || caminho.startsWith(QLatin1String("//")))
+        return std::nullopt;
+#ifdef _WIN32
+    // The Windows client reads one letter before the ':' as a drive.
+    if (servidor.size() == 1 && servidor.at(0).isLetter() && servidor.at(0).unicode() < 0x80)
+        return std::nullopt;
+#endif
+
+    ServidorRemoto remoto;
+    const qsizetype barra = servidor.indexOf(QLatin1Char('/'));
+    remoto.maquina = barra < 0 ? servidor : servidor.left(barra);
+    remoto.servico = barra < 0 ? QString() : servidor.mid(barra + 1);
+    if (remoto.maquina.size() > 1 && remoto.maquina.startsWith(QLatin1Char('['))
+        && remoto.maquina.endsWith(QLatin1Char(']')))
+        remoto.maquina = remoto.maquina.mid(1, remoto.maquina.size() - 2);
+    if (remoto.servico.isEmpty())
+        remoto.servico = QStringLiteral("gds_db");
+    if (remoto.maquina.isEmpty())
+        return std::nullopt;
+    return remoto;
+}
+
 std::optional<ServidorRemoto> ServidorRemotoDe(const QString& baseDados)
 {
     qsizetype doisPontos = -1;
@@ -11,26 +35,21 @@ std::optional<ServidorRemoto> ServidorRemotoDe(const QString& baseDados)
     } else {
         doisPontos = baseDados.indexOf(QLatin1Char(':'));
     }
-#ifdef _WIN32
-    // The Windows client reads one letter before the ':' as a drive.
-    if (doisPontos == 1 && baseDados.at(0).isLetter() && baseDados.at(0).unicode() < 0x80)
+    if (doisPontos < 0)
         return std::nullopt;
-#endif
-    if (doisPontos <= 0 || doisPontos == baseDados.size() - 1
-        || baseDados.mid(doisPontos + 1).startsWith(QLatin1String("//")))
-        return std::nullopt;
+    return ServidorRemotoDe(baseDados.left(doisPontos), baseDados.mid(doisPontos + 1));
+}
 
-    ServidorRemoto servidor;
-    const QString no = baseDados.left(doisPontos);
-    const qsizetype barra = no.indexOf(QLatin1Char('/'));
-    servidor.maquina = barra < 0 ? no : no.left(barra);
-    servidor.servico = barra < 0 ? QString() : no.mid(barra + 1);
-    if (servidor.maquina.size() > 1 && servidor.maquina.startsWith(QLatin1Char('['))
-        && servidor.maquina.endsWith(QLatin1Char(']')))
-        servidor.maquina = servidor.maquina.mid(1, servidor.maquina.size() - 2);
-    if (servidor.servico.isEmpty())
-        servidor.servico = QStringLiteral("gds_db");
-    if (servidor.maquina.isEmpty())
-        return std::nullopt;
-    return servidor;
+std::optional<ServidorRemoto> ServidorRemotoDaLigacao(const ParametrosLigacao& parametros, const QString& path)
+{
+    switch (parametros.protocolo) {
+    case Protocolo::cpTCP_IP:
+        return ServidorRemotoDe(parametros.servidor, path);
+    case Protocolo::cpLocal:
+        return ServidorRemotoDe(path);
+    case Protocolo::cpNetBEUI:
+    case Protocolo::cpNovell:
+        break;
+    }
+    return std::nullopt;
 }

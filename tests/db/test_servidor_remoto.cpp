@@ -45,6 +45,41 @@ TEST(ServidorRemoto, LidoDaLigacaoComoOClienteOLe)
     }
 }
 
+// The server comes from the settings as they are, never from the string
+// that joins it to the path; with the local protocol from the path alone.
+TEST(ServidorRemoto, OServidorDaLigacaoPeloProtocolo)
+{
+    struct Caso {
+        Protocolo protocolo;
+        QString servidor;
+        QString path;
+        std::optional<ServidorRemoto> esperado;
+    };
+    const Caso casos[] = {
+        {Protocolo::cpTCP_IP, QStringLiteral("srv/3051"), QStringLiteral("C:\\Dados\\Emp1.fdb"),
+         ServidorRemoto{QStringLiteral("srv"), QStringLiteral("3051")}},
+        {Protocolo::cpTCP_IP, QStringLiteral("[::1]"), QStringLiteral("/bases/emp1.fdb"),
+         ServidorRemoto{QStringLiteral("::1"), QStringLiteral("gds_db")}},
+        {Protocolo::cpTCP_IP, QStringLiteral("srv"), QStringLiteral("outro/3052:/bases/emp1.fdb"),
+         ServidorRemoto{QStringLiteral("srv"), QStringLiteral("gds_db")}},
+        {Protocolo::cpTCP_IP, QString(), QStringLiteral("/bases/emp1.fdb"), std::nullopt},
+        {Protocolo::cpTCP_IP, QStringLiteral("srv"), QString(), std::nullopt},
+        {Protocolo::cpLocal, QStringLiteral("srv"), QStringLiteral("/bases/emp1.fdb"), std::nullopt},
+        {Protocolo::cpLocal, QStringLiteral("srv"), QStringLiteral("outro/3052:/bases/emp1.fdb"),
+         ServidorRemoto{QStringLiteral("outro"), QStringLiteral("3052")}},
+        {Protocolo::cpNetBEUI, QStringLiteral("srv"), QStringLiteral("C:\\Dados\\Emp1.fdb"), std::nullopt},
+        {Protocolo::cpNovell, QStringLiteral("srv"), QStringLiteral("C:\\Dados\\Emp1.fdb"), std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        ParametrosLigacao parametros;
+        parametros.protocolo = caso.protocolo;
+        parametros.servidor = caso.servidor;
+        const std::optional<ServidorRemoto> servidor = ServidorRemotoDaLigacao(parametros, caso.path);
+        EXPECT_EQ(servidor, caso.esperado) << static_cast<int>(caso.protocolo) << " " << caso.servidor.toStdString()
+                                           << " " << caso.path.toStdString();
+    }
+}
+
 namespace {
 
 constexpr int kTempoLimite = 2;
