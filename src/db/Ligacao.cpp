@@ -58,11 +58,6 @@ bool Ligacao::NomeEmUtf8(const QString& baseDados, const bool clienteUtf8)
 #endif
 }
 
-bool Ligacao::Aberta() const
-{
-    return handle_ != 0;
-}
-
 int Ligacao::Abertas()
 {
     return abertas;
@@ -154,16 +149,4 @@ void Ligacao::CortarLigacao()
     EstadoCliente estado;
     cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_abort);
     cortada_ = !estado.Falhou();
-}
-
-ClienteFirebird& Ligacao::Cliente() const
-{
-    ExigirAberta();
-    return *cliente_;
-}
-
-void Ligacao::ExigirAberta() const
-{
-    if (!Aberta())
-        throw Erro(QStringLiteral("A ligação à base de dados não está aberta."));
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "AnexoBaseDados.h"
 #include "ParametrosLigacao.h"
 
 #include <QString>
-#include <ibase.h>
 #include <atomic>
 #include <memory>
 #include <utility>
 
 class ServidoresAlcancados;
 class Transacao;
-struct ClienteFirebird;
 
 // IBConn: one connection to one database at a time, SQL dialect 3 and the
 // character set ISO8859_1. Opening loads the client on first use.
-class Ligacao {
+class Ligacao : public AnexoBaseDados {
 public:
     Ligacao();
     ~Ligacao(); // closes
@@ -27,7 +26,6 @@ public:
     const QString& Path() const { return path_; }
     void DefinirPath(const QString& path) { path_ = path; }
 
-    static constexpr int kDialecto = 3;
     static QString CharacterSet() { return QStringLiteral("ISO8859_1"); }
 
     // The string handed to isc_attach_database, by protocol.
@@ -39,7 +37,6 @@ public:
     // the product sends its ANSI names as they are.
     static bool NomeEmUtf8(const QString& baseDados, bool clienteUtf8);
 
-    bool Aberta() const;
     // The connections of the process open now.
     static int Abertas();
     // Open and answering: one small information request to the server. A
@@ -74,29 +71,12 @@ public:
     // Whether the last attachment was cut so.
     bool Cortada() const { return cortada_; }
 
-    // Whether the last attachment sent the file name in UTF-8 (marked with
-    // isc_dpb_utf8_filename): the client's messages then carry it so.
-    bool NomeFicheiroUtf8() const { return nomeFicheiroUtf8_; }
-
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
-
-    // For the transaction and the query of this layer.
-    ClienteFirebird& Cliente() const;
-    isc_db_handle* Handle() { return &handle_; }
-    // Changes at every attachment: a statement prepared under another
-    // number went with its attachment and must not be touched.
-    quint64 Geracao() const { return geracao_; }
-    // Raises when the connection is not open.
-    void ExigirAberta() const;
 
 private:
     ParametrosLigacao parametros_;
     QString path_;
-    ClienteFirebird* cliente_ = nullptr; // the one it attached with
-    isc_db_handle handle_ = 0;
-    quint64 geracao_ = 0;
-    bool nomeFicheiroUtf8_ = false;
     std::atomic<bool> cortada_{false};
     ServidoresAlcancados* alcancados_ = nullptr;
     std::unique_ptr<Transacao> transacao_;

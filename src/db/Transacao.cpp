@@ -1,10 +1,10 @@
 #include "Transacao.h"
 
+#include "AnexoBaseDados.h"
 #include "BlocoParametros.h"
 #include "ChamadasCliente.h"
 #include "ClienteFirebird.h"
 #include "EstadoCliente.h"
-#include "Ligacao.h"
 #include "Windows1252.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct BlocoExistencia {
 
 } // namespace
 
-Transacao::Transacao(Ligacao& ligacao, OpcoesTransacao opcoes) : ligacao_(ligacao), opcoes_(std::move(opcoes)) {}
+Transacao::Transacao(AnexoBaseDados& anexo, OpcoesTransacao opcoes) : anexo_(anexo), opcoes_(std::move(opcoes)) {}
 
 Transacao::~Transacao()
 {
@@ -62,22 +62,22 @@ void Transacao::IniciarSeInativa()
 {
     if (Ativa())
         return;
-    ClienteFirebird& cliente = ligacao_.Cliente();
+    ClienteFirebird& cliente = anexo_.Cliente();
     const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
-    BlocoExistencia bloco{ligacao_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
+    BlocoExistencia bloco{anexo_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco); });
-    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
 }
 
 void Transacao::Confirmar()
 {
     if (!Ativa())
         return;
-    ClienteFirebird& cliente = ligacao_.Cliente();
+    ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_commit_transaction(estado.vetor, &handle_); });
-    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
 
@@ -85,10 +85,10 @@ void Transacao::ConfirmarRetendo()
 {
     if (!Ativa())
         return;
-    ClienteFirebird& cliente = ligacao_.Cliente();
+    ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_commit_retaining(estado.vetor, &handle_); });
-    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     trabalhoPorConfirmar_ = false;
 }
 
@@ -98,28 +98,28 @@ void Transacao::Reverter()
         Esquecer();
         return;
     }
-    ClienteFirebird& cliente = ligacao_.Cliente();
+    ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
     ChamarCliente([&] { cliente.isc_rollback_transaction(estado.vetor, &handle_); });
-    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
 
 void Transacao::ExecutarImediato(const QString& sql)
 {
     IniciarSeInativa();
-    ClienteFirebird& cliente = ligacao_.Cliente();
+    ClienteFirebird& cliente = anexo_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
     ChamarCliente([&] {
-        cliente.isc_dsql_execute_immediate(estado.vetor, ligacao_.Handle(), &handle_, 0, texto.constData(),
-                                           Ligacao::kDialecto, nullptr);
+        cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
+                                           AnexoBaseDados::kDialecto, nullptr);
     });
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
         Esquecer();
-    estado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
 }
 
 void Transacao::Esquecer()

@@ -5,13 +5,13 @@
 #include <QString>
 #include <ibase.h>
 
-class Ligacao;
+class AnexoBaseDados;
 
 // trnIRS: read-write, read committed with record versions, no wait; other
 // transactions of the same connection may add reservations or a wait.
 class Transacao {
 public:
-    explicit Transacao(Ligacao& ligacao, OpcoesTransacao opcoes = {});
+    explicit Transacao(AnexoBaseDados& anexo, OpcoesTransacao opcoes = {});
     ~Transacao(); // rolls back what is still active
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
@@ -51,7 +51,7 @@ public:
     void Esquecer();
 
 private:
-    Ligacao& ligacao_;
+    AnexoBaseDados& anexo_;
     OpcoesTransacao opcoes_;
     isc_tr_handle handle_ = 0;
     bool explicita_ = false;
