@@ -4,15 +4,13 @@
 #include "ExecucaoAtualizacao.h"
 #include "Ligacao.h"
 #include "RunLog.h"
-#include "ScriptSQL.h"
 
 // A benchmark without a window: the log lines go to `linhas`, the boxes'
 // errors and warnings to stderr (every warning answered OK), and the client
 // library is the system's Firebird one.
 void PrepararSemJanela(LinhasDeLog& linhas);
 
-// The connection, query and scripts "Aplicar" runs an update with, hooked
-// together as the window does, as SYSDBA; the caller sets the rest of the
+// The connection and query "Aplicar" runs an update with, as SYSDBA; the caller sets the rest of the
 // connection before running.
 struct AtualizacaoMontada {
     AtualizacaoMontada();
@@ -21,7 +19,5 @@ struct AtualizacaoMontada {
 
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
-    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QString()};
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QString()};
 };

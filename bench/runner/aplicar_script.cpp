@@ -43,7 +43,8 @@ void Aplicar(const QString& caminho)
     ScriptSQL scptIRS(trnIRS);
     ScriptSQL scptV_IRS2_DO_SEL(trnIRS);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(kFimDeLinha);
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
+    scptIRS.OnStatement = scptIRSStatement;
+    scptIRS.AfterExecute = [&scptV_IRS2_DO_SEL](ScriptSQL&) { scptV_IRS2_DO_SEL.Execute(); };
     scptIRS.SQL() = TextoScript().split(kFimDeLinha);
     trnIRS.Iniciar();
     scptIRS.Execute();

@@ -28,22 +28,6 @@ public:
     int sucessos = 0;
 };
 
-class VistaTodas : public VistaAtualizacao {
-public:
-    explicit VistaTodas(QStringList caminhos) : caminhos_(std::move(caminhos)) {}
-    bool Todas() const override { return true; }
-    bool Sobrepor() const override { return false; }
-    QString TextoBaseDados() const override { return caminhos_.value(0); }
-    qsizetype IndiceBaseDados() const override { return caminhos_.isEmpty() ? -1 : 0; }
-    QStringList DescricoesBaseDados() const override { return caminhos_; }
-    QStringList ValoresBaseDados() const override { return caminhos_; }
-    QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }
-    void LimparLog() override { LinhasLog->Limpar(); }
-
-private:
-    QStringList caminhos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,11 +53,13 @@ int main(int argc, char** argv)
     PrepararSemJanela(linhas);
 
     AtualizacaoMontada montada;
-    VistaTodas vista(caminhos);
+    ObservadorAtualizacao observador;
+    const PedidoAtualizacao pedido{caminhos, false, QStringLiteral("2026011")};
 
     const auto inicio = std::chrono::steady_clock::now();
     try {
-        ExecutarAtualizacao(vista, montada.componentes);
+        linhas.Limpar();
+        ExecutarAtualizacao(pedido, observador, montada.componentes);
     } catch (const std::exception& erro) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(erro)));
         return 1;

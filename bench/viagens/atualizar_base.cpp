@@ -24,22 +24,6 @@ public:
     bool atualizada = false;
 };
 
-class VistaUma : public VistaAtualizacao {
-public:
-    explicit VistaUma(QString caminho) : caminho_(std::move(caminho)) {}
-    bool Todas() const override { return false; }
-    bool Sobrepor() const override { return false; }
-    QString TextoBaseDados() const override { return caminho_; }
-    qsizetype IndiceBaseDados() const override { return 0; }
-    QStringList DescricoesBaseDados() const override { return {caminho_}; }
-    QStringList ValoresBaseDados() const override { return {caminho_}; }
-    QString TextoAnoIRS() const override { return IdentificadorConjunto(); }
-    void LimparLog() override {}
-
-private:
-    QString caminho_;
-};
-
 int Correr(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
@@ -58,8 +42,9 @@ int Correr(int argc, char** argv)
         parametros.password = qgetenv("FB_TESTE_PASSWORD");
         parametros.tempoLimiteSegundos = TempoLimiteLigacao();
     }
-    VistaUma vista(QString::fromLocal8Bit(argv[1]));
-    ExecutarAtualizacao(vista, montada.componentes);
+    ObservadorAtualizacao observador;
+    const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto()};
+    ExecutarAtualizacao(pedido, observador, montada.componentes);
     return linhas.atualizada ? 0 : 1;
 }
 

@@ -19,6 +19,5 @@ bool ConfirmacaoConsola::Confirmar(const QString& pergunta)
     // An input that ended, or a signal, leaves the cursor after the question.
     if (!resposta)
         EscreverErro(QString());
-    recusada_ = !sim;
     return sim;
 }

@@ -13,11 +13,8 @@ public:
     static bool PodePerguntar();
 
     bool Confirmar(const QString& pergunta);
-    // The question was asked and not answered yes.
-    bool Recusada() const { return recusada_; }
 
 private:
     bool sim_;
     int descritorSinais_;
-    bool recusada_ = false;
 };

@@ -7,25 +7,23 @@
 #include "Consulta.h"
 #include "Definicoes.h"
 #include "Erro.h"
+#include "ExecucaoAtualizacao.h"
 #include "EstadoInicialConsola.h"
 #include "IB_Session_FB21.h"
 #include "LigarBaseDados.h"
 #include "Ligacao.h"
 #include "NomeCliente.h"
+#include "ObservadorConsola.h"
 #include "OpcoesConsola.h"
 #include "PrazoFim.h"
-#include "Payload.h"
 #include "ProgressoConsola.h"
 #include "Registo.h"
 #include "RelatorioConsola.h"
 #include "SaidaConsola.h"
-#include "ScriptSQL.h"
 #include "VerificacaoConsola.h"
 #include "SinaisTermino.h"
 #include "TextoVisivel.h"
-#include "Triagem.h"
 #include "VerificacaoBaseDados.h"
-#include "VistaConsola.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -140,30 +138,23 @@ private:
     int Atualizar(const QStringList& caminhos)
     {
         Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
-        ScriptSQL scptIRS(IBConn_.TransacaoPadrao());
-        ScriptSQL scptV_IRS2_DO_SEL(IBConn_.TransacaoPadrao());
-        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
-        const auto sondar = [this] { SondarSinais(); };
-        VistaConsola vista(caminhos, opcoes_.todas, opcoes_.sobrepor, IdentificadorConjunto(), registo_, linhas_,
-                           ETerminal(2), sondar);
-        vista_ = &vista;
-        scptIRS.EntreInstrucoes = sondar;
-        scptV_IRS2_DO_SEL.EntreInstrucoes = sondar;
-
-        ComponentesAtualizacao componentes{IBConn_, qryGeral, scptIRS, emailSuporte_};
+        ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, ETerminal(2),
+                                     [this] { SondarSinais(); });
+        observador_ = &observador;
+        const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
+        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_};
         try {
             SondarSinais();
-            ExecutarAtualizacao(vista, componentes);
-            if (confirmacao_.Recusada())
+            if (pedido.sobrepor && !ConfirmarSobreposicao())
                 NaoConfirmada();
+            ExecutarAtualizacao(pedido, observador, componentes);
         } catch (const Interrupcao& interrupcao) {
-            vista_ = nullptr;
-            vista.RegistarInterrupcao();
+            observador_ = nullptr;
+            observador.RegistarInterrupcao();
             Interrompida(interrupcao.mensagem());
             return kSaidaInterrompida;
         }
-        vista_ = nullptr;
+        observador_ = nullptr;
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
     }
 
@@ -217,8 +208,8 @@ private:
                   .arg(caminho)
             : TextoInterrupcaoSemResposta(caminho);
         EscreverLog(mensagem, tmLog);
-        if (vista_ != nullptr) {
-            vista_->RegistarInterrupcao();
+        if (observador_ != nullptr) {
+            observador_->RegistarInterrupcao();
         } else {
             if (!registo_.bases.isEmpty() && registo_.bases.last().resultado.isEmpty())
                 registo_.bases.last().resultado = QStringLiteral("falharia");
@@ -335,7 +326,7 @@ private:
     QStringList linhasScript_;
     QStringList caminhos_;
     std::unique_ptr<FicheiroRelatorio> relatorio_;
-    VistaConsola* vista_ = nullptr;
+    ObservadorConsola* observador_ = nullptr;
 };
 
 } // namespace

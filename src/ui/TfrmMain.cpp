@@ -19,14 +19,13 @@
 #include "ObterEntidade.h"
 #include "PainelLegenda.h"
 #include "PainelLog.h"
-#include "Payload.h"
+#include "PedidoAplicar.h"
 #include "PedidoFim.h"
 #include "Registo.h"
 #include "RunLog.h"
 #include "SeletorLista.h"
 #include "TextoVisivel.h"
 #include "Transacao.h"
-#include "Triagem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -89,8 +88,6 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 TfrmMain::TfrmMain(QWidget* parent, AvisoTermino* termino)
     : QWidget(parent),
       trnIRS(IBConn.TransacaoPadrao()),
-      scptIRS(trnIRS),
-      scptV_IRS2_DO_SEL(trnIRS),
       prazo_(IBConn, [this] { Desistir(); }),
       chamadas_([this] { prazo_.EmEspera(); }),
       ancoragem_(kTamanhoDesenho)
@@ -113,12 +110,6 @@ TfrmMain::TfrmMain(QWidget* parent, AvisoTermino* termino)
     DisporControlos();
     CriarAcoes();
     LigarHandlers();
-
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
-    const auto processarEventos = [] { QCoreApplication::processEvents(); };
-    scptIRS.EntreInstrucoes = processarEventos;
-    scptV_IRS2_DO_SEL.EntreInstrucoes = processarEventos;
 
     ProtegerHandler([this] { FormCreate(); });
 }
@@ -400,9 +391,12 @@ void TfrmMain::actAplicarExecute()
         actAplicarUpdate();
         DevolverFoco(foco);
     });
-    ComponentesAtualizacao componentes{IBConn, *qryGeral, scptIRS, EmailSuporte()};
+    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte()};
     try {
-        ExecutarAtualizacao(*this, componentes);
+        if (const auto pedido = PedidoDeAplicar(Escolha())) {
+            mLog->Limpar();
+            ExecutarAtualizacao(*pedido, *this, componentes);
+        }
     } catch (const Interrupcao& interrupcao) {
         // The window closes at once: whoever sent the signal reads why here.
         std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
@@ -455,44 +449,21 @@ void TfrmMain::actFecharExecute()
     close();
 }
 
-bool TfrmMain::Todas() const
+EscolhaAplicar TfrmMain::Escolha() const
 {
-    return dxceBDAll->isChecked();
+    EscolhaAplicar escolha;
+    escolha.valores = dxiedtBaseDados->Itens().valores;
+    escolha.descricoes = dxiedtBaseDados->Itens().descricoes;
+    escolha.indice = dxiedtBaseDados->currentIndex();
+    escolha.texto = dxiedtBaseDados->Texto();
+    escolha.todas = dxceBDAll->isChecked();
+    escolha.sobrepor = dxceOverride->isChecked();
+    return escolha;
 }
 
-bool TfrmMain::Sobrepor() const
+void TfrmMain::EntreInstrucoes()
 {
-    return dxceOverride->isChecked();
-}
-
-QString TfrmMain::TextoBaseDados() const
-{
-    return dxiedtBaseDados->Texto();
-}
-
-qsizetype TfrmMain::IndiceBaseDados() const
-{
-    return dxiedtBaseDados->currentIndex();
-}
-
-QStringList TfrmMain::DescricoesBaseDados() const
-{
-    return dxiedtBaseDados->Itens().descricoes;
-}
-
-QStringList TfrmMain::ValoresBaseDados() const
-{
-    return dxiedtBaseDados->Itens().valores;
-}
-
-QString TfrmMain::TextoAnoIRS() const
-{
-    return dxiedtAnoIRS->Texto();
-}
-
-void TfrmMain::LimparLog()
-{
-    mLog->Limpar();
+    QCoreApplication::processEvents();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* evento)

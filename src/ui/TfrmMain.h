@@ -5,7 +5,6 @@
 #include "ExecucaoAtualizacao.h"
 #include "Ligacao.h"
 #include "PrazoFim.h"
-#include "ScriptSQL.h"
 
 #include <QWidget>
 #include <memory>
@@ -24,12 +23,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SeletorLista;
+struct EscolhaAplicar;
 class Transacao;
 
 // The tool's only window. Its constructor builds the controls and runs
 // FormCreate, so the window is ready, and connected when one database is
 // listed, before it is first shown.
-class TfrmMain : public QWidget, public VistaAtualizacao {
+class TfrmMain : public QWidget, private ObservadorAtualizacao {
     Q_OBJECT
 public:
     // With `termino`, its requests reach PedirTermino from the first moment,
@@ -47,15 +47,6 @@ public:
 
     // The connection, as the window's handlers left it.
     const Ligacao& Conexao() const { return IBConn; }
-
-    bool Todas() const override;
-    bool Sobrepor() const override;
-    QString TextoBaseDados() const override;
-    qsizetype IndiceBaseDados() const override;
-    QStringList DescricoesBaseDados() const override;
-    QStringList ValoresBaseDados() const override;
-    QString TextoAnoIRS() const override;
-    void LimparLog() override;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -75,6 +66,10 @@ private:
     void mLogChange();
     void actAplicarUpdate();
     void actAplicarExecute();
+    EscolhaAplicar Escolha() const;
+    // The window follows none of the turns, and stays live between two
+    // statements.
+    void EntreInstrucoes() override;
     void actFecharExecute();
 
     void DevolverFoco(QWidget* antes);
@@ -88,8 +83,6 @@ private:
 
     Ligacao IBConn;
     Transacao& trnIRS;
-    ScriptSQL scptIRS;
-    ScriptSQL scptV_IRS2_DO_SEL;
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
     // After the connection: gone before it closes at the end.

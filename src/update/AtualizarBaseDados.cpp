@@ -12,8 +12,7 @@
 #include "ScriptSQL.h"
 #include "TextoVisivel.h"
 #include "Transacao.h"
-
-#include <utility>
+#include "Triagem.h"
 
 namespace {
 
@@ -41,25 +40,6 @@ public:
 
 private:
     Transacao& transacao_;
-};
-
-// The runner's completion hook set aside while the script runs: the
-// procedure it redefines has been redefined and committed already, and a
-// second redefinition would cost three round trips and fail at the last
-// commit ("in use") once another attachment has called the new one.
-class SemConclusao {
-public:
-    explicit SemConclusao(ScriptSQL& script) : script_(script), conclusao_(std::move(script.AfterExecute))
-    {
-        script_.AfterExecute = nullptr;
-    }
-    ~SemConclusao() { script_.AfterExecute = std::move(conclusao_); }
-    SemConclusao(const SemConclusao&) = delete;
-    SemConclusao& operator=(const SemConclusao&) = delete;
-
-private:
-    ScriptSQL& script_;
-    ScriptSQL::GanchoConclusao conclusao_;
 };
 
 // A lock another transaction holds: the server's "lock conflict" (also
@@ -123,6 +103,16 @@ void EscreverErroInsercao(const std::exception& erro)
     EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
 }
 
+// A runner of the withholding-tables script's lines, each statement
+// screened before it runs.
+void Triar(ScriptSQL& scptIRS, const ScriptAtualizacao& script, const QStringList& linhas)
+{
+    scptIRS.SQL() = linhas;
+    scptIRS.OnStatement = scptIRSStatement;
+    scptIRS.EntreInstrucoes = script.entreInstrucoes;
+    scptIRS.EmBlocos = script.emBlocos;
+}
+
 // Runs a script and commits what its last segment wrote; a failure is
 // rolled back and handed to falha, and the answer is false.
 template <typename Falha>
@@ -163,14 +153,14 @@ void LerEntidadeAParte(Ligacao& ligacao, const AoLerEntidade& aoLerEntidade)
 // holds the procedure, and when it does nothing has changed. False, with
 // the reason in the run log and the insert's failure in the error box, when
 // it could not.
-bool RedefinirProcedimento(Ligacao& ligacao, const ScriptSQL& script)
+bool RedefinirProcedimento(Ligacao& ligacao, const ScriptAtualizacao& script)
 {
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
     Transacao propria(ligacao, opcoes);
     ScriptSQL scptV_IRS2_DO_SEL(propria);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    scptV_IRS2_DO_SEL.EntreInstrucoes = script.EntreInstrucoes;
+    scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
             EscreverLog(TextoVisivel(ligacao.Path())
@@ -185,11 +175,11 @@ bool RedefinirProcedimento(Ligacao& ligacao, const ScriptSQL& script)
 
 // After a failure: what the database now holds, as read again in a
 // transaction ended at once.
-void RegistarEstado(Transacao& T, Consulta& qryGeral, ScriptSQL& script, const QString& idTabela)
+void RegistarEstado(Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script, const QString& idTabela)
 {
     try {
         const EstadoInstalacao estado =
-            LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
+            LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         T.Reverter();
         EscreverLog(DescreverEstado(estado, idTabela), tmLog);
     } catch (const std::exception& erro) {
@@ -198,8 +188,8 @@ void RegistarEstado(Transacao& T, Consulta& qryGeral, ScriptSQL& script, const Q
 }
 
 // Runs a script in trnIRS and commits what its last segment wrote; after a
-// failure, M7 and what the database now holds.
-bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, ScriptSQL& script,
+// failure, the insert's error and what the database now holds.
+bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script,
                         const QString& idTabela)
 {
     return ExecutarEConfirmar(executar, T, [&](const std::exception& erro) {
@@ -226,24 +216,22 @@ QStringList SeccaoDoLegado(const QStringList& linhas)
 
 // Completes the installation that this program left half-way: the legacy
 // section, screened and committed as in the script.
-bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, const EstadoInstalacao& estado,
-                         const QString& idTabela)
+bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+                         const EstadoInstalacao& estado, const QString& idTabela)
 {
     EscreverLog(QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
                     .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
                 tmLog);
     Transacao& T = ligacao.TransacaoPadrao();
     ScriptSQL legado(T);
-    legado.OnStatement = script.OnStatement;
-    legado.EntreInstrucoes = script.EntreInstrucoes;
-    legado.SQL() = SeccaoDoLegado(script.SQL());
+    Triar(legado, script, SeccaoDoLegado(script.linhas));
     return InstalarEConfirmar(legado, T, qryGeral, script, idTabela);
 }
 
 // The update itself: true when the set was written; what the checks found
 // of the set goes to encontrado.
-bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor, const QString& idTabela,
-               const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
+bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script, bool sobrepor,
+               const QString& idTabela, const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
                std::optional<EstadoInstalacao>& encontrado)
 {
     Transacao& T = ligacao.TransacaoPadrao();
@@ -290,7 +278,7 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
     if (inicio.existeTabelaAno) {
         EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
         const EstadoInstalacao estado =
-            LerEstadoInstalacao(qryGeral, idTabela, script.SQL(), TextoProcedimentoV_IRS2_DO_SEL());
+            LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         encontrado = estado;
         if (!sobrepor) {
             if (estado.situacao == SituacaoConjunto::Incompleto)
@@ -318,16 +306,18 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sob
     }
 
     EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
+    // The procedure first, committed on its own; then the set, screened.
     if (!RedefinirProcedimento(ligacao, script))
         return false;
-    const SemConclusao semConclusao(script);
-    return InstalarEConfirmar(script, T, qryGeral, script, idTabela);
+    ScriptSQL scptIRS(T);
+    Triar(scptIRS, script, script.linhas);
+    return InstalarEConfirmar(scptIRS, T, qryGeral, script, idTabela);
 }
 
 } // namespace
 
-ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
-                                        const QString& idTabela, const QString& emailSuporte,
+ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+                                        bool sobrepor, const QString& idTabela, const QString& emailSuporte,
                                         const AoLerEntidade& aoLerEntidade)
 {
     ResultadoAtualizacao resultado;

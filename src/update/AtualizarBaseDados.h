@@ -4,11 +4,13 @@
 #include "LeituraInicial.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class Consulta;
 class Ligacao;
-class ScriptSQL;
 
 // The three checks, through qryGeral; each closes the query whatever happens.
 bool ExisteTabelaIRS2(Consulta& qryGeral);
@@ -30,10 +32,21 @@ struct ResultadoAtualizacao {
     bool Atualizada() const { return desfecho == Desfecho::Atualizada; }
 };
 
+// The withholding-tables script as the update runs it.
+struct ScriptAtualizacao {
+    explicit ScriptAtualizacao(QStringList linhasDoScript) : linhas(std::move(linhasDoScript)) {}
+
+    QStringList linhas;
+    // After each statement, the procedure's redefinition included.
+    std::function<void()> entreInstrucoes;
+    // Off: every statement in a call of its own.
+    bool emBlocos = true;
+};
+
 // Writes the set into the database the connection is open to, when it may.
 // Every outcome is in the run log; "already installed" is a failure there,
 // as the window counts it. The company name is read first, and handed to
 // aoLerEntidade; when it can't be read, its error is raised.
-ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, ScriptSQL& script, bool sobrepor,
-                                        const QString& idTabela, const QString& emailSuporte,
+ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+                                        bool sobrepor, const QString& idTabela, const QString& emailSuporte,
                                         const AoLerEntidade& aoLerEntidade = {});

@@ -9,29 +9,11 @@
 #include "LigarBaseDados.h"
 #include "Payload.h"
 #include "RunLog.h"
-#include "ScriptSQL.h"
 #include "TextoVisivel.h"
 #include "ServidoresAlcancados.h"
 #include "Windows1252.h"
 
 namespace {
-
-// The selector's current item: on Linux /dados/CASO.fdb and /dados/caso.fdb
-// are two databases, and comparing texts without regard to case would
-// update the other one. Only a text set by code that names no item exactly
-// is looked up that way.
-qsizetype IndiceSelecionado(const VistaAtualizacao& vista)
-{
-    const qsizetype atual = vista.IndiceBaseDados();
-    if (atual >= 0 && atual < vista.ValoresBaseDados().size())
-        return atual;
-    const QString texto = vista.TextoBaseDados();
-    const QStringList descricoes = vista.DescricoesBaseDados();
-    for (qsizetype i = 0; i < descricoes.size(); ++i)
-        if (descricoes[i].compare(texto, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 // Closes the connection when a database's turn ends by an error that the
 // turn itself did not handle; the normal end closes it in the open, where
@@ -128,45 +110,40 @@ QStringList LinhasDoScriptSQL()
     return linhas;
 }
 
-void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& componentes)
+bool ConfirmarSobreposicao()
 {
-    const bool sobrepor = vista.Sobrepor();
-    if (sobrepor
-        && MostrarAviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
+    return MostrarAviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
                         {BotaoDialogo::mbYes, BotaoDialogo::mbNo})
-            == mrNo)
-        return;
+        != mrNo;
+}
 
-    vista.LimparLog();
-    componentes.scptIRS.SQL() = LinhasDoScriptSQL();
-
-    const qsizetype selecionado = IndiceSelecionado(vista);
-    const bool todas = vista.Todas();
-    const QString idTabela = vista.TextoAnoIRS();
-    const QStringList valores = vista.ValoresBaseDados();
+void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
+                         ComponentesAtualizacao& componentes)
+{
+    ScriptAtualizacao script(LinhasDoScriptSQL());
+    script.entreInstrucoes = [&observador] { observador.EntreInstrucoes(); };
+    const QStringList& bases = pedido.bases;
     Ligacao& IBConn = componentes.IBConn;
     const AlcanceDaExecucao alcance(IBConn);
     int sucessos = 0;
     int falhas = 0;
 
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (!todas && i != selecionado)
-            continue;
+    for (qsizetype i = 0; i < bases.size(); ++i) {
         if (InterrupcaoPedida())
-            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(valores[i])));
-        vista.InicioBaseDados(valores[i]);
+            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(bases[i])));
+        observador.InicioBaseDados(bases[i]);
         // One database, one outcome, decided by its final commit: a close
         // that fails after the turn is logged, and changes nothing that was
         // committed.
         TurnoBaseDados turno;
-        turno.caminho = valores[i];
+        turno.caminho = bases[i];
         bool& atualizada = turno.atualizada;
         try {
-            LigarBaseDados(IBConn, valores[i]);
+            LigarBaseDados(IBConn, bases[i]);
             FechoEmErro fecho(IBConn);
             try {
                 turno.resultado = AtualizarBaseDados(
-                    IBConn, componentes.qryGeral, componentes.scptIRS, sobrepor, idTabela, componentes.emailSuporte,
+                    IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela, componentes.emailSuporte,
                     [&turno](const QString& entidade) {
                         turno.entidade = entidade;
                         EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade), tmLog);
@@ -186,18 +163,18 @@ void ExecutarAtualizacao(VistaAtualizacao& vista, ComponentesAtualizacao& compon
                 EscreverLog(razao, tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
-            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(valores[i])));
+            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
         }
         // A call cancelled for the end of the program failed the turn: that
         // end is what happened to it, not a failure to go on from.
         if (!atualizada && InterrupcaoPedida())
-            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(valores[i])));
+            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
         if (atualizada)
             ++sucessos;
         else
             ++falhas;
-        vista.FimBaseDados(turno);
+        observador.FimBaseDados(turno);
     }
 
-    vista.Resumir(sucessos, falhas);
+    observador.Resumir(sucessos, falhas);
 }

@@ -30,8 +30,7 @@ public:
 
     GanchoInstrucao OnStatement;
     GanchoConclusao AfterExecute;
-    // Called between two statements; the window sets it to handle its
-    // pending events.
+    // Called after each statement.
     ProcessarEventos EntreInstrucoes;
     // Off: every statement in a call of its own.
     bool EmBlocos = true;

@@ -47,14 +47,3 @@ void scptIRSStatement(ScriptSQL&, QString& Statement, bool& SkipIt)
         throw Erro(QStringLiteral("Script inválido!"));
     }
 }
-
-void scptIRSAfterExecute(ScriptSQL& scptV_IRS2_DO_SEL)
-{
-    scptV_IRS2_DO_SEL.Execute();
-}
-
-void LigarGanchos(ScriptSQL& scptIRS, ScriptSQL& scptV_IRS2_DO_SEL)
-{
-    scptIRS.OnStatement = scptIRSStatement;
-    scptIRS.AfterExecute = [&scptV_IRS2_DO_SEL](ScriptSQL&) { scptIRSAfterExecute(scptV_IRS2_DO_SEL); };
-}

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-// The two runners of the main window on a fresh payroll database, wired as
-// the window wires them, with the completion hook's calls counted.
+// The two runners on a fresh payroll database: scptIRS screened, and the
+// procedure's runner as its completion hook, whose calls are counted.
 struct MontagemScripts {
     explicit MontagemScripts(const VariantePayroll& variante = {}, const QStringList& script = LinhasScriptIRS())
         : base(variante)
@@ -23,11 +23,10 @@ struct MontagemScripts {
         IBConn.Abrir();
         scptIRS.SQL() = script;
         scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
-        const ScriptSQL::GanchoConclusao conclusao = scptIRS.AfterExecute;
-        scptIRS.AfterExecute = [this, conclusao](ScriptSQL& sender) {
+        scptIRS.OnStatement = scptIRSStatement;
+        scptIRS.AfterExecute = [this](ScriptSQL&) {
             ++conclusoes;
-            conclusao(sender);
+            scptV_IRS2_DO_SEL.Execute();
         };
     }
 

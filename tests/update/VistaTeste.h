@@ -1,24 +1,38 @@
 #pragma once
 
 #include "ExecucaoAtualizacao.h"
+#include "PedidoAplicar.h"
 #include "RunLog.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// The window as the update run sees it.
-struct VistaTeste : VistaAtualizacao {
-    bool Todas() const override { return todas; }
-    bool Sobrepor() const override { return sobrepor; }
-    QString TextoBaseDados() const override { return texto; }
-    qsizetype IndiceBaseDados() const override { return indice; }
-    QStringList DescricoesBaseDados() const override { return caminhos; }
-    QStringList ValoresBaseDados() const override { return caminhos; }
-    QString TextoAnoIRS() const override { return QStringLiteral("2026011"); }
-    void LimparLog() override
+// The window's choice, and the window as the update run tells it.
+struct VistaTeste : ObservadorAtualizacao {
+    void EntreInstrucoes() override
     {
+        if (entreInstrucoes)
+            entreInstrucoes();
+    }
+
+    // "Aplicar" as the window runs it: the request from the choice, the log
+    // cleared, the run.
+    void Aplicar(ComponentesAtualizacao& componentes)
+    {
+        EscolhaAplicar escolha;
+        escolha.valores = caminhos;
+        escolha.descricoes = caminhos;
+        escolha.indice = indice;
+        escolha.texto = texto;
+        escolha.todas = todas;
+        escolha.sobrepor = sobrepor;
+        const auto pedido = PedidoDeAplicar(escolha);
+        if (!pedido)
+            return;
         ++limpezas;
         LinhasLog->Limpar();
+        ExecutarAtualizacao(*pedido, *this, componentes);
     }
 
     bool todas = false;
@@ -27,4 +41,5 @@ struct VistaTeste : VistaAtualizacao {
     qsizetype indice = -1; // as when the text was set by code
     QStringList caminhos;
     int limpezas = 0;
+    std::function<void()> entreInstrucoes;
 };

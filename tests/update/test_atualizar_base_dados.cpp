@@ -25,7 +25,8 @@ struct Atualizacao {
 
     bool Atualizar(bool sobrepor = false)
     {
-        return AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, sobrepor, kId, kEmail).Atualizada();
+        return AtualizarBaseDados(m.IBConn, qryGeral, ScriptAtualizacao(m.scptIRS.SQL()), sobrepor, kId, kEmail)
+            .Atualizada();
     }
 
     qint64 Brackets() const { return m.base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto); }

@@ -22,14 +22,11 @@ struct Concorrencia : testing::Test {
         base = std::make_unique<BasePayroll>(VariantePayroll{}, *servidor);
         base->Configurar(IBConn);
         IBConn.Abrir();
-        scptIRS.SQL() = LinhasScriptIRS();
-        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
         base->Configurar(outra);
         outra.Abrir();
     }
 
-    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, scptIRS, false, kId, QStringLiteral("s@e.pt")).Atualizada(); }
+    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, script, false, kId, QStringLiteral("s@e.pt")).Atualizada(); }
 
     bool ProcedimentoNovo() const
     {
@@ -49,8 +46,7 @@ struct Concorrencia : testing::Test {
     std::unique_ptr<BasePayroll> base;
     GravadoresInstalados g;
     Ligacao IBConn;
-    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
+    ScriptAtualizacao script{LinhasScriptIRS()};
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     Ligacao outra; // the other workstation
 };
@@ -79,7 +75,7 @@ TEST_F(Concorrencia, OProcedimentoNovoChamadoPorOutraLigacaoDuranteOScriptNaoFaz
     chamada.DefinirSQL(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
     int instrucoes = 0;
     qint64 linhasDaChamada = 0;
-    scptIRS.EntreInstrucoes = [&] {
+    script.entreInstrucoes = [&] {
         if (++instrucoes != 50)
             return;
         chamada.Abrir();
@@ -220,20 +216,15 @@ class SegundaAtualizacao : public Concorrencia, public testing::WithParamInterfa
 TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
 {
     Consulta qryOutra(outra, outra.TransacaoPadrao());
-    ScriptSQL scptOutra(outra.TransacaoPadrao());
-    ScriptSQL procOutra(outra.TransacaoPadrao());
-    scptOutra.SQL() = LinhasScriptIRS();
-    procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptOutra, procOutra);
+    const ScriptAtualizacao scptOutra(LinhasScriptIRS());
 
-    int triadas = 0;
-    scptIRS.OnStatement = [&triadas, triagem = scptIRS.OnStatement](ScriptSQL& s, QString& texto, bool& saltar) {
-        ++triadas;
-        triagem(s, texto, saltar);
-    };
+    // The first call follows the procedure's redefinition, each of the
+    // others a screened statement of the script.
+    int chamadas = 0;
     std::optional<bool> segunda;
     QStringList linhasDaSegunda;
-    scptIRS.EntreInstrucoes = [&] {
+    script.entreInstrucoes = [&] {
+        const int triadas = chamadas++;
         if (segunda || triadas != GetParam().instrucoes)
             return;
         GravadoresInstalados proprios;
@@ -277,15 +268,11 @@ INSTANTIATE_TEST_SUITE_P(Momentos, SegundaAtualizacao,
 TEST_F(Concorrencia, UmaAtualizacaoIniciadaDuranteOScriptDeOutraFalhaEOConjuntoEEscritoUmaVez)
 {
     Consulta qryOutra(outra, outra.TransacaoPadrao());
-    ScriptSQL scptOutra(outra.TransacaoPadrao());
-    ScriptSQL procOutra(outra.TransacaoPadrao());
-    scptOutra.SQL() = LinhasScriptIRS();
-    procOutra.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptOutra, procOutra);
+    const ScriptAtualizacao scptOutra(LinhasScriptIRS());
 
     int instrucoes = 0;
     bool segunda = true;
-    scptIRS.EntreInstrucoes = [&] {
+    script.entreInstrucoes = [&] {
         // In the set's segment, and again in the legacy one.
         if (++instrucoes == 50 || instrucoes == 120) {
             GravadoresInstalados proprios;

@@ -30,14 +30,12 @@ struct Execucao {
             vista.caminhos << base->Caminho();
         if (!vista.caminhos.isEmpty())
             vista.texto = vista.caminhos.front();
-        scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-        LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
     }
 
     void Executar()
     {
-        ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
-        ExecutarAtualizacao(vista, componentes);
+        ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
+        vista.Aplicar(componentes);
     }
 
     qint64 Conjuntos(std::size_t i) const
@@ -49,8 +47,6 @@ struct Execucao {
     std::vector<std::unique_ptr<BasePayroll>> bases;
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
     VistaTeste vista;
 };
 
@@ -203,7 +199,7 @@ TEST(ExecucaoAtualizacao, UmaLigacaoDerrubadaDuranteOScriptNaoAfetaABaseSeguinte
     Execucao e({VariantePayroll{}, VariantePayroll{}});
     e.vista.todas = true;
     bool derrubada = false;
-    e.scptIRS.EntreInstrucoes = [&e, &derrubada] {
+    e.vista.entreInstrucoes = [&e, &derrubada] {
         if (std::exchange(derrubada, true))
             return;
         e.bases[0]->Executar(QStringLiteral(
@@ -283,7 +279,7 @@ TEST(ExecucaoAtualizacao, UmaInterrupcaoParaAExecucaoNumLimiteDeCommit)
         Execucao e({VariantePayroll{}, VariantePayroll{}});
         e.vista.todas = true;
         int instrucoes = 0;
-        e.scptIRS.EntreInstrucoes = [&instrucoes, &caso] {
+        e.vista.entreInstrucoes = [&instrucoes, &caso] {
             if (++instrucoes == caso.depoisDe)
                 PedirInterrupcao();
         };
@@ -384,6 +380,37 @@ TEST(ExecucaoAtualizacao, CaminhosQueSoDiferemEmMaiusculasSaoDuasBases)
         EXPECT_EQ(e.Conjuntos(caso.atualizada), 1) << caso.nome;
         EXPECT_EQ(e.Conjuntos(1 - caso.atualizada), 0) << caso.nome;
     }
+}
+
+// The request alone says which databases are updated, and in what order;
+// each turn is followed as it begins and ends.
+TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
+{
+    struct Seguidor : ObservadorAtualizacao {
+        void InicioBaseDados(const QString& caminho) override { inicios << caminho; }
+        void FimBaseDados(const TurnoBaseDados& turno) override
+        {
+            fins << turno.caminho;
+            atualizadas += turno.atualizada;
+        }
+        QStringList inicios;
+        QStringList fins;
+        int atualizadas = 0;
+    };
+    Execucao e({VariantePayroll{}, VariantePayroll{}, VariantePayroll{}});
+    const QStringList ordem{e.bases[2]->Caminho(), e.bases[0]->Caminho()};
+    Seguidor seguidor;
+    ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt")};
+
+    ExecutarAtualizacao(PedidoAtualizacao{ordem, false, QStringLiteral("2026011")}, seguidor, componentes);
+
+    EXPECT_EQ(seguidor.inicios, ordem);
+    EXPECT_EQ(seguidor.fins, ordem);
+    EXPECT_EQ(seguidor.atualizadas, 2);
+    EXPECT_EQ(e.Conjuntos(0), 1);
+    EXPECT_EQ(e.Conjuntos(1), 0);
+    EXPECT_EQ(e.Conjuntos(2), 1);
+    EXPECT_EQ(e.g.linhas.linhas.last(), kTodas);
 }
 
 TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)

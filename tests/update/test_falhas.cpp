@@ -156,13 +156,9 @@ bool Correr(const BasePayroll& base, ProxyLocal& proxy)
     base.Configurar(IBConn);
     IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
-    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
     try {
-        ExecutarAtualizacao(vista, componentes);
+        vista.Aplicar(componentes);
     } catch (const Erro& erro) {
         ADD_FAILURE() << "the run raised: " << erro.mensagem().toStdString();
     }

@@ -171,11 +171,13 @@ Resultado Atualizar(const FalhaNoTrecho& caso, bool emBlocos)
         script.insert(caso.posicao, caso.instrucao);
     GravadoresInstalados g;
     MontagemScripts m(caso.variante, script);
-    m.scptIRS.EmBlocos = emBlocos;
     Consulta qryGeral(m.IBConn, m.trnIRS());
     ObterEntidade(qryGeral);
+    ScriptAtualizacao emTrechos(script);
+    emTrechos.emBlocos = emBlocos;
     Resultado r;
-    r.atualizado = AtualizarBaseDados(m.IBConn, qryGeral, m.scptIRS, false, QStringLiteral("2026011"), QString()).Atualizada();
+    r.atualizado =
+        AtualizarBaseDados(m.IBConn, qryGeral, emTrechos, false, QStringLiteral("2026011"), QString()).Atualizada();
     r.log = g.linhas.linhas;
     for (const auto& caixa : g.caixas.caixas)
         r.caixas << QChar(caixa.tipo) + caixa.mensagem;

@@ -33,12 +33,8 @@ Corrida Correr(const std::vector<std::unique_ptr<BasePayroll>>& bases, const Ser
     IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
     IBConn.Parametros().tempoLimiteSegundos = 30;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    LigarGanchos(scptIRS, scptV_IRS2_DO_SEL);
-    ComponentesAtualizacao componentes{IBConn, qryGeral, scptIRS, QStringLiteral("suporte@exemplo.pt")};
-    ExecutarAtualizacao(vista, componentes);
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
+    vista.Aplicar(componentes);
     proxy.EsperarSemLigacoes();
     return {proxy.TomarViagens(), proxy.Aceites(), g.linhas.linhas};
 }

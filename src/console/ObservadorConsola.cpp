@@ -1,4 +1,4 @@
-#include "VistaConsola.h"
+#include "ObservadorConsola.h"
 
 #include "EstadoInicialConsola.h"
 #include "ProgressoConsola.h"
@@ -7,12 +7,9 @@
 
 #include <algorithm>
 
-VistaConsola::VistaConsola(QStringList caminhos, bool todas, bool sobrepor, QString idTabela,
-                           RegistoExecucao& registo, LinhasConsola& linhas, bool progresso,
-                           std::function<void()> sondarSinais)
+ObservadorConsola::ObservadorConsola(QStringList caminhos, QString idTabela, RegistoExecucao& registo,
+                                     LinhasConsola& linhas, bool progresso, std::function<void()> sondarSinais)
     : caminhos_(std::move(caminhos)),
-      todas_(todas),
-      sobrepor_(sobrepor),
       idTabela_(std::move(idTabela)),
       registo_(registo),
       linhas_(linhas),
@@ -21,7 +18,7 @@ VistaConsola::VistaConsola(QStringList caminhos, bool todas, bool sobrepor, QStr
 {
 }
 
-void VistaConsola::InicioBaseDados(const QString& caminho)
+void ObservadorConsola::InicioBaseDados(const QString& caminho)
 {
     registo_.bases.append(RegistoBase(caminho));
     linhas_.destino = &registo_.bases.last().linhas;
@@ -31,7 +28,7 @@ void VistaConsola::InicioBaseDados(const QString& caminho)
         EscreverErro(LinhaInicioTurno(registo_.bases.size(), caminhos_.size(), caminho));
 }
 
-void VistaConsola::FimBaseDados(const TurnoBaseDados& turno)
+void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)
 {
     RegistoBase& base = registo_.bases.last();
     base.entidade = turno.entidade;
@@ -50,7 +47,7 @@ void VistaConsola::FimBaseDados(const TurnoBaseDados& turno)
     sondarSinais_();
 }
 
-void VistaConsola::RegistarInterrupcao()
+void ObservadorConsola::RegistarInterrupcao()
 {
     if (emTurno_) {
         RegistoBase& base = registo_.bases.last();
@@ -62,7 +59,7 @@ void VistaConsola::RegistarInterrupcao()
     linhas_.destino = &registo_.linhasGerais;
 }
 
-void VistaConsola::Resumir(int sucessos, int falhas)
+void ObservadorConsola::Resumir(int sucessos, int falhas)
 {
     const auto jaInstaladas = static_cast<int>(std::count_if(
         registo_.bases.cbegin(), registo_.bases.cend(),

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ObservadorAtualizacao.h"
+#include "RelatorioConsola.h"
+
+#include <QElapsedTimer>
+#include <functional>
+
+class LinhasConsola;
+
+// The update run as the console follows it: each database's turn into the
+// record, shows the progress on standard error when asked, and looks for
+// signals after each turn, before the run checks for a request to stop. A
+// set found complete counts as done here, so the summary is the console's
+// when there was one.
+class ObservadorConsola : public ObservadorAtualizacao {
+public:
+    ObservadorConsola(QStringList caminhos, QString idTabela, RegistoExecucao& registo, LinhasConsola& linhas,
+                      bool progresso, std::function<void()> sondarSinais);
+
+    void InicioBaseDados(const QString& caminho) override;
+    void FimBaseDados(const TurnoBaseDados& turno) override;
+    void EntreInstrucoes() override { sondarSinais_(); }
+    void Resumir(int sucessos, int falhas) override;
+
+    // Ends the record after an interruption: the broken-off turn failed, the
+    // rest were skipped.
+    void RegistarInterrupcao();
+
+private:
+    QStringList caminhos_;
+    QString idTabela_;
+    RegistoExecucao& registo_;
+    LinhasConsola& linhas_;
+    bool progresso_;
+    std::function<void()> sondarSinais_;
+    QElapsedTimer relogio_;
+    bool emTurno_ = false;
+};
