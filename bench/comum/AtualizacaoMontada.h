@@ -2,6 +2,7 @@
 
 #include "Consulta.h"
 #include "ExecucaoAtualizacao.h"
+#include "Interrupcao.h"
 #include "Ligacao.h"
 #include "RunLog.h"
 
@@ -19,5 +20,6 @@ struct AtualizacaoMontada {
 
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QString()};
+    PedidoInterrupcao interrupcao;
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QString(), interrupcao};
 };

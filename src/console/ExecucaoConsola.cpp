@@ -142,7 +142,7 @@ private:
                                      [this] { SondarSinais(); });
         observador_ = &observador;
         const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
-        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_};
+        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_};
         try {
             SondarSinais();
             if (pedido.sobrepor && !ConfirmarSobreposicao())
@@ -164,7 +164,7 @@ private:
         SondarSinais();
         const QString mensagem =
             QString::fromUtf8("A sobreposição das tabelas de IRS não foi confirmada; nada foi alterado.");
-        if (!InterrupcaoPedida())
+        if (!interrupcao_.Pedida())
             throw Erro(mensagem);
         EscreverLog(mensagem, tmLog);
         throw Interrupcao(mensagem);
@@ -181,7 +181,7 @@ private:
         while (const int sinal = LerSinalTermino(descritorSinais_)) {
             if (sinal_ == 0)
                 sinal_ = sinal;
-            PedirInterrupcao();
+            interrupcao_.Pedir();
             prazo_.Pedir();
         }
         return !antes && sinal_ != 0;
@@ -239,7 +239,7 @@ private:
         qsizetype jaInstaladas = 0;
         for (qsizetype i = 0; i < caminhos.size(); ++i) {
             SondarSinais();
-            if (InterrupcaoPedida()) {
+            if (interrupcao_.Pedida()) {
                 const QString mensagem =
                     QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
                 EscreverLog(mensagem, tmLog);
@@ -253,7 +253,7 @@ private:
                 EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
             const RegistoBase& base = VerificarBase(caminhos[i], lista);
             // A check that the signal cut short is no answer for it.
-            if (InterrupcaoPedida()) {
+            if (interrupcao_.Pedida()) {
                 const QString mensagem = IBConn_.Cortada()
                     ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
                           .arg(TextoVisivel(caminhos[i]))
@@ -313,6 +313,8 @@ private:
     const OpcoesConsola& opcoes_;
     int descritorSinais_;
     int sinal_ = 0;
+    // Asked by the first signal, for the run or the check in progress.
+    PedidoInterrupcao interrupcao_;
     RegistoExecucao registo_;
     LinhasConsola linhas_;
     CaixasConsola caixas_;

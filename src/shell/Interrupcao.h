@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <utility>
 
 // The end of the program asked for during an update run (a termination
@@ -20,7 +21,19 @@ private:
 // The exit status of a program whose run was interrupted.
 inline constexpr int kSaidaInterrompida = 3;
 
-// Safe from any thread: the request is one atomic flag.
-void PedirInterrupcao();
-bool InterrupcaoPedida();
-void CancelarInterrupcao(); // for tests that run more than once
+// The request to stop a run, which each front end owns and hands to its
+// runs. Safe from any thread: one atomic flag.
+class PedidoInterrupcao {
+public:
+    void Pedir() noexcept { pedida_ = true; }
+    bool Pedida() const noexcept { return pedida_; }
+
+private:
+    std::atomic<bool> pedida_{false};
+};
+
+// Whether a run without a request (nullptr) or with one was asked to stop.
+inline bool InterrupcaoPedida(const PedidoInterrupcao* pedido) noexcept
+{
+    return pedido != nullptr && pedido->Pedida();
+}

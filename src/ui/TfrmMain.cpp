@@ -391,7 +391,7 @@ void TfrmMain::actAplicarExecute()
         actAplicarUpdate();
         DevolverFoco(foco);
     });
-    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte()};
+    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(), interrupcao_};
     try {
         if (const auto pedido = PedidoDeAplicar(Escolha())) {
             mLog->Limpar();
@@ -403,7 +403,7 @@ void TfrmMain::actAplicarExecute()
     }
     // Also when the signal came while the run's last box waited: nothing
     // was left to stop, and the window closes once the run has ended.
-    if (InterrupcaoPedida())
+    if (interrupcao_.Pedida())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -414,7 +414,7 @@ void TfrmMain::PedirTermino()
     const bool aEsperar = emExecucao_ || emLigacao_;
     PedirFim(aEsperar ? kSaidaInterrompida : 0);
     if (aEsperar) {
-        PedirInterrupcao();
+        interrupcao_.Pedir();
         prazo_.Pedir();
         // A call waiting on the server ends now, not when its work is done.
         if (chamadas_.EmCurso())

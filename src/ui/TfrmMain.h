@@ -3,6 +3,7 @@
 #include "Ancoragem.h"
 #include "ChamadasEmFundo.h"
 #include "ExecucaoAtualizacao.h"
+#include "Interrupcao.h"
 #include "Ligacao.h"
 #include "PrazoFim.h"
 
@@ -85,6 +86,7 @@ private:
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
+    PedidoInterrupcao interrupcao_;
     // After the connection: gone before it closes at the end.
     ChamadasEmFundo chamadas_;
 

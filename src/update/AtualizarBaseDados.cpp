@@ -111,6 +111,7 @@ void Triar(ScriptSQL& scptIRS, const ScriptAtualizacao& script, const QStringLis
     scptIRS.OnStatement = scptIRSStatement;
     scptIRS.EntreInstrucoes = script.entreInstrucoes;
     scptIRS.EmBlocos = script.emBlocos;
+    scptIRS.Paragem = script.paragem;
 }
 
 // Runs a script and commits what its last segment wrote; a failure is
@@ -161,6 +162,7 @@ bool RedefinirProcedimento(Ligacao& ligacao, const ScriptAtualizacao& script)
     ScriptSQL scptV_IRS2_DO_SEL(propria);
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
+    scptV_IRS2_DO_SEL.Paragem = script.paragem;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
             EscreverLog(TextoVisivel(ligacao.Path())
@@ -268,7 +270,7 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& sc
         return false;
     }
 
-    const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade);
+    const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade, script.paragem);
     if (!inicio.moduloRegistado) {
         EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return false;

@@ -11,6 +11,7 @@
 
 class Consulta;
 class Ligacao;
+class PedidoInterrupcao;
 
 // The three checks, through qryGeral; each closes the query whatever happens.
 bool ExisteTabelaIRS2(Consulta& qryGeral);
@@ -41,6 +42,8 @@ struct ScriptAtualizacao {
     std::function<void()> entreInstrucoes;
     // Off: every statement in a call of its own.
     bool emBlocos = true;
+    // The run's request to stop, checked after each statement.
+    const PedidoInterrupcao* paragem = nullptr;
 };
 
 // Writes the set into the database the connection is open to, when it may.

@@ -122,6 +122,7 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
 {
     ScriptAtualizacao script(LinhasDoScriptSQL());
     script.entreInstrucoes = [&observador] { observador.EntreInstrucoes(); };
+    script.paragem = &componentes.interrupcao;
     const QStringList& bases = pedido.bases;
     Ligacao& IBConn = componentes.IBConn;
     const AlcanceDaExecucao alcance(IBConn);
@@ -129,7 +130,7 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
     int falhas = 0;
 
     for (qsizetype i = 0; i < bases.size(); ++i) {
-        if (InterrupcaoPedida())
+        if (componentes.interrupcao.Pedida())
             Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(bases[i])));
         observador.InicioBaseDados(bases[i]);
         // One database, one outcome, decided by its final commit: a close
@@ -167,7 +168,7 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
         }
         // A call cancelled for the end of the program failed the turn: that
         // end is what happened to it, not a failure to go on from.
-        if (!atualizada && InterrupcaoPedida())
+        if (!atualizada && componentes.interrupcao.Pedida())
             Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
         if (atualizada)
             ++sucessos;

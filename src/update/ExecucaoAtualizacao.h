@@ -8,11 +8,13 @@
 
 class Ligacao;
 class Consulta;
+class PedidoInterrupcao;
 
 struct ComponentesAtualizacao {
     Ligacao& IBConn;
     Consulta& qryGeral;
     QString emailSuporte;
+    const PedidoInterrupcao& interrupcao;
 };
 
 // The question asked before a run that overwrites: true when answered yes.
@@ -23,8 +25,8 @@ bool ConfirmarSobreposicao();
 QStringList LinhasDoScriptSQL();
 
 // The update run: each database of the request in turn, then the summary.
-// Raises only when the script can't be loaded, and
-// Interrupcao when an interruption was asked for (Interrupcao.h): then the
+// Raises only when the script can't be loaded, and Interrupcao when the
+// components' request to stop was made (Interrupcao.h): then the
 // statement in progress has finished, the database's open work is rolled
 // back, the connection is closed, the reason is logged and no summary is.
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,

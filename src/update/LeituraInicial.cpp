@@ -23,13 +23,14 @@ LeituraInicial LerNumaInstrucao(Consulta& qryGeral, const QString& idTabela)
 
 } // namespace
 
-LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade)
+LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade,
+                         const PedidoInterrupcao* paragem)
 {
     LeituraInicial leitura;
     try {
         leitura = LerNumaInstrucao(qryGeral, idTabela);
     } catch (const std::exception&) {
-        if (InterrupcaoPedida())
+        if (InterrupcaoPedida(paragem))
             throw;
         leitura.entidade = ObterEntidade(qryGeral);
         if (aoLerEntidade)

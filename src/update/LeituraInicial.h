@@ -4,6 +4,7 @@
 #include <functional>
 
 class Consulta;
+class PedidoInterrupcao;
 
 // What the update reads first, with the set's tables reserved: the company
 // name, and whether the module is registered and the set already there.
@@ -20,5 +21,7 @@ using AoLerEntidade = std::function<void(const QString& entidade)>;
 // In one statement of a single round trip where the server takes it; where
 // it refuses it (a table missing, a name too long), the three reads one by
 // one, each raising its own error, and the module's check not asked when
-// the company name can't be read.
-LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade);
+// the company name can't be read. A failure met after a stop was asked
+// through `paragem` is raised as it is.
+LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLerEntidade& aoLerEntidade,
+                         const PedidoInterrupcao* paragem);

@@ -62,7 +62,7 @@ void LoteInstrucoes::Executar()
             executou_ = true;
         } catch (const std::exception&) {
             // Cancelled for the end of the program: nothing more runs.
-            if (bloco.quantas == 1 || InterrupcaoPedida())
+            if (bloco.quantas == 1 || InterrupcaoPedida(paragem_))
                 throw;
             ExecutarUmAUm(instrucoes.mid(bloco.primeira, bloco.quantas));
         }

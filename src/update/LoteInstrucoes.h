@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+class PedidoInterrupcao;
 class Transacao;
 
 // The screened statements of one stretch of a script between two statements
@@ -14,7 +15,11 @@ class Transacao;
 // stays in the transaction are those of running them one by one.
 class LoteInstrucoes {
 public:
-    explicit LoteInstrucoes(Transacao& transacao) : transacao_(transacao) {}
+    // A failure met after a stop was asked through `paragem` is not retried.
+    explicit LoteInstrucoes(Transacao& transacao, const PedidoInterrupcao* paragem = nullptr)
+        : transacao_(transacao), paragem_(paragem)
+    {
+    }
 
     // INSERT, UPDATE and DELETE, which a block can hold as they are.
     static bool Agrupavel(const QString& instrucao);
@@ -37,6 +42,7 @@ private:
     void ExecutarUmAUm(QStringList instrucoes);
 
     Transacao& transacao_;
+    const PedidoInterrupcao* paragem_;
     QStringList pendentes_;
     bool executou_ = false;
 };

@@ -38,7 +38,7 @@ void ScriptSQL::Execute()
     const QStringList instrucoes = DividirInstrucoes(sql_.join(QStringLiteral("\r\n")));
     std::exception_ptr erro;
     bool executou = false;
-    LoteInstrucoes lote(transacao_);
+    LoteInstrucoes lote(transacao_, Paragem);
     const qsizetype ultima = UltimaInstrucao(instrucoes);
     try {
         for (qsizetype i = 0; i < instrucoes.size(); ++i) {
@@ -76,7 +76,7 @@ void ScriptSQL::Execute()
             }
             if (EntreInstrucoes)
                 EntreInstrucoes();
-            if (InterrupcaoPedida())
+            if (InterrupcaoPedida(Paragem))
                 throw Interrupcao(QString());
         }
         lote.Executar();
@@ -86,7 +86,7 @@ void ScriptSQL::Execute()
         throw;
     } catch (...) {
         // A call cancelled for the end of the program is that end.
-        if (InterrupcaoPedida())
+        if (InterrupcaoPedida(Paragem))
             throw Interrupcao(QString());
         erro = std::current_exception();
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class PedidoInterrupcao;
 class Transacao;
 
 // A script runner: an SQL text held as lines, cut into statements and
@@ -34,10 +35,12 @@ public:
     ProcessarEventos EntreInstrucoes;
     // Off: every statement in a call of its own.
     bool EmBlocos = true;
+    // The run's request to stop; none: the script runs to its end.
+    const PedidoInterrupcao* Paragem = nullptr;
 
     // Runs every statement; the completion hook runs after a normal end and
-    // after an error, and its own error wins. An interruption asked for
-    // (Interrupcao.h) stops it after the statement in progress, with
+    // after an error, and its own error wins. A stop asked for through
+    // Paragem stops it after the statement in progress, with
     // Interrupcao and without the hook.
     void Execute();
 

@@ -34,7 +34,7 @@ struct Execucao {
 
     void Executar()
     {
-        ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
+        ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
         vista.Aplicar(componentes);
     }
 
@@ -48,6 +48,7 @@ struct Execucao {
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     VistaTeste vista;
+    PedidoInterrupcao interrupcao;
 };
 
 const QString kInicio = QString::fromUtf8("Início da atualização da Base de dados ");
@@ -279,13 +280,12 @@ TEST(ExecucaoAtualizacao, UmaInterrupcaoParaAExecucaoNumLimiteDeCommit)
         Execucao e({VariantePayroll{}, VariantePayroll{}});
         e.vista.todas = true;
         int instrucoes = 0;
-        e.vista.entreInstrucoes = [&instrucoes, &caso] {
+        e.vista.entreInstrucoes = [&e, &instrucoes, &caso] {
             if (++instrucoes == caso.depoisDe)
-                PedirInterrupcao();
+                e.interrupcao.Pedir();
         };
-        const auto cancelar = qScopeGuard([] { CancelarInterrupcao(); });
         if (caso.depoisDe == 0)
-            PedirInterrupcao();
+            e.interrupcao.Pedir();
 
         std::optional<QString> mensagem;
         try {
@@ -400,7 +400,7 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
     Execucao e({VariantePayroll{}, VariantePayroll{}, VariantePayroll{}});
     const QStringList ordem{e.bases[2]->Caminho(), e.bases[0]->Caminho()};
     Seguidor seguidor;
-    ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt")};
+    ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt"), e.interrupcao};
 
     ExecutarAtualizacao(PedidoAtualizacao{ordem, false, QStringLiteral("2026011")}, seguidor, componentes);
 

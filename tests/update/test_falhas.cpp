@@ -1,6 +1,7 @@
 #include "EstadoInstalacao.h"
 #include "ExecucaoAtualizacao.h"
 #include "Gravadores.h"
+#include "Interrupcao.h"
 #include "MontagemScripts.h"
 #include "ProxyLocal.h"
 #include "VistaTeste.h"
@@ -156,7 +157,8 @@ bool Correr(const BasePayroll& base, ProxyLocal& proxy)
     base.Configurar(IBConn);
     IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
+    const PedidoInterrupcao interrupcao;
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
     try {
         vista.Aplicar(componentes);
     } catch (const Erro& erro) {

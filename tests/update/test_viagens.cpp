@@ -1,5 +1,6 @@
 #include "ExecucaoAtualizacao.h"
 #include "Gravadores.h"
+#include "Interrupcao.h"
 #include "MontagemScripts.h"
 #include "ProxyLocal.h"
 #include "VistaTeste.h"
@@ -33,7 +34,8 @@ Corrida Correr(const std::vector<std::unique_ptr<BasePayroll>>& bases, const Ser
     IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
     IBConn.Parametros().tempoLimiteSegundos = 30;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt")};
+    const PedidoInterrupcao interrupcao;
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
     vista.Aplicar(componentes);
     proxy.EsperarSemLigacoes();
     return {proxy.TomarViagens(), proxy.Aceites(), g.linhas.linhas};
