@@ -3,7 +3,7 @@
 #include "CaixasNoErro.h"
 #include "NomeCliente.h"
 
-AtualizacaoMontada::AtualizacaoMontada()
+AtualizacaoMontada::AtualizacaoMontada(LinhasDeLog& linhas) : destino{linhas, CaixasDefinidas()}
 {
     IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
 }

@@ -11,15 +11,17 @@
 // library is the system's Firebird one.
 void PrepararSemJanela(LinhasDeLog& linhas);
 
-// The connection and query "Aplicar" runs an update with, as SYSDBA; the caller sets the rest of the
+// The connection and query "Aplicar" runs an update with, as SYSDBA, its
+// lines to `linhas` and its boxes to those PrepararSemJanela installed; the caller sets the rest of the
 // connection before running.
 struct AtualizacaoMontada {
-    AtualizacaoMontada();
+    explicit AtualizacaoMontada(LinhasDeLog& linhas);
     AtualizacaoMontada(const AtualizacaoMontada&) = delete;
     AtualizacaoMontada& operator=(const AtualizacaoMontada&) = delete;
 
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     PedidoInterrupcao interrupcao;
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QString(), interrupcao};
+    DestinoLog destino;
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QString(), interrupcao, destino};
 };

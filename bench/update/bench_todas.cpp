@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     LinhasContadas linhas;
     PrepararSemJanela(linhas);
 
-    AtualizacaoMontada montada;
+    AtualizacaoMontada montada(linhas);
     ObservadorAtualizacao observador;
     const PedidoAtualizacao pedido{caminhos, false, QStringLiteral("2026011")};
 

@@ -33,7 +33,7 @@ int Correr(int argc, char** argv)
     LinhasContadas linhas;
     PrepararSemJanela(linhas);
 
-    AtualizacaoMontada montada;
+    AtualizacaoMontada montada(linhas);
     ParametrosLigacao& parametros = montada.IBConn.Parametros();
     parametros.papel = QStringLiteral("TARVO");
     if (argc == 3) {

@@ -142,10 +142,11 @@ private:
                                      [this] { SondarSinais(); });
         observador_ = &observador;
         const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
-        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_};
+        const DestinoLog destino{linhas_, caixas_};
+        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_, destino};
         try {
             SondarSinais();
-            if (pedido.sobrepor && !ConfirmarSobreposicao())
+            if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
                 NaoConfirmada();
             ExecutarAtualizacao(pedido, observador, componentes);
         } catch (const Interrupcao& interrupcao) {

@@ -59,13 +59,13 @@ void ObservadorConsola::RegistarInterrupcao()
     linhas_.destino = &registo_.linhasGerais;
 }
 
-void ObservadorConsola::Resumir(int sucessos, int falhas)
+void ObservadorConsola::Resumir(const DestinoLog& destino, int sucessos, int falhas)
 {
     const auto jaInstaladas = static_cast<int>(std::count_if(
         registo_.bases.cbegin(), registo_.bases.cend(),
         [](const RegistoBase& base) { return base.resultado == QStringLiteral("ja_instalada"); }));
     if (jaInstaladas == 0) {
-        EscreverResumo(sucessos, falhas);
+        EscreverResumo(destino, sucessos, falhas);
         return;
     }
     // The window counted those as failures.
@@ -76,9 +76,9 @@ void ObservadorConsola::Resumir(int sucessos, int falhas)
     partes << QString::fromUtf8("Tabela de IRS %1 já instalada em %2 Base(s) de Dados").arg(idTabela_).arg(jaInstaladas);
     QString texto = partes.join(QStringLiteral("; "));
     if (erros == 0) {
-        EscreverLog(texto + (sucessos == 0 ? QStringLiteral("; nada a fazer.") : QStringLiteral(".")), tmInformacao);
+        EscreverLog(destino, texto + (sucessos == 0 ? QStringLiteral("; nada a fazer.") : QStringLiteral(".")), tmInformacao);
         return;
     }
-    EscreverLog(texto + QStringLiteral("\r\nOcorreram erros em %1 Base(s) de Dados").arg(erros), tmAviso,
+    EscreverLog(destino, texto + QStringLiteral("\r\nOcorreram erros em %1 Base(s) de Dados").arg(erros), tmAviso,
                 {BotaoDialogo::mbOK});
 }

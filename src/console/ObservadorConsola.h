@@ -21,7 +21,7 @@ public:
     void InicioBaseDados(const QString& caminho) override;
     void FimBaseDados(const TurnoBaseDados& turno) override;
     void EntreInstrucoes() override { sondarSinais_(); }
-    void Resumir(int sucessos, int falhas) override;
+    void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
 
     // Ends the record after an interruption: the broken-off turn failed, the
     // rest were skipped.

@@ -11,6 +11,11 @@ Caixas* DefinirCaixas(Caixas* caixas)
     return std::exchange(caixasAtuais, caixas);
 }
 
+Caixas& CaixasDefinidas()
+{
+    return *caixasAtuais;
+}
+
 void MostrarErro(const QString& mensagem)
 {
     caixasAtuais->Erro(mensagem);

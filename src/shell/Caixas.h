@@ -49,6 +49,8 @@ public:
 
 // Installs the implementation; returns the previous one.
 Caixas* DefinirCaixas(Caixas* caixas);
+// The one installed, for a run that is handed its boxes.
+Caixas& CaixasDefinidas();
 
 void MostrarErro(const QString& mensagem);
 void MostrarInformacao(const QString& mensagem);

@@ -12,21 +12,26 @@ QStringList DividirEmLinhas(const QString& mensagem)
     return linhas;
 }
 
-void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
+void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
 {
     for (const QString& linha : DividirEmLinhas(mensagem))
-        LinhasLog->Adicionar(linha);
+        destino.linhas.Adicionar(linha);
     switch (tipo) {
     case tmInformacao:
-        MostrarInformacao(mensagem);
+        destino.caixas.Informacao(mensagem);
         break;
     case tmAviso:
-        MostrarAviso(mensagem, botoes);
+        destino.caixas.Aviso(mensagem, botoes);
         break;
     case tmErro:
-        MostrarErro(mensagem);
+        destino.caixas.Erro(mensagem);
         break;
     default:
         break;
     }
+}
+
+void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
+{
+    EscreverLog(DestinoLog{*LinhasLog, CaixasDefinidas()}, mensagem, tipo, botoes);
 }

@@ -17,6 +17,12 @@ public:
 // Set by the main window before anything logs.
 extern LinhasDeLog* LinhasLog;
 
+// Where one run's lines and boxes go, handed to it by its front end.
+struct DestinoLog {
+    LinhasDeLog& linhas;
+    Caixas& caixas;
+};
+
 // 0 log only, 1 information box, 2 warning dialog, 3 error box; any other
 // value behaves as 0.
 using TTipoMensagem = std::uint8_t;
@@ -28,4 +34,6 @@ inline constexpr TTipoMensagem tmErro = 3;
 // Splits at CR LF pairs only; a trailing pair adds no empty line.
 QStringList DividirEmLinhas(const QString& mensagem);
 
+void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});
+// To the lines and boxes installed, outside a run.
 void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});

@@ -31,9 +31,9 @@ QStringList BasesEscolhidas(const EscolhaAplicar& escolha)
 
 } // namespace
 
-std::optional<PedidoAtualizacao> PedidoDeAplicar(const EscolhaAplicar& escolha)
+std::optional<PedidoAtualizacao> PedidoDeAplicar(const EscolhaAplicar& escolha, Caixas& caixas)
 {
-    if (escolha.sobrepor && !ConfirmarSobreposicao())
+    if (escolha.sobrepor && !ConfirmarSobreposicao(caixas))
         return std::nullopt;
     return PedidoAtualizacao{BasesEscolhidas(escolha), escolha.sobrepor, IdentificadorConjunto()};
 }

@@ -16,6 +16,8 @@ struct EscolhaAplicar {
     bool sobrepor = false;  // dxceOverride
 };
 
+class Caixas;
+
 // What "Aplicar" asks of the update run, the overwrite question answered
-// first: none when it was not confirmed.
-std::optional<PedidoAtualizacao> PedidoDeAplicar(const EscolhaAplicar& escolha);
+// first in the boxes: none when it was not confirmed.
+std::optional<PedidoAtualizacao> PedidoDeAplicar(const EscolhaAplicar& escolha, Caixas& caixas);

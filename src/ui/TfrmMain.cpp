@@ -391,9 +391,10 @@ void TfrmMain::actAplicarExecute()
         actAplicarUpdate();
         DevolverFoco(foco);
     });
-    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(), interrupcao_};
+    const DestinoLog destino{*mLog, CaixasDefinidas()};
+    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(), interrupcao_, destino};
     try {
-        if (const auto pedido = PedidoDeAplicar(Escolha())) {
+        if (const auto pedido = PedidoDeAplicar(Escolha(), destino.caixas)) {
             mLog->Limpar();
             ExecutarAtualizacao(*pedido, *this, componentes);
         }

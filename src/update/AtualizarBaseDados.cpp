@@ -98,9 +98,9 @@ namespace {
 
 // The insert's failure, in the error box: the procedure's redefinition
 // and the script's run meet it alike.
-void EscreverErroInsercao(const std::exception& erro)
+void EscreverErroInsercao(const DestinoLog& destino, const std::exception& erro)
 {
-    EscreverLog(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
+    EscreverLog(destino, QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
 }
 
 // A runner of the withholding-tables script's lines, each statement
@@ -154,7 +154,7 @@ void LerEntidadeAParte(Ligacao& ligacao, const AoLerEntidade& aoLerEntidade)
 // holds the procedure, and when it does nothing has changed. False, with
 // the reason in the run log and the insert's failure in the error box, when
 // it could not.
-bool RedefinirProcedimento(Ligacao& ligacao, const ScriptAtualizacao& script)
+bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script)
 {
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
@@ -163,40 +163,42 @@ bool RedefinirProcedimento(Ligacao& ligacao, const ScriptAtualizacao& script)
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
     scptV_IRS2_DO_SEL.Paragem = script.paragem;
-    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&ligacao](const std::exception& erro) {
+    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao](const std::exception& erro) {
         if (ConflitoDeBloqueio(erro))
-            EscreverLog(TextoVisivel(ligacao.Path())
+            EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
                                                 "aplique de novo.\r\n")
                             + LinhasLigacoes(ligacao),
                         tmLog);
-        EscreverErroInsercao(erro);
+        EscreverErroInsercao(destino, erro);
     });
 }
 
 // After a failure: what the database now holds, as read again in a
 // transaction ended at once.
-void RegistarEstado(Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script, const QString& idTabela)
+void RegistarEstado(const DestinoLog& destino, Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script,
+                    const QString& idTabela)
 {
     try {
         const EstadoInstalacao estado =
             LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         T.Reverter();
-        EscreverLog(DescreverEstado(estado, idTabela), tmLog);
+        EscreverLog(destino, DescreverEstado(estado, idTabela), tmLog);
     } catch (const std::exception& erro) {
-        EscreverLog(QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro), tmLog);
+        EscreverLog(destino, QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro),
+                    tmLog);
     }
 }
 
 // Runs a script in trnIRS and commits what its last segment wrote; after a
 // failure, the insert's error and what the database now holds.
-bool InstalarEConfirmar(ScriptSQL& executar, Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script,
-                        const QString& idTabela)
+bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Transacao& T, Consulta& qryGeral,
+                        const ScriptAtualizacao& script, const QString& idTabela)
 {
     return ExecutarEConfirmar(executar, T, [&](const std::exception& erro) {
-        EscreverErroInsercao(erro);
-        RegistarEstado(T, qryGeral, script, idTabela);
+        EscreverErroInsercao(destino, erro);
+        RegistarEstado(destino, T, qryGeral, script, idTabela);
     });
 }
 
@@ -218,22 +220,22 @@ QStringList SeccaoDoLegado(const QStringList& linhas)
 
 // Completes the installation that this program left half-way: the legacy
 // section, screened and committed as in the script.
-bool CompletarInstalacao(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
                          const EstadoInstalacao& estado, const QString& idTabela)
 {
-    EscreverLog(QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
+    EscreverLog(destino, QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
                     .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
                 tmLog);
     Transacao& T = ligacao.TransacaoPadrao();
     ScriptSQL legado(T);
     Triar(legado, script, SeccaoDoLegado(script.linhas));
-    return InstalarEConfirmar(legado, T, qryGeral, script, idTabela);
+    return InstalarEConfirmar(destino, legado, T, qryGeral, script, idTabela);
 }
 
 // The update itself: true when the set was written; what the checks found
 // of the set goes to encontrado.
-bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script, bool sobrepor,
-               const QString& idTabela, const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
+bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+               bool sobrepor, const QString& idTabela, const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
                std::optional<EstadoInstalacao>& encontrado)
 {
     Transacao& T = ligacao.TransacaoPadrao();
@@ -250,14 +252,14 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& sc
     } catch (const std::exception& erro) {
         LerEntidadeAParte(ligacao, aoLerEntidade);
         if (!EstruturaSuportada(ligacao)) {
-            EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
+            EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
                             + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
                             + "\r\n" + "\r\n" + "E-mail: " + TextoVisivel(emailSuporte),
                         tmErro);
             return false;
         }
         if (ConflitoDeBloqueio(erro)) {
-            EscreverLog(TextoVisivel(ligacao.Path())
+            EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
                                                 "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
                             + LinhasLigacoes(ligacao),
@@ -266,39 +268,39 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& sc
         }
         // V_IRS2 is there but a table the script writes is not: the
         // statement that needs it fails, before anything is written.
-        EscreverErroInsercao(erro);
+        EscreverErroInsercao(destino, erro);
         return false;
     }
 
     const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade, script.paragem);
     if (!inicio.moduloRegistado) {
-        EscreverLog(TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
+        EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return false;
     }
 
     encontrado = EstadoInstalacao{};
     if (inicio.existeTabelaAno) {
-        EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
+        EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
         const EstadoInstalacao estado =
             LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         encontrado = estado;
         if (!sobrepor) {
             if (estado.situacao == SituacaoConjunto::Incompleto)
-                return CompletarInstalacao(ligacao, qryGeral, script, estado, idTabela);
+                return CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela);
             // Anything else is left exactly as it is: a later version's
             // procedure, a corrected row or another tool's half-way state
             // are someone's work, and replacing them is asked for, not
             // guessed.
             if (const QStringList diferencas = DescreverDiferencas(estado, idTabela); !diferencas.isEmpty())
-                EscreverLog(LinhaDiferencas(diferencas), tmLog);
+                EscreverLog(destino, LinhaDiferencas(diferencas), tmLog);
             return false;
         }
         try {
             T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
-            EscreverLog(QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."), tmLog);
+            EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."), tmLog);
         } catch (const std::exception& erro) {
             T.Reverter();
-            EscreverLog(QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela + QStringLiteral(" antiga.") + "\r\n"
+            EscreverLog(destino, QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela + QStringLiteral(" antiga.") + "\r\n"
                             + MensagemDe(erro),
                         tmErro);
             // Inserting beside an old set that is still there would write
@@ -307,24 +309,24 @@ bool Atualizar(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& sc
         }
     }
 
-    EscreverLog(QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
+    EscreverLog(destino, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
     // The procedure first, committed on its own; then the set, screened.
-    if (!RedefinirProcedimento(ligacao, script))
+    if (!RedefinirProcedimento(destino, ligacao, script))
         return false;
     ScriptSQL scptIRS(T);
     Triar(scptIRS, script, script.linhas);
-    return InstalarEConfirmar(scptIRS, T, qryGeral, script, idTabela);
+    return InstalarEConfirmar(destino, scptIRS, T, qryGeral, script, idTabela);
 }
 
 } // namespace
 
-ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
-                                        bool sobrepor, const QString& idTabela, const QString& emailSuporte,
-                                        const AoLerEntidade& aoLerEntidade)
+ResultadoAtualizacao AtualizarBaseDados(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral,
+                                        const ScriptAtualizacao& script, bool sobrepor, const QString& idTabela,
+                                        const QString& emailSuporte, const AoLerEntidade& aoLerEntidade)
 {
     ResultadoAtualizacao resultado;
-    const bool escrita =
-        Atualizar(ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade, resultado.estadoInicial);
+    const bool escrita = Atualizar(destino, ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade,
+                                   resultado.estadoInicial);
     const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
     if (escrita)
         resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;

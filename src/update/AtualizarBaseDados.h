@@ -11,6 +11,7 @@
 
 class Consulta;
 class Ligacao;
+struct DestinoLog;
 class PedidoInterrupcao;
 
 // The three checks, through qryGeral; each closes the query whatever happens.
@@ -47,9 +48,9 @@ struct ScriptAtualizacao {
 };
 
 // Writes the set into the database the connection is open to, when it may.
-// Every outcome is in the run log; "already installed" is a failure there,
-// as the window counts it. The company name is read first, and handed to
-// aoLerEntidade; when it can't be read, its error is raised.
-ResultadoAtualizacao AtualizarBaseDados(Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
-                                        bool sobrepor, const QString& idTabela, const QString& emailSuporte,
-                                        const AoLerEntidade& aoLerEntidade = {});
+// Every outcome is in the run log at destino; "already installed" is a
+// failure there, as the window counts it. The company name is read first,
+// and handed to aoLerEntidade; when it can't be read, its error is raised.
+ResultadoAtualizacao AtualizarBaseDados(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral,
+                                        const ScriptAtualizacao& script, bool sobrepor, const QString& idTabela,
+                                        const QString& emailSuporte, const AoLerEntidade& aoLerEntidade = {});

@@ -57,9 +57,9 @@ private:
     ServidoresAlcancados* anterior_;
 };
 
-[[noreturn]] void Interromper(const QString& mensagem)
+[[noreturn]] void Interromper(const DestinoLog& destino, const QString& mensagem)
 {
-    EscreverLog(mensagem, tmLog);
+    EscreverLog(destino, mensagem, tmLog);
     throw Interrupcao(mensagem);
 }
 
@@ -75,17 +75,19 @@ QString TextoInterrupcaoNaBase(const Ligacao& ligacao, const QString& caminho)
 
 } // namespace
 
-void EscreverResumo(int sucessos, int falhas)
+void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas)
 {
     // With nothing processed, "all updated" would be a false success.
     if (sucessos + falhas == 0)
-        EscreverLog(QString::fromUtf8("Não há nenhuma Base de Dados para atualizar."), tmAviso, {BotaoDialogo::mbOK});
+        EscreverLog(destino, QString::fromUtf8("Não há nenhuma Base de Dados para atualizar."), tmAviso,
+                    {BotaoDialogo::mbOK});
     else if (falhas == 0)
-        EscreverLog(QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."), tmInformacao);
+        EscreverLog(destino, QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."), tmInformacao);
     else if (sucessos == 0)
-        EscreverLog(QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."), tmErro);
+        EscreverLog(destino, QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."), tmErro);
     else
-        EscreverLog(QStringLiteral("%1 Base(s) de Dados atualizada(s) com successo\r\n"
+        EscreverLog(destino,
+                    QStringLiteral("%1 Base(s) de Dados atualizada(s) com successo\r\n"
                                    "Occorreram erros em %2 Base(s) de Dados")
                         .arg(sucessos)
                         .arg(falhas),
@@ -110,9 +112,9 @@ QStringList LinhasDoScriptSQL()
     return linhas;
 }
 
-bool ConfirmarSobreposicao()
+bool ConfirmarSobreposicao(Caixas& caixas)
 {
-    return MostrarAviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
+    return caixas.Aviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
                         {BotaoDialogo::mbYes, BotaoDialogo::mbNo})
         != mrNo;
 }
@@ -120,6 +122,7 @@ bool ConfirmarSobreposicao()
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
                          ComponentesAtualizacao& componentes)
 {
+    const DestinoLog& destino = componentes.destino;
     ScriptAtualizacao script(LinhasDoScriptSQL());
     script.entreInstrucoes = [&observador] { observador.EntreInstrucoes(); };
     script.paragem = &componentes.interrupcao;
@@ -131,7 +134,7 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
 
     for (qsizetype i = 0; i < bases.size(); ++i) {
         if (componentes.interrupcao.Pedida())
-            Interromper(QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(bases[i])));
+            Interromper(destino, QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(bases[i])));
         observador.InicioBaseDados(bases[i]);
         // One database, one outcome, decided by its final commit: a close
         // that fails after the turn is logged, and changes nothing that was
@@ -144,32 +147,33 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
             FechoEmErro fecho(IBConn);
             try {
                 turno.resultado = AtualizarBaseDados(
-                    IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela, componentes.emailSuporte,
-                    [&turno](const QString& entidade) {
+                    destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,
+                    componentes.emailSuporte, [&destino, &turno](const QString& entidade) {
                         turno.entidade = entidade;
-                        EscreverLog(QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade), tmLog);
+                        EscreverLog(destino, QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade),
+                                    tmLog);
                     });
                 atualizada = turno.resultado->Atualizada();
                 if (atualizada)
-                    EscreverLog(QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
+                    EscreverLog(destino, QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
             } catch (const std::exception& erro) {
-                EscreverLog(MensagemDe(erro), tmLog);
+                EscreverLog(destino, MensagemDe(erro), tmLog);
             }
             fecho.Desativar();
             IBConn.Fechar();
         } catch (const std::exception& erro) {
-            EscreverLog(QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
+            EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
             // The line alone tells an administrator nothing to act on.
             if (const QString razao = MensagemDe(erro); !razao.isEmpty())
-                EscreverLog(razao, tmLog);
+                EscreverLog(destino, razao, tmLog);
         } catch (const Interrupcao&) {
             // The connection is closed by now, and its open work rolled back.
-            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
+            Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
         }
         // A call cancelled for the end of the program failed the turn: that
         // end is what happened to it, not a failure to go on from.
         if (!atualizada && componentes.interrupcao.Pedida())
-            Interromper(TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
+            Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
         if (atualizada)
             ++sucessos;
         else
@@ -177,5 +181,5 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
         observador.FimBaseDados(turno);
     }
 
-    observador.Resumir(sucessos, falhas);
+    observador.Resumir(destino, sucessos, falhas);
 }

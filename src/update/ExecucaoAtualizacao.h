@@ -9,16 +9,19 @@
 class Ligacao;
 class Consulta;
 class PedidoInterrupcao;
+class Caixas;
 
+// What a run works with, handed to it by its front end.
 struct ComponentesAtualizacao {
     Ligacao& IBConn;
     Consulta& qryGeral;
     QString emailSuporte;
     const PedidoInterrupcao& interrupcao;
+    const DestinoLog& destino; // the run's lines and boxes
 };
 
 // The question asked before a run that overwrites: true when answered yes.
-bool ConfirmarSobreposicao();
+bool ConfirmarSobreposicao(Caixas& caixas);
 
 // The built-in script's lines, as the runner holds them. Raises Erro when
 // the resource can't be read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtualizarBaseDados.h"
+#include "RunLog.h"
 
 #include <QString>
 #include <optional>
@@ -14,10 +15,10 @@ struct TurnoBaseDados {
 };
 
 // The run's closing box, by the window's two counts.
-void EscreverResumo(int sucessos, int falhas);
+void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas);
 
-// What a front end follows of an update run; the lines and boxes go to the
-// run log (RunLog.h).
+// What a front end follows of an update run, beside its lines and boxes
+// (ComponentesAtualizacao::destino).
 class ObservadorAtualizacao {
 public:
     virtual ~ObservadorAtualizacao() = default;
@@ -26,5 +27,8 @@ public:
     // After each statement of the database's scripts.
     virtual void EntreInstrucoes() {}
     // A front end that counts otherwise says so in its own summary.
-    virtual void Resumir(int sucessos, int falhas) { EscreverResumo(sucessos, falhas); }
+    virtual void Resumir(const DestinoLog& destino, int sucessos, int falhas)
+    {
+        EscreverResumo(destino, sucessos, falhas);
+    }
 };

@@ -64,6 +64,8 @@ public:
 
     GravadorLinhas linhas;
     GravadorCaixas caixas;
+    // Both, for a run that is handed them.
+    DestinoLog destino{linhas, caixas};
 
 private:
     LinhasDeLog* anteriorLog_;

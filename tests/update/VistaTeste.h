@@ -27,11 +27,11 @@ struct VistaTeste : ObservadorAtualizacao {
         escolha.texto = texto;
         escolha.todas = todas;
         escolha.sobrepor = sobrepor;
-        const auto pedido = PedidoDeAplicar(escolha);
+        const auto pedido = PedidoDeAplicar(escolha, componentes.destino.caixas);
         if (!pedido)
             return;
         ++limpezas;
-        LinhasLog->Limpar();
+        componentes.destino.linhas.Limpar();
         ExecutarAtualizacao(*pedido, *this, componentes);
     }
 

@@ -25,7 +25,8 @@ struct Atualizacao {
 
     bool Atualizar(bool sobrepor = false)
     {
-        return AtualizarBaseDados(m.IBConn, qryGeral, ScriptAtualizacao(m.scptIRS.SQL()), sobrepor, kId, kEmail)
+        return AtualizarBaseDados(g.destino, m.IBConn, qryGeral, ScriptAtualizacao(m.scptIRS.SQL()), sobrepor, kId,
+                                  kEmail)
             .Atualizada();
     }
 

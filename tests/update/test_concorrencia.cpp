@@ -26,7 +26,10 @@ struct Concorrencia : testing::Test {
         outra.Abrir();
     }
 
-    bool Atualizar() { return AtualizarBaseDados(IBConn, qryGeral, script, false, kId, QStringLiteral("s@e.pt")).Atualizada(); }
+    bool Atualizar()
+    {
+        return AtualizarBaseDados(g.destino, IBConn, qryGeral, script, false, kId, QStringLiteral("s@e.pt")).Atualizada();
+    }
 
     bool ProcedimentoNovo() const
     {
@@ -228,7 +231,9 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
         if (segunda || triadas != GetParam().instrucoes)
             return;
         GravadoresInstalados proprios;
-        segunda = AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt")).Atualizada();
+        segunda =
+            AtualizarBaseDados(proprios.destino, outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"))
+                .Atualizada();
         linhasDaSegunda = proprios.linhas.linhas;
     };
 
@@ -276,7 +281,10 @@ TEST_F(Concorrencia, UmaAtualizacaoIniciadaDuranteOScriptDeOutraFalhaEOConjuntoE
         // In the set's segment, and again in the legacy one.
         if (++instrucoes == 50 || instrucoes == 120) {
             GravadoresInstalados proprios;
-            segunda = segunda && !AtualizarBaseDados(outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt")).Atualizada();
+            segunda = segunda
+                && !AtualizarBaseDados(proprios.destino, outra, qryOutra, scptOutra, false, kId,
+                                       QStringLiteral("s@e.pt"))
+                        .Atualizada();
             EXPECT_TRUE(proprios.linhas.linhas.join('\n').contains(QString::fromUtf8("outra atualização")))
                 << proprios.linhas.linhas.join('\n').toStdString();
         }

@@ -34,7 +34,8 @@ struct Execucao {
 
     void Executar()
     {
-        ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
+        const DestinoLog destino{*linhas, g.caixas};
+        ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao, destino};
         vista.Aplicar(componentes);
     }
 
@@ -49,6 +50,7 @@ struct Execucao {
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     VistaTeste vista;
     PedidoInterrupcao interrupcao;
+    LinhasDeLog* linhas = &g.linhas; // where the run's lines go
 };
 
 const QString kInicio = QString::fromUtf8("Início da atualização da Base de dados ");
@@ -249,8 +251,7 @@ TEST(ExecucaoAtualizacao, UmFechoQueFalhaDepoisDoUltimoCommitNaoDesfazOSucesso)
     } linhas;
     linhas.base = e.bases[0].get();
     linhas.ligacao = &e.IBConn;
-    LinhasDeLog* anterior = std::exchange(LinhasLog, &linhas);
-    const auto repor = qScopeGuard([anterior] { LinhasLog = anterior; });
+    e.linhas = &linhas;
 
     e.Executar();
 
@@ -400,7 +401,8 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
     Execucao e({VariantePayroll{}, VariantePayroll{}, VariantePayroll{}});
     const QStringList ordem{e.bases[2]->Caminho(), e.bases[0]->Caminho()};
     Seguidor seguidor;
-    ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt"), e.interrupcao};
+    ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt"), e.interrupcao,
+                                       e.g.destino};
 
     ExecutarAtualizacao(PedidoAtualizacao{ordem, false, QStringLiteral("2026011")}, seguidor, componentes);
 

@@ -158,7 +158,7 @@ bool Correr(const BasePayroll& base, ProxyLocal& proxy)
     IBConn.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     const PedidoInterrupcao interrupcao;
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao, g.destino};
     try {
         vista.Aplicar(componentes);
     } catch (const Erro& erro) {

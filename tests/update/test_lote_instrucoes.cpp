@@ -177,7 +177,8 @@ Resultado Atualizar(const FalhaNoTrecho& caso, bool emBlocos)
     emTrechos.emBlocos = emBlocos;
     Resultado r;
     r.atualizado =
-        AtualizarBaseDados(m.IBConn, qryGeral, emTrechos, false, QStringLiteral("2026011"), QString()).Atualizada();
+        AtualizarBaseDados(g.destino, m.IBConn, qryGeral, emTrechos, false, QStringLiteral("2026011"), QString())
+            .Atualizada();
     r.log = g.linhas.linhas;
     for (const auto& caixa : g.caixas.caixas)
         r.caixas << QChar(caixa.tipo) + caixa.mensagem;

@@ -35,7 +35,7 @@ Corrida Correr(const std::vector<std::unique_ptr<BasePayroll>>& bases, const Ser
     IBConn.Parametros().tempoLimiteSegundos = 30;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
     const PedidoInterrupcao interrupcao;
-    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao};
+    ComponentesAtualizacao componentes{IBConn, qryGeral, QStringLiteral("suporte@exemplo.pt"), interrupcao, g.destino};
     vista.Aplicar(componentes);
     proxy.EsperarSemLigacoes();
     return {proxy.TomarViagens(), proxy.Aceites(), g.linhas.linhas};
