@@ -32,7 +32,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -396,7 +395,10 @@ void TfrmMain::actAplicarExecute()
     try {
         if (const auto pedido = PedidoDeAplicar(Escolha(), destino.caixas)) {
             mLog->Limpar();
-            ExecutarAtualizacao(*pedido, *this, componentes);
+            // The window follows none of the turns; the wait of each call
+            // keeps it live (ChamadasEmFundo).
+            ObservadorAtualizacao observador;
+            ExecutarAtualizacao(*pedido, observador, componentes);
         }
     } catch (const Interrupcao& interrupcao) {
         // The window closes at once: whoever sent the signal reads why here.
@@ -460,11 +462,6 @@ EscolhaAplicar TfrmMain::Escolha() const
     escolha.todas = dxceBDAll->isChecked();
     escolha.sobrepor = dxceOverride->isChecked();
     return escolha;
-}
-
-void TfrmMain::EntreInstrucoes()
-{
-    QCoreApplication::processEvents();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* evento)

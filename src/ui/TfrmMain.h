@@ -30,7 +30,7 @@ class Transacao;
 // The tool's only window. Its constructor builds the controls and runs
 // FormCreate, so the window is ready, and connected when one database is
 // listed, before it is first shown.
-class TfrmMain : public QWidget, private ObservadorAtualizacao {
+class TfrmMain : public QWidget {
     Q_OBJECT
 public:
     // With `termino`, its requests reach PedirTermino from the first moment,
@@ -68,9 +68,6 @@ private:
     void actAplicarUpdate();
     void actAplicarExecute();
     EscolhaAplicar Escolha() const;
-    // The window follows none of the turns, and stays live between two
-    // statements.
-    void EntreInstrucoes() override;
     void actFecharExecute();
 
     void DevolverFoco(QWidget* antes);
