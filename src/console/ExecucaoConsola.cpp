@@ -1,11 +1,14 @@
 #include "ExecucaoConsola.h"
 
+#include "AtualizacaoParalela.h"
 #include "ChamadasConsola.h"
+#include "ClienteFirebird.h"
 #include "ConfirmacaoConsola.h"
 #include "Consola.h"
 #include "Conjunto.h"
 #include "Consulta.h"
 #include "Definicoes.h"
+#include "DefinicoesFerramenta.h"
 #include "Erro.h"
 #include "ExecucaoAtualizacao.h"
 #include "EstadoInicialConsola.h"
@@ -34,6 +37,18 @@ namespace {
 
 // A database counts as done when it ends with the set complete: written
 // now, or found so.
+// With a client older than 2.5 a call in progress can't be cancelled, and
+// the client is not made for calls from several threads at once.
+bool ClienteParaParalelo()
+{
+    try {
+        return CarregarClienteFirebird(NomeBibliotecaCliente()).fb_cancel_operation != nullptr;
+    } catch (const std::exception&) {
+        // Each database's turn tells why the client is not there.
+        return true;
+    }
+}
+
 int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
 {
     qsizetype sucessos = 0;
@@ -135,10 +150,33 @@ private:
         return {opcoes_.base};
     }
 
+    // --paralelo, else the tool's settings, else one at a time.
+    int Paralelo() const
+    {
+        if (opcoes_.paralelo)
+            return *opcoes_.paralelo;
+        const QString valor = ValorDefinicaoFerramenta(QStringLiteral("Consola/Paralelo"));
+        if (valor.isEmpty())
+            return 1;
+        if (const auto paralelo = LerParalelo(valor.trimmed()))
+            return *paralelo;
+        throw Erro(QString::fromUtf8("O valor Paralelo da secção [Consola] de atualizar-irs.ini tem de ser um número de 1 a %1.")
+                       .arg(kParaleloMaximo));
+    }
+
     int Atualizar(const QStringList& caminhos)
     {
+        int paralelo = std::min<qsizetype>(Paralelo(), caminhos.size());
+        if (paralelo > 1 && !ClienteParaParalelo()) {
+            EscreverLog(QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
+                                          "atualizadas uma de cada vez."),
+                        tmLog);
+            paralelo = 1;
+        }
         Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
-        ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, ETerminal(2),
+        const bool progresso = ETerminal(2);
+        // The workers' turns end elsewhere: their progress is the run's.
+        ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, progresso && paralelo == 1,
                                      [this] { SondarSinais(); });
         observador_ = &observador;
         const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
@@ -148,7 +186,14 @@ private:
             SondarSinais();
             if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
                 NaoConfirmada();
-            ExecutarAtualizacao(pedido, observador, componentes);
+            if (paralelo > 1)
+                AtualizacaoParalela(pedido, paralelo,
+                                    {IBConn_.Parametros(), emailSuporte_, interrupcao_, linhas_, caixas_, observador,
+                                     progresso && caminhos.size() > 1, [this] { SondarSinais(); },
+                                     [this](const QString& mensagem) { Terminar(mensagem); }})
+                    .Executar();
+            else
+                ExecutarAtualizacao(pedido, observador, componentes);
         } catch (const Interrupcao& interrupcao) {
             observador_ = nullptr;
             observador.RegistarInterrupcao();
@@ -208,6 +253,13 @@ private:
             ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
                   .arg(caminho)
             : TextoInterrupcaoSemResposta(caminho);
+        Terminar(mensagem);
+    }
+
+    // Ends the program at once for that reason, with the record as far as
+    // it got.
+    [[noreturn]] void Terminar(const QString& mensagem)
+    {
         EscreverLog(mensagem, tmLog);
         if (observador_ != nullptr) {
             observador_->RegistarInterrupcao();

@@ -28,18 +28,28 @@ void ObservadorConsola::InicioBaseDados(const QString& caminho)
         EscreverErro(LinhaInicioTurno(registo_.bases.size(), caminhos_.size(), caminho));
 }
 
+QString ResultadoDoTurno(const TurnoBaseDados& turno)
+{
+    const bool jaInstalada =
+        turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
+    return turno.atualizada ? QStringLiteral("atualizada")
+           : jaInstalada    ? QStringLiteral("ja_instalada")
+                            : QStringLiteral("falhou");
+}
+
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)
+{
+    FimBaseDados(turno, relogio_.elapsed());
+}
+
+void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
 {
     RegistoBase& base = registo_.bases.last();
     base.entidade = turno.entidade;
-    const bool jaInstalada =
-        turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
-    base.resultado = turno.atualizada ? QStringLiteral("atualizada")
-                     : jaInstalada    ? QStringLiteral("ja_instalada")
-                                      : QStringLiteral("falhou");
+    base.resultado = ResultadoDoTurno(turno);
     if (turno.resultado && turno.resultado->estadoInicial)
         base.estadoInicial = JsonEstadoInicial(*turno.resultado->estadoInicial, idTabela_);
-    base.duracaoMs = relogio_.elapsed();
+    base.duracaoMs = duracaoMs;
     if (progresso_)
         EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, base.resultado, base.duracaoMs));
     linhas_.destino = &registo_.linhasGerais;

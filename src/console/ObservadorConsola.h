@@ -8,6 +8,9 @@
 
 class LinhasConsola;
 
+// A turn's resultado in the report: "atualizada", "ja_instalada" or "falhou".
+QString ResultadoDoTurno(const TurnoBaseDados& turno);
+
 // The update run as the console follows it: each database's turn into the
 // record, shows the progress on standard error when asked, and looks for
 // signals after each turn, before the run checks for a request to stop. A
@@ -20,6 +23,8 @@ public:
 
     void InicioBaseDados(const QString& caminho) override;
     void FimBaseDados(const TurnoBaseDados& turno) override;
+    // A turn that ran elsewhere and took so long.
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs);
     void EntreInstrucoes() override { sondarSinais_(); }
     void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
 

@@ -1,5 +1,7 @@
 #include "OpcoesConsola.h"
 
+#include <algorithm>
+
 namespace {
 
 // "--opcao valor" or "--opcao=valor"; false when the value is missing.
@@ -37,6 +39,19 @@ bool* Marca(OpcoesConsola& opcoes, const QString& argumento)
 
 } // namespace
 
+std::optional<int> LerParalelo(const QString& texto)
+{
+    bool numero = false;
+    const int valor = texto.toInt(&numero);
+    // Digits alone: toInt takes signs and spaces too.
+    const bool algarismos = !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if (!numero || !algarismos || valor < 1 || valor > kParaleloMaximo)
+        return std::nullopt;
+    return valor;
+}
+
 std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringList& argumentos)
 {
     OpcoesConsola opcoes;
@@ -62,6 +77,13 @@ std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringLis
             // Standard output holds the log's lines alone.
             if (!base && opcoes.relatorio == QStringLiteral("-"))
                 return UsoInvalido{QStringLiteral("O relatório não pode ir para a saída padrão: indique um ficheiro.")};
+        } else if (EOpcao(a, QStringLiteral("--paralelo"))) {
+            if (opcoes.paralelo)
+                return UsoInvalido{QStringLiteral("A opção --paralelo foi indicada mais de uma vez.")};
+            QString valor;
+            opcoes.paralelo = LerValor(argumentos, i, QStringLiteral("--paralelo"), valor) ? LerParalelo(valor) : std::nullopt;
+            if (!opcoes.paralelo)
+                return UsoInvalido{QString::fromUtf8("A opção --paralelo precisa de um número de 1 a %1.").arg(kParaleloMaximo)};
         } else if (a.startsWith(u'-')) {
             return UsoInvalido{QStringLiteral("Opção desconhecida: %1").arg(a)};
         } else {
@@ -81,7 +103,7 @@ QString TextoUso()
 {
     return QStringLiteral(
         "Utilização: atualizar-irs-consola (--todas | --base <caminho>) [--verificar] [--sobrepor [--sim]]\n"
-        "                                  [--relatorio <ficheiro>]\n"
+        "                                  [--relatorio <ficheiro>] [--paralelo <n>]\n"
         "\n"
         "Instala a tabela de IRS nas bases de dados listadas nas definições do Tarvo,\n"
         "como o botão \"Aplicar\" da janela, sem perguntas: o registo sai na saída\n"
@@ -95,6 +117,10 @@ QString TextoUso()
         "                          pergunta antes, num terminal\n"
         "  --sim                   confirma --sobrepor sem perguntar (obrigatória sem terminal)\n"
         "  --relatorio <ficheiro>  escreve um relatório em JSON neste ficheiro\n"
+        "  --paralelo <n>          atualiza até n bases de dados ao mesmo tempo (1 a 64;\n"
+        "                          por omissão o Paralelo da secção [Consola] do\n"
+        "                          atualizar-irs.ini, senão 1); o registo de cada uma\n"
+        "                          sai inteiro, pela ordem da lista\n"
         "  --ajuda                 mostra este texto\n"
         "\n"
         "Estado de saída:\n"

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 // What the command line asks of atualizar-irs-consola.
@@ -12,7 +13,14 @@ struct OpcoesConsola {
     bool sobrepor = false; // an existing set is removed and installed again
     bool sim = false;      // the overwrite confirmed beforehand: no question
     QString relatorio;     // empty: no report
+    std::optional<int> paralelo; // databases updated at once; unset: the settings' number
 };
+
+// The most databases updated at once.
+inline constexpr int kParaleloMaximo = 64;
+
+// "4" -> 4; nothing unless a whole number from 1 to kParaleloMaximo.
+std::optional<int> LerParalelo(const QString& texto);
 
 struct PedidoAjuda {};
 

@@ -64,6 +64,11 @@ int CaixasConsola::Aviso(const QString& mensagem, BotoesDialogo botoes)
     if (confirmar && botoes.Contem(BotaoDialogo::mbYes) && botoes.Contem(BotaoDialogo::mbNo))
         return confirmar(mensagem) ? mrYes : mrNo;
     EscreverCaixa("AVISO", mensagem);
+    return RespostaSemPergunta(botoes);
+}
+
+int RespostaSemPergunta(BotoesDialogo botoes)
+{
     if (botoes.Contem(BotaoDialogo::mbCancel))
         return mrCancel;
     if (botoes.Contem(BotaoDialogo::mbNo))

@@ -37,3 +37,6 @@ public:
     void Informacao(const QString& mensagem) override;
     int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
 };
+
+// A warning's answer with nobody asked: as Esc would (Cancel, else No, else OK).
+int RespostaSemPergunta(BotoesDialogo botoes);

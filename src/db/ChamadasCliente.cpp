@@ -4,9 +4,11 @@
 
 namespace {
 
+// Each thread's own: a worker that runs its calls itself sets none, whatever
+// the thread that waits on it uses.
 ExecutorChamadas& Executor()
 {
-    static ExecutorChamadas executor;
+    thread_local ExecutorChamadas executor;
     return executor;
 }
 

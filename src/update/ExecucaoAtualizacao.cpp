@@ -94,6 +94,11 @@ void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas)
                     tmAviso, {BotaoDialogo::mbOK});
 }
 
+QString TextoInterrupcaoAntesDe(const QString& caminho)
+{
+    return QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminho));
+}
+
 QString TextoInterrupcaoSemResposta(const QString& caminho)
 {
     return QString::fromUtf8("Atualização interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi "
@@ -119,6 +124,51 @@ bool ConfirmarSobreposicao(Caixas& caixas)
         != mrNo;
 }
 
+TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
+                              const ScriptAtualizacao& script, ComponentesAtualizacao& componentes)
+{
+    const DestinoLog& destino = componentes.destino;
+    Ligacao& IBConn = componentes.IBConn;
+    // One database, one outcome, decided by its final commit: a close that
+    // fails after the turn is logged, and changes nothing that was committed.
+    TurnoBaseDados turno;
+    turno.caminho = caminho;
+    bool& atualizada = turno.atualizada;
+    try {
+        LigarBaseDados(IBConn, caminho);
+        FechoEmErro fecho(IBConn);
+        try {
+            turno.resultado = AtualizarBaseDados(
+                destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,
+                componentes.emailSuporte, [&destino, &turno](const QString& entidade) {
+                    turno.entidade = entidade;
+                    EscreverLog(destino, QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade),
+                                tmLog);
+                });
+            atualizada = turno.resultado->Atualizada();
+            if (atualizada)
+                EscreverLog(destino, QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
+        } catch (const std::exception& erro) {
+            EscreverLog(destino, MensagemDe(erro), tmLog);
+        }
+        fecho.Desativar();
+        IBConn.Fechar();
+    } catch (const std::exception& erro) {
+        EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
+        // The line alone tells an administrator nothing to act on.
+        if (const QString razao = MensagemDe(erro); !razao.isEmpty())
+            EscreverLog(destino, razao, tmLog);
+    } catch (const Interrupcao&) {
+        // The connection is closed by now, and its open work rolled back.
+        Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
+    }
+    // A call cancelled for the end of the program failed the turn: that end
+    // is what happened to it, not a failure to go on from.
+    if (!atualizada && componentes.interrupcao.Pedida())
+        Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
+    return turno;
+}
+
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
                          ComponentesAtualizacao& componentes)
 {
@@ -127,54 +177,16 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
     script.entreInstrucoes = [&observador] { observador.EntreInstrucoes(); };
     script.paragem = &componentes.interrupcao;
     const QStringList& bases = pedido.bases;
-    Ligacao& IBConn = componentes.IBConn;
-    const AlcanceDaExecucao alcance(IBConn);
+    const AlcanceDaExecucao alcance(componentes.IBConn);
     int sucessos = 0;
     int falhas = 0;
 
     for (qsizetype i = 0; i < bases.size(); ++i) {
         if (componentes.interrupcao.Pedida())
-            Interromper(destino, QString::fromUtf8("Atualização interrompida antes da Base de Dados [%1].").arg(TextoVisivel(bases[i])));
+            Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
         observador.InicioBaseDados(bases[i]);
-        // One database, one outcome, decided by its final commit: a close
-        // that fails after the turn is logged, and changes nothing that was
-        // committed.
-        TurnoBaseDados turno;
-        turno.caminho = bases[i];
-        bool& atualizada = turno.atualizada;
-        try {
-            LigarBaseDados(IBConn, bases[i]);
-            FechoEmErro fecho(IBConn);
-            try {
-                turno.resultado = AtualizarBaseDados(
-                    destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,
-                    componentes.emailSuporte, [&destino, &turno](const QString& entidade) {
-                        turno.entidade = entidade;
-                        EscreverLog(destino, QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade),
-                                    tmLog);
-                    });
-                atualizada = turno.resultado->Atualizada();
-                if (atualizada)
-                    EscreverLog(destino, QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
-            } catch (const std::exception& erro) {
-                EscreverLog(destino, MensagemDe(erro), tmLog);
-            }
-            fecho.Desativar();
-            IBConn.Fechar();
-        } catch (const std::exception& erro) {
-            EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
-            // The line alone tells an administrator nothing to act on.
-            if (const QString razao = MensagemDe(erro); !razao.isEmpty())
-                EscreverLog(destino, razao, tmLog);
-        } catch (const Interrupcao&) {
-            // The connection is closed by now, and its open work rolled back.
-            Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
-        }
-        // A call cancelled for the end of the program failed the turn: that
-        // end is what happened to it, not a failure to go on from.
-        if (!atualizada && componentes.interrupcao.Pedida())
-            Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(bases[i])));
-        if (atualizada)
+        const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes);
+        if (turno.atualizada)
             ++sucessos;
         else
             ++falhas;

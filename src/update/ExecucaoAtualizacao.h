@@ -35,6 +35,15 @@ QStringList LinhasDoScriptSQL();
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
                          ComponentesAtualizacao& componentes);
 
+// One database's turn of the run, as ExecutarAtualizacao takes each, with
+// the components' connection and lines: connected, updated, closed. Raises
+// Interrupcao as the run does, its reason logged.
+TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
+                              const ScriptAtualizacao& script, ComponentesAtualizacao& componentes);
+
+// What the run says when it stops before a database's turn.
+QString TextoInterrupcaoAntesDe(const QString& caminho);
+
 // What the run says when the end of the program cut the connection to the
 // database in progress because its server did not answer (PrazoFim.h).
 QString TextoInterrupcaoSemResposta(const QString& caminho);

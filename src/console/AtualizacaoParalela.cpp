@@ -1,0 +1,232 @@
+#include "AtualizacaoParalela.h"
+
+#include "Consulta.h"
+#include "Erro.h"
+#include "ExecucaoAtualizacao.h"
+#include "Interrupcao.h"
+#include "Ligacao.h"
+#include "ObservadorConsola.h"
+#include "PrazoFim.h"
+#include "ProgressoConsola.h"
+#include "SaidaConsola.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
+
+namespace {
+constexpr std::chrono::milliseconds kIntervalo{50};
+
+// A turn that ended without an outcome of its own.
+TurnoBaseDados TurnoFalhado(const QString& caminho)
+{
+    TurnoBaseDados turno;
+    turno.caminho = caminho;
+    return turno;
+}
+} // namespace
+
+struct AtualizacaoParalela::Turno {
+    explicit Turno(QString caminhoBase) : caminho(std::move(caminhoBase)) {}
+
+    QString caminho;
+    BlocoConsola bloco; // the worker's alone until Terminado
+    Estado estado = Estado::PorComecar;
+    std::optional<TurnoBaseDados> resultado; // when it ended without a request to stop
+    std::optional<QString> interrupcao;      // the reason it was broken off, in its block
+    QElapsedTimer relogio;
+    qint64 duracaoMs = 0;
+    bool inicioMostrado = false;
+    bool fimMostrado = false;
+};
+
+struct AtualizacaoParalela::Trabalhador {
+    Trabalhador(const AtualizacaoParalela& execucao, ServidoresAlcancados* alcancados, std::function<void()> desistir)
+        : script(LinhasDoScriptSQL()), prazo(ligacao, std::move(desistir))
+    {
+        ligacao.Parametros() = execucao.meios_.parametros;
+        ligacao.DefinirAlcancados(alcancados);
+        script.paragem = &execucao.meios_.interrupcao;
+    }
+
+    Ligacao ligacao;
+    Consulta consulta{ligacao, ligacao.TransacaoPadrao()};
+    ScriptAtualizacao script;
+    PrazoFim prazo; // from the calling thread only
+    Turno* emCurso = nullptr;
+    std::thread fio;
+};
+
+AtualizacaoParalela::AtualizacaoParalela(PedidoAtualizacao pedido, int trabalhadores, Meios meios)
+    : pedido_(std::move(pedido)), meios_(std::move(meios))
+{
+    for (const QString& caminho : pedido_.bases)
+        turnos_.push_back(std::make_unique<Turno>(caminho));
+    const auto quantos = std::min<qsizetype>(trabalhadores, pedido_.bases.size());
+    for (qsizetype i = 0; i < quantos; ++i)
+        trabalhadores_.emplace_back(*this, &alcancados_, [this, i] { Desistir(*std::next(trabalhadores_.begin(), i)); });
+}
+
+AtualizacaoParalela::~AtualizacaoParalela()
+{
+    for (Trabalhador& t : trabalhadores_) {
+        if (t.fio.joinable())
+            t.fio.join();
+    }
+}
+
+void AtualizacaoParalela::Executar()
+{
+    {
+        const std::lock_guard trinco(mutex_);
+        ativos_ = static_cast<int>(trabalhadores_.size());
+    }
+    for (Trabalhador& t : trabalhadores_)
+        t.fio = std::thread([this, &t] { Trabalhar(t); });
+    std::unique_lock trinco(mutex_);
+    Acompanhar(trinco);
+    trinco.unlock();
+    for (Trabalhador& t : trabalhadores_)
+        t.fio.join();
+
+    const DestinoLog destino{meios_.linhas, meios_.caixas};
+    const auto porComecar = publicadas_ < static_cast<qsizetype>(turnos_.size());
+    if (!razaoInterrupcao_ && porComecar) {
+        razaoInterrupcao_ = TextoInterrupcaoAntesDe(turnos_[publicadas_]->caminho);
+        EscreverLog(destino, *razaoInterrupcao_, tmLog);
+    }
+    if (razaoInterrupcao_) {
+        meios_.observador.RegistarInterrupcao();
+        throw Interrupcao(*razaoInterrupcao_);
+    }
+    meios_.observador.Resumir(destino, sucessos_, falhas_);
+}
+
+void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
+{
+    for (;;) {
+        Turno* turno = nullptr;
+        {
+            const std::lock_guard trinco(mutex_);
+            if (proxima_ == static_cast<qsizetype>(turnos_.size()) || meios_.interrupcao.Pedida()) {
+                --ativos_;
+                mudou_.notify_all();
+                return;
+            }
+            turno = turnos_[proxima_++].get();
+            turno->estado = Estado::EmCurso;
+            turno->relogio.start();
+            trabalhador.emCurso = turno;
+            mudou_.notify_all();
+        }
+        const DestinoLog destino{turno->bloco, turno->bloco};
+        ComponentesAtualizacao componentes{trabalhador.ligacao, trabalhador.consulta, meios_.emailSuporte,
+                                           meios_.interrupcao, destino};
+        std::optional<TurnoBaseDados> resultado;
+        std::optional<QString> interrupcao;
+        try {
+            resultado = AtualizarTurno(turno->caminho, pedido_, trabalhador.script, componentes);
+        } catch (const Interrupcao& pedida) {
+            interrupcao = pedida.mensagem();
+        } catch (const std::exception& erro) {
+            // Not the database's own failure, but one all the same: its turn
+            // says so and the others go on.
+            EscreverLog(destino, MensagemDe(erro), tmLog);
+            resultado = TurnoFalhado(turno->caminho);
+        }
+        const std::lock_guard trinco(mutex_);
+        turno->duracaoMs = turno->relogio.elapsed();
+        turno->resultado = std::move(resultado);
+        turno->interrupcao = std::move(interrupcao);
+        turno->estado = Estado::Terminado;
+        trabalhador.emCurso = nullptr;
+        mudou_.notify_all();
+    }
+}
+
+void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
+{
+    const auto total = static_cast<qsizetype>(turnos_.size());
+    for (;;) {
+        if (meios_.progresso) {
+            for (qsizetype i = publicadas_; i < proxima_; ++i) {
+                Turno& t = *turnos_[i];
+                if (!std::exchange(t.inicioMostrado, true))
+                    EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
+                if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
+                    EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
+                                               ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
+                                               t.duracaoMs));
+            }
+        }
+        while (publicadas_ < total && turnos_[publicadas_]->estado == Estado::Terminado) {
+            Turno& t = *turnos_[publicadas_++];
+            trinco.unlock();
+            Publicar(t);
+            trinco.lock();
+        }
+        if (publicadas_ == total || ativos_ == 0)
+            return;
+        mudou_.wait_for(trinco, kIntervalo);
+        trinco.unlock();
+        EmEspera();
+        trinco.lock();
+    }
+}
+
+void AtualizacaoParalela::EmEspera()
+{
+    meios_.sondarSinais();
+    if (!meios_.interrupcao.Pedida())
+        return;
+    std::vector<PrazoFim*> aEsperar;
+    {
+        const std::lock_guard trinco(mutex_);
+        for (Trabalhador& t : trabalhadores_) {
+            if (!cancelados_) {
+                t.prazo.Pedir();
+                if (t.emCurso != nullptr)
+                    t.ligacao.CancelarOperacao();
+            }
+            if (t.emCurso != nullptr)
+                aEsperar.push_back(&t.prazo);
+        }
+        cancelados_ = true;
+    }
+    for (PrazoFim* prazo : aEsperar)
+        prazo->EmEspera();
+}
+
+void AtualizacaoParalela::Publicar(Turno& turno)
+{
+    meios_.observador.InicioBaseDados(turno.caminho);
+    turno.bloco.Escrever(meios_.linhas, meios_.caixas);
+    const TurnoBaseDados resultado = turno.resultado.value_or(TurnoFalhado(turno.caminho));
+    meios_.observador.FimBaseDados(resultado, turno.duracaoMs);
+    if (turno.interrupcao) {
+        razaoInterrupcao_ = turno.interrupcao;
+        return;
+    }
+    if (resultado.atualizada)
+        ++sucessos_;
+    else
+        ++falhas_;
+}
+
+void AtualizacaoParalela::Desistir(const Trabalhador& trabalhador)
+{
+    const std::lock_guard trinco(mutex_);
+    const QString caminho = trabalhador.ligacao.Path();
+    // What ended is told; what was still running failed with the program.
+    for (; publicadas_ < proxima_; ++publicadas_) {
+        Turno& t = *turnos_[publicadas_];
+        if (t.estado == Estado::Terminado) {
+            Publicar(t);
+            continue;
+        }
+        meios_.observador.InicioBaseDados(t.caminho);
+        meios_.observador.FimBaseDados(TurnoFalhado(t.caminho), t.relogio.elapsed());
+    }
+    meios_.desistir(TextoInterrupcaoSemResposta(caminho));
+    std::abort();
+}

@@ -1,0 +1,217 @@
+// --paralelo against one database at a time, through the real console: the
+// same log, in the list's order, the same boxes, report and databases; and a
+// signal that stops all its workers at a COMMIT.
+#include "BasePayroll.h"
+#include "CasosNomeados.h"
+#include "DefinicoesTeste.h"
+#include "EstadosConjunto.h"
+#include "ImprimirQString.h"
+#include "ProcessoConsola.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A listed database: a payroll variant, or a path where nothing exists.
+using Listada = std::optional<VariantePayroll>;
+
+const Listada kNova = VariantePayroll{};
+const Listada kInalcancavel = std::nullopt;
+
+Listada ComConjunto()
+{
+    VariantePayroll v;
+    v.comConjunto2026011 = true;
+    return v;
+}
+
+Listada LegadoFalha()
+{
+    VariantePayroll v;
+    v.legadoFalha = true;
+    return v;
+}
+
+// One copy of a case's databases, listed in the settings; an unreachable
+// one sits beside the first.
+struct Copia {
+    explicit Copia(const std::vector<Listada>& listadas)
+    {
+        for (const Listada& l : listadas) {
+            if (!l) {
+                caminhos << bases.front()->Caminho() + QStringLiteral(".nao-existe");
+                continue;
+            }
+            bases.push_back(std::make_unique<BasePayroll>(*l));
+            caminhos << bases.back()->Caminho();
+        }
+    }
+
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    QTemporaryDir pasta;
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+};
+
+struct Corrida {
+    SaidaConsola consola;
+    QJsonObject relatorio;
+};
+
+Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo)
+{
+    definicoes.ListarBases(copia.caminhos);
+    Corrida corrida;
+    corrida.consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QString::number(paralelo),
+                                     QStringLiteral("--relatorio"), copia.relatorio});
+    corrida.relatorio = LerRelatorioJson(copia.relatorio);
+    return corrida;
+}
+
+QString SemCaminhos(QString texto, const Copia& copia)
+{
+    for (qsizetype i = 0; i < copia.caminhos.size(); ++i)
+        texto.replace(copia.caminhos[i], QStringLiteral("<base %1>").arg(i));
+    return texto;
+}
+
+QStringList SemCaminhos(QStringList linhas, const Copia& copia)
+{
+    for (QString& linha : linhas)
+        linha = SemCaminhos(linha, copia);
+    return linhas;
+}
+
+// The report without what differs from one run to another of the same work:
+// the times, the durations and the databases' paths.
+QJsonValue Comparavel(const QJsonValue& valor, const Copia& copia)
+{
+    if (valor.isString())
+        return SemCaminhos(valor.toString(), copia);
+    if (valor.isArray()) {
+        QJsonArray lista;
+        for (const QJsonValue& v : valor.toArray())
+            lista.append(Comparavel(v, copia));
+        return lista;
+    }
+    if (!valor.isObject())
+        return valor;
+    QJsonObject objeto;
+    const QJsonObject original = valor.toObject();
+    for (auto i = original.begin(); i != original.end(); ++i) {
+        if (i.key() != QStringLiteral("inicio") && i.key() != QStringLiteral("fim")
+            && i.key() != QStringLiteral("duracao_ms"))
+            objeto.insert(i.key(), Comparavel(i.value(), copia));
+    }
+    return objeto;
+}
+
+struct CasoParalelo {
+    const char* nome;
+    std::vector<Listada> listadas;
+    int estado;
+};
+
+class Paralelo : public ::testing::TestWithParam<CasoParalelo> {};
+
+TEST_P(Paralelo, OMesmoRegistoRelatorioEBasesQueUmaDeCadaVez)
+{
+    const CasoParalelo& caso = GetParam();
+    DefinicoesTeste definicoes;
+    Copia sequencial(caso.listadas);
+    Copia paralela(caso.listadas);
+    const Corrida antes = Correr(definicoes, sequencial, 1);
+    const Corrida agora = Correr(definicoes, paralela, 4);
+
+    EXPECT_EQ(antes.consola.estado, caso.estado) << antes.consola.erros.toStdString();
+    EXPECT_EQ(agora.consola.estado, antes.consola.estado) << agora.consola.erros.toStdString();
+    // Each database's lines as one block, in the list's order.
+    EXPECT_EQ(SemCaminhos(agora.consola.saida, paralela), SemCaminhos(antes.consola.saida, sequencial));
+    EXPECT_EQ(SemCaminhos(agora.consola.erros, paralela), SemCaminhos(antes.consola.erros, sequencial));
+    EXPECT_EQ(Comparavel(agora.relatorio, paralela), Comparavel(antes.relatorio, sequencial));
+    ASSERT_EQ(paralela.bases.size(), sequencial.bases.size());
+    for (std::size_t i = 0; i < paralela.bases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ConteudoIRS(*paralela.bases[i]), ConteudoIRS(*sequencial.bases[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, Paralelo,
+    ::testing::Values(CasoParalelo{"TodasNovas", {kNova, kNova, kNova, kNova, kNova, kNova}, 0},
+                      CasoParalelo{"UmaInalcancavel", {kNova, kInalcancavel, kNova, kNova, kNova}, 1},
+                      CasoParalelo{"UmaComOConjunto", {kNova, kNova, ComConjunto(), kNova, kNova}, 1},
+                      CasoParalelo{"UmaCujoLegadoFalha", {kNova, LegadoFalha(), kNova, kNova, kNova}, 1},
+                      CasoParalelo{"DeTudo", {LegadoFalha(), kNova, kInalcancavel, ComConjunto(), kNova, kNova, kNova}, 1}),
+    NomeDoCaso);
+
+TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
+{
+    constexpr int kBases = 20;
+    DefinicoesTeste definicoes;
+    Copia copia(std::vector<Listada>(kBases, kNova));
+    definicoes.ListarBases(copia.caminhos);
+
+    // Once the first database's block is written, the others under way.
+    bool enviado = false;
+    const SaidaConsola consola = CorrerConsola(
+        {QStringLiteral("--todas"), QStringLiteral("--paralelo"), QStringLiteral("4"), QStringLiteral("--relatorio"),
+         copia.relatorio},
+        [&](qint64 pid, const QString& linha) {
+            if (!enviado && linha == QStringLiteral("Base de Dados atualizada com sucesso.")) {
+                enviado = true;
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+            }
+        });
+
+    ASSERT_TRUE(enviado);
+    EXPECT_EQ(consola.estado, 3) << consola.erros.toStdString();
+    // The reason on standard error is one the log gave.
+    ASSERT_TRUE(consola.erros.endsWith(u'\n'));
+    const QString razao = consola.erros.chopped(1);
+    EXPECT_TRUE(razao.startsWith(QString::fromUtf8("Atualização interrompida"))) << razao.toStdString();
+    EXPECT_TRUE(consola.saida.contains(razao)) << razao.toStdString();
+    const QJsonObject r = LerRelatorioJson(copia.relatorio);
+    EXPECT_EQ(r[QStringLiteral("interrompida_por")].toString(), QStringLiteral("SIGTERM"));
+    EXPECT_EQ(r[QStringLiteral("codigo_saida")].toInt(), 3);
+    const QJsonArray relatadas = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), kBases);
+    EXPECT_EQ(relatadas.last().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+
+    QStringList registadas;
+    for (int i = 0; i < kBases; ++i) {
+        const BasePayroll& base = *copia.bases[i];
+        const qint64 conjunto = base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011"));
+        const qint64 legado = base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026"));
+        const qint64 procedimento = base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)"));
+        const QJsonObject relatada = relatadas[i].toObject();
+        const QString resultado = relatada[QStringLiteral("resultado")].toString();
+        SCOPED_TRACE(QStringLiteral("database %1, %2").arg(i).arg(resultado).toStdString());
+        EXPECT_EQ(relatada[QStringLiteral("caminho")].toString(), copia.caminhos[i]);
+        const bool completa = conjunto == 1 && legado == 60 && procedimento == 7;
+        EXPECT_EQ(resultado == QStringLiteral("atualizada"), completa);
+        if (!completa) {
+            EXPECT_TRUE((conjunto == 0 && legado == 2) || (conjunto == 1 && legado == 2) || (conjunto == 1 && legado == 60))
+                << conjunto << " " << legado;
+        }
+        if (resultado == QStringLiteral("ignorada")) {
+            EXPECT_EQ(conjunto, 0);
+        }
+        for (const QJsonValue& linha : relatada[QStringLiteral("linhas")].toArray())
+            registadas << linha.toString();
+    }
+    // The blocks in the list's order, then what the run said outside them.
+    for (const QJsonValue& linha : r[QStringLiteral("linhas_gerais")].toArray())
+        registadas << linha.toString();
+    EXPECT_EQ(consola.saida, registadas);
+}
+
+} // namespace
