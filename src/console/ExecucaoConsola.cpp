@@ -32,20 +32,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // A database counts as done when it ends with the set complete: written
 // now, or found so.
 // With a client older than 2.5 a call in progress can't be cancelled, and
-// the client is not made for calls from several threads at once.
-bool ClienteParaParalelo()
+// the client is not made for calls from several threads at once. Nothing
+// when the client can't be loaded: each database's turn tells why, one at a
+// time, since loading it is no work for several threads.
+std::optional<bool> ClienteParaParalelo()
 {
     try {
         return CarregarClienteFirebird(NomeBibliotecaCliente()).fb_cancel_operation != nullptr;
     } catch (const std::exception&) {
-        // Each database's turn tells why the client is not there.
-        return true;
+        return std::nullopt;
     }
 }
 
@@ -167,11 +169,14 @@ private:
     int Atualizar(const QStringList& caminhos)
     {
         int paralelo = std::min<qsizetype>(Paralelo(), caminhos.size());
-        if (paralelo > 1 && !ClienteParaParalelo()) {
-            EscreverLog(QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
-                                          "atualizadas uma de cada vez."),
-                        tmLog);
-            paralelo = 1;
+        if (paralelo > 1) {
+            const std::optional<bool> cliente = ClienteParaParalelo();
+            if (cliente == false)
+                EscreverLog(QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
+                                              "atualizadas uma de cada vez."),
+                            tmLog);
+            if (cliente != true)
+                paralelo = 1;
         }
         Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
         const bool progresso = ETerminal(2);

@@ -8,7 +8,9 @@
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -213,5 +215,82 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
         registadas << linha.toString();
     EXPECT_EQ(consola.saida, registadas);
 }
+
+// The console copied beside an atualizar-irs.ini of the test's own, with
+// this [Consola] section.
+struct ConsolaComDefinicoes {
+    explicit ConsolaComDefinicoes(const QByteArray& seccaoConsola)
+    {
+        QFile::copy(QStringLiteral(CONSOLA), programa);
+        QFile original(FicheiroFerramentaDaConsola());
+        QFile copia(pasta.filePath(QStringLiteral("atualizar-irs.ini")));
+        if (!original.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
+            return;
+        // The shipped file's other sections, and this one in place of its own.
+        QByteArray texto = original.readAll();
+        if (const qsizetype consola = texto.indexOf("[Consola]"); consola >= 0)
+            texto.truncate(consola);
+        copia.write(texto + "\n[Consola]\n" + seccaoConsola + "\n");
+    }
+
+    SaidaConsola Correr(const QStringList& argumentos) const
+    {
+        QProcess processo;
+        processo.start(programa, argumentos);
+        processo.waitForFinished(120000);
+        SaidaConsola saida;
+        saida.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+        saida.saida = QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        saida.erros = QString::fromUtf8(processo.readAllStandardError());
+        return saida;
+    }
+
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath(QStringLiteral("atualizar-irs-consola"));
+};
+
+struct CasoDefinicao {
+    const char* nome;
+    QByteArray seccao;
+    QStringList opcoes;
+    bool aceite;
+};
+
+class ParaleloNasDefinicoes : public ::testing::TestWithParam<CasoDefinicao> {};
+
+TEST_P(ParaleloNasDefinicoes, LidoDoAtualizarIrsIniSalvoAOpcao)
+{
+    const CasoDefinicao& caso = GetParam();
+    DefinicoesTeste definicoes;
+    Copia copia(std::vector<Listada>(3, kNova));
+    definicoes.ListarBases(copia.caminhos);
+    const ConsolaComDefinicoes consola(caso.seccao);
+
+    const SaidaConsola saida = consola.Correr(QStringList{QStringLiteral("--todas")} + caso.opcoes);
+
+    if (caso.aceite) {
+        EXPECT_EQ(saida.estado, 0) << saida.erros.toStdString();
+        EXPECT_EQ(saida.saida.size(), 3 * 3 + 1);
+    } else {
+        EXPECT_EQ(saida.estado, 2);
+        EXPECT_EQ(saida.erros,
+                  QString::fromUtf8("ERRO: O valor Paralelo da secção [Consola] de atualizar-irs.ini tem de ser um "
+                                    "número de 1 a 64.\n"));
+        EXPECT_TRUE(saida.saida.isEmpty());
+    }
+    for (const auto& base : copia.bases)
+        EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")),
+                  caso.aceite ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, ParaleloNasDefinicoes,
+    ::testing::Values(CasoDefinicao{"Quatro", "Paralelo=4", {}, true},
+                      CasoDefinicao{"Vazio", "Paralelo=", {}, true},
+                      CasoDefinicao{"Zero", "Paralelo=0", {}, false},
+                      CasoDefinicao{"Texto", "Paralelo=muitos", {}, false},
+                      CasoDefinicao{"AcimaDoMaximo", "Paralelo=65", {}, false},
+                      CasoDefinicao{"InvalidoMasAOpcaoManda", "Paralelo=0", {"--paralelo", "2"}, true}),
+    NomeDoCaso);
 
 } // namespace
