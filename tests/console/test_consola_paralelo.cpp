@@ -7,10 +7,12 @@
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
+#include "TerminalConsola.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -292,5 +294,40 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDefinicao{"AcimaDoMaximo", "Paralelo=65", {}, false},
                       CasoDefinicao{"InvalidoMasAOpcaoManda", "Paralelo=0", {"--paralelo", "2"}, true}),
     NomeDoCaso);
+
+// On a terminal the progress lines come as the workers' turns start and
+// end, in whatever order they do: each database's start, then its end with
+// its result; the log in its file keeps the list's order.
+TEST(ParaleloNumTerminal, CadaBaseComecaEAcabaUmaVez)
+{
+    DefinicoesTeste definicoes;
+    Copia copia({kNova, kNova, kInalcancavel, kNova, kNova});
+    definicoes.ListarBases(copia.caminhos);
+    Copia sequencial({kNova, kNova, kInalcancavel, kNova, kNova});
+
+    const SaidaTerminal terminal =
+        CorrerConsolaNumTerminal({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QStringLiteral("3")});
+
+    EXPECT_EQ(terminal.estado, 1);
+    QStringList linhas = terminal.terminal.split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression duracao(QStringLiteral("\\(\\d+ ms\\)$"));
+    linhas.replaceInStrings(duracao, QStringLiteral("(<n> ms)"));
+    const auto total = copia.caminhos.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        SCOPED_TRACE(i);
+        const QString inicio = QStringLiteral("[%1/%2] %3").arg(i + 1).arg(total).arg(copia.caminhos[i]);
+        const QString fim =
+            inicio + (i == 2 ? QStringLiteral(": falhou (<n> ms)") : QStringLiteral(": atualizada (<n> ms)"));
+        EXPECT_EQ(linhas.count(inicio), 1);
+        EXPECT_EQ(linhas.count(fim), 1);
+        EXPECT_LT(linhas.indexOf(inicio), linhas.indexOf(fim));
+    }
+    EXPECT_EQ(linhas.mid(2 * total), (QStringList{QStringLiteral("AVISO: 4 Base(s) de Dados atualizada(s) com successo"),
+                                                  QStringLiteral("Occorreram erros em 1 Base(s) de Dados")}));
+
+    definicoes.ListarBases(sequencial.caminhos);
+    const SaidaConsola umaDeCadaVez = CorrerConsola({QStringLiteral("--todas")});
+    EXPECT_EQ(SemCaminhos(terminal.saida, copia), SemCaminhos(umaDeCadaVez.saida, sequencial));
+}
 
 } // namespace
