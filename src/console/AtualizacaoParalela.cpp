@@ -148,18 +148,11 @@ void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
 {
     const auto total = static_cast<qsizetype>(turnos_.size());
     for (;;) {
-        if (meios_.progresso) {
-            for (qsizetype i = publicadas_; i < proxima_; ++i) {
-                Turno& t = *turnos_[i];
-                if (!std::exchange(t.inicioMostrado, true))
-                    EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
-                if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
-                    EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                               ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
-                                               t.duracaoMs));
-            }
-        }
+        for (qsizetype i = publicadas_; i < proxima_; ++i)
+            MostrarProgresso(i);
         while (publicadas_ < total && turnos_[publicadas_]->estado == Estado::Terminado) {
+            // It may have ended while the block before it was written.
+            MostrarProgresso(publicadas_);
             Turno& t = *turnos_[publicadas_++];
             trinco.unlock();
             Publicar(t);
@@ -172,6 +165,19 @@ void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
         EmEspera();
         trinco.lock();
     }
+}
+
+void AtualizacaoParalela::MostrarProgresso(qsizetype i)
+{
+    if (!meios_.progresso)
+        return;
+    Turno& t = *turnos_[i];
+    const auto total = static_cast<qsizetype>(turnos_.size());
+    if (t.estado != Estado::PorComecar && !std::exchange(t.inicioMostrado, true))
+        EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
+    if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
+        EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
+                                   ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))), t.duracaoMs));
 }
 
 void AtualizacaoParalela::EmEspera()

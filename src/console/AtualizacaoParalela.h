@@ -60,6 +60,8 @@ private:
 
     void Trabalhar(Trabalhador& trabalhador);
     void Acompanhar(std::unique_lock<std::mutex>& trinco);
+    // Under the lock: the turn's start and end lines not shown yet.
+    void MostrarProgresso(qsizetype i);
     void EmEspera();
     void Publicar(Turno& turno);
     [[noreturn]] void Desistir(const Trabalhador& trabalhador);
