@@ -75,8 +75,9 @@ struct Par {
     // side goes too.
     bool Terminado() const
     {
-        return partido || ((paraServidor.acabou || paraCliente.acabou) && paraServidor.fila.empty()
-                           && paraCliente.fila.empty());
+        return partido
+               || ((paraServidor.acabou || paraCliente.acabou) && paraServidor.fila.empty()
+                   && paraCliente.fila.empty());
     }
 };
 
@@ -149,8 +150,10 @@ void ProxyLocal::Correr()
             fds.push_back({par.paraServidor.acabou ? -1 : par.cliente, POLLIN, 0});
             fds.push_back({par.paraCliente.acabou ? -1 : par.servidor, POLLIN, 0});
         }
-        const auto espera = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(proximo - agora, Relogio::duration::zero()));
-        const timespec limite{static_cast<time_t>(espera.count() / 1000000000), static_cast<long>(espera.count() % 1000000000)};
+        const auto espera =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(proximo - agora, Relogio::duration::zero()));
+        const timespec limite{static_cast<time_t>(espera.count() / 1000000000),
+                              static_cast<long>(espera.count() % 1000000000)};
         if (ppoll(fds.data(), fds.size(), &limite, nullptr) <= 0)
             continue;
         if (fds[0].revents & POLLIN) {
