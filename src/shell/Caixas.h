@@ -24,8 +24,8 @@ private:
     std::uint16_t bits_ = 0;
 };
 
-// What the warning dialog reports: the pressed button, by the numbers of
-// the original toolkit's modal results.
+// What the warning dialog reports: the pressed button, as a modal result
+// with a number of its own.
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 inline constexpr int mrAbort = 3;
