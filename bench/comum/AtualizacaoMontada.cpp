@@ -1,7 +1,7 @@
 #include "AtualizacaoMontada.h"
 
 #include "CaixasNoErro.h"
-#include "NomeCliente.h"
+#include "db/NomeCliente.h"
 
 AtualizacaoMontada::AtualizacaoMontada(LinhasDeLog& linhas) : destino{linhas, CaixasDefinidas()}
 {

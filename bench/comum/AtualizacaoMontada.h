@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Consulta.h"
-#include "ExecucaoAtualizacao.h"
-#include "Interrupcao.h"
-#include "Ligacao.h"
-#include "RunLog.h"
+#include "db/Consulta.h"
+#include "update/ExecucaoAtualizacao.h"
+#include "shell/Interrupcao.h"
+#include "db/Ligacao.h"
+#include "shell/RunLog.h"
 
 // A benchmark without a window: the log lines go to `linhas`, the boxes'
 // errors and warnings to stderr (every warning answered OK), and the client

@@ -6,9 +6,9 @@
 // FB_TESTE_PASTA). A pair is clean when one run installs the set, the other
 // refuses before writing ("outra atualização" or "já existe"), and the
 // database ends complete, once. Prints each pair that is not, and a summary.
-#include "Definicoes.h"
+#include "settings/Definicoes.h"
 #include "ProxyLocal.h"
-#include "Windows1252.h"
+#include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 // with the test server's variables (FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD,
 // FB_TESTE_PASTA). A run counts only when it exits 0 and its report has
 // every database updated. Prints a Markdown table.
-#include "Definicoes.h"
+#include "settings/Definicoes.h"
 #include "ProxyLocal.h"
-#include "Windows1252.h"
+#include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>

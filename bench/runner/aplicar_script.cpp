@@ -3,14 +3,14 @@
 //                                       (over TCP/IP to FB_TESTE_SERVIDOR, with
 //                                       FB_TESTE_PASSWORD, when it is set)
 //   aplicar_script isql <file>          writes the same text as isql input
-#include "Erro.h"
-#include "Ligacao.h"
-#include "NomeCliente.h"
-#include "Payload.h"
-#include "ScriptSQL.h"
-#include "Transacao.h"
-#include "Triagem.h"
-#include "Windows1252.h"
+#include "shell/Erro.h"
+#include "db/Ligacao.h"
+#include "db/NomeCliente.h"
+#include "payload/Payload.h"
+#include "update/ScriptSQL.h"
+#include "db/Transacao.h"
+#include "update/Triagem.h"
+#include "shell/Windows1252.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // Cutting and screening the withholding-tables script, as every run of
 // scptIRS does before a statement reaches the server.
-#include "DivisorInstrucoes.h"
-#include "Ligacao.h"
-#include "Payload.h"
-#include "ScriptSQL.h"
-#include "Triagem.h"
+#include "update/DivisorInstrucoes.h"
+#include "db/Ligacao.h"
+#include "payload/Payload.h"
+#include "update/ScriptSQL.h"
+#include "update/Triagem.h"
 
 #include <benchmark/benchmark.h>
 

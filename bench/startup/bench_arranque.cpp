@@ -1,7 +1,7 @@
 // The program's own start-up, ended at the main window's first paint; prints
 // the process's peak resident memory so the script can take medians.
-#include "Arranque.h"
-#include "TfrmMain.h"
+#include "app/Arranque.h"
+#include "ui/TfrmMain.h"
 
 #include <QApplication>
 #include <QEvent>

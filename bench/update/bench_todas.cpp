@@ -3,7 +3,7 @@
 //   bench_todas <payroll template> <N>
 // Prints the run's time, the time per database and the peak memory.
 #include "AtualizacaoMontada.h"
-#include "Erro.h"
+#include "shell/Erro.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 // and the tool's TempoLimite;
 // without, embedded. Exit status 0 only when the database was updated.
 #include "AtualizacaoMontada.h"
-#include "Conjunto.h"
-#include "Definicoes.h"
-#include "TerminarProcesso.h"
+#include "payload/Conjunto.h"
+#include "settings/Definicoes.h"
+#include "db/TerminarProcesso.h"
 
 #include <cstdio>
 

@@ -1,12 +1,12 @@
-#include "Arranque.h"
+#include "app/Arranque.h"
 
-#include "AvisoTermino.h"
-#include "CaixasQt.h"
-#include "IB_Session_FB21.h"
-#include "PedidoFim.h"
-#include "TfrmMain.h"
-#include "TituloAplicacao.h"
-#include "TraducoesQt.h"
+#include "shell/AvisoTermino.h"
+#include "shell/CaixasQt.h"
+#include "db/IB_Session_FB21.h"
+#include "shell/PedidoFim.h"
+#include "ui/TfrmMain.h"
+#include "shell/TituloAplicacao.h"
+#include "ui/TraducoesQt.h"
 
 #include <QApplication>
 #include <QScopeGuard>

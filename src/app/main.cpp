@@ -1,8 +1,8 @@
-#include "Arranque.h"
-#include "DespejoMemoria.h"
-#include "Ecra.h"
-#include "SinaisTermino.h"
-#include "TerminarProcesso.h"
+#include "app/Arranque.h"
+#include "platform/DespejoMemoria.h"
+#include "platform/Ecra.h"
+#include "platform/SinaisTermino.h"
+#include "db/TerminarProcesso.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,14 +1,14 @@
-#include "AtualizacaoParalela.h"
+#include "console/AtualizacaoParalela.h"
 
-#include "Consulta.h"
-#include "Erro.h"
-#include "ExecucaoAtualizacao.h"
-#include "Interrupcao.h"
-#include "Ligacao.h"
-#include "ObservadorConsola.h"
-#include "PrazoFim.h"
-#include "ProgressoConsola.h"
-#include "SaidaConsola.h"
+#include "db/Consulta.h"
+#include "shell/Erro.h"
+#include "update/ExecucaoAtualizacao.h"
+#include "shell/Interrupcao.h"
+#include "db/Ligacao.h"
+#include "console/ObservadorConsola.h"
+#include "db/PrazoFim.h"
+#include "console/ProgressoConsola.h"
+#include "console/SaidaConsola.h"
 
 #include <QElapsedTimer>
 #include <chrono>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BlocoConsola.h"
-#include "ParametrosLigacao.h"
-#include "PedidoAtualizacao.h"
-#include "ServidoresAlcancados.h"
+#include "console/BlocoConsola.h"
+#include "db/ParametrosLigacao.h"
+#include "update/PedidoAtualizacao.h"
+#include "db/ServidoresAlcancados.h"
 
 #include <QString>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "BlocoConsola.h"
+#include "console/BlocoConsola.h"
 
-#include "SaidaConsola.h"
+#include "console/SaidaConsola.h"
 
 void BlocoConsola::Adicionar(const QString& linha)
 {

@@ -1,4 +1,4 @@
-#include "ChamadasConsola.h"
+#include "console/ChamadasConsola.h"
 
 #include <chrono>
 #include <utility>

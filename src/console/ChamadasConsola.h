@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChamadasCliente.h"
+#include "db/ChamadasCliente.h"
 
 #include <condition_variable>
 #include <functional>

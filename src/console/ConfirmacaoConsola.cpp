@@ -1,7 +1,7 @@
-#include "ConfirmacaoConsola.h"
+#include "console/ConfirmacaoConsola.h"
 
-#include "Consola.h"
-#include "SaidaConsola.h"
+#include "platform/Consola.h"
+#include "console/SaidaConsola.h"
 
 bool ConfirmacaoConsola::PodePerguntar()
 {

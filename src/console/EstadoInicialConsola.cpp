@@ -1,4 +1,4 @@
-#include "EstadoInicialConsola.h"
+#include "console/EstadoInicialConsola.h"
 
 #include <QJsonArray>
 

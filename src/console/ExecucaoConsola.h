@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Interrupcao.h"
+#include "shell/Interrupcao.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "ObservadorConsola.h"
+#include "console/ObservadorConsola.h"
 
-#include "EstadoInicialConsola.h"
-#include "ProgressoConsola.h"
-#include "RunLog.h"
-#include "SaidaConsola.h"
+#include "console/EstadoInicialConsola.h"
+#include "console/ProgressoConsola.h"
+#include "shell/RunLog.h"
+#include "console/SaidaConsola.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObservadorAtualizacao.h"
-#include "RelatorioConsola.h"
+#include "update/ObservadorAtualizacao.h"
+#include "console/RelatorioConsola.h"
 
 #include <QElapsedTimer>
 #include <functional>

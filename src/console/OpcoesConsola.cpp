@@ -1,4 +1,4 @@
-#include "OpcoesConsola.h"
+#include "console/OpcoesConsola.h"
 
 #include <algorithm>
 

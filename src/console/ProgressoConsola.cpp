@@ -1,4 +1,4 @@
-#include "ProgressoConsola.h"
+#include "console/ProgressoConsola.h"
 
 QString LinhaInicioTurno(qsizetype numero, qsizetype total, const QString& caminho)
 {

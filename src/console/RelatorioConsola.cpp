@@ -1,10 +1,10 @@
-#include "RelatorioConsola.h"
+#include "console/RelatorioConsola.h"
 
-#include "Consola.h"
-#include "Erro.h"
-#include "TextoVisivel.h"
-#include "Payload.h"
-#include "Windows1252.h"
+#include "platform/Consola.h"
+#include "shell/Erro.h"
+#include "shell/TextoVisivel.h"
+#include "payload/Payload.h"
+#include "shell/Windows1252.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "SaidaConsola.h"
+#include "console/SaidaConsola.h"
 
-#include "Consola.h"
-#include "TextoVisivel.h"
+#include "platform/Consola.h"
+#include "shell/TextoVisivel.h"
 
 namespace {
 

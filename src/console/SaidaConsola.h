@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Caixas.h"
-#include "RunLog.h"
+#include "shell/Caixas.h"
+#include "shell/RunLog.h"
 
 #include <QString>
 #include <QStringList>

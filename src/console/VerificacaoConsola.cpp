@@ -1,7 +1,7 @@
-#include "VerificacaoConsola.h"
+#include "console/VerificacaoConsola.h"
 
-#include "ProgressoConsola.h"
-#include "TextoVisivel.h"
+#include "console/ProgressoConsola.h"
+#include "shell/TextoVisivel.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VerificacaoBaseDados.h"
+#include "update/VerificacaoBaseDados.h"
 
 #include <QJsonObject>
 #include <QString>

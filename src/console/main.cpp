@@ -1,7 +1,7 @@
-#include "DespejoMemoria.h"
-#include "ExecucaoConsola.h"
-#include "SinaisTermino.h"
-#include "TerminarProcesso.h"
+#include "platform/DespejoMemoria.h"
+#include "console/ExecucaoConsola.h"
+#include "platform/SinaisTermino.h"
+#include "db/TerminarProcesso.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
-#include "AlcancarServidor.h"
+#include "db/AlcancarServidor.h"
 
-#include "ChamadasCliente.h"
-#include "ErroBD.h"
-#include "ServidoresAlcancados.h"
-#include "SondaTcp.h"
+#include "db/ChamadasCliente.h"
+#include "db/ErroBD.h"
+#include "db/ServidoresAlcancados.h"
+#include "platform/SondaTcp.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
-#include "AnexoBaseDados.h"
+#include "db/AnexoBaseDados.h"
 
-#include "Erro.h"
+#include "shell/Erro.h"
 
 void AnexoBaseDados::ExigirAberta() const
 {

@@ -1,7 +1,7 @@
-#include "BlocoParametros.h"
+#include "db/BlocoParametros.h"
 
-#include "Erro.h"
-#include "Windows1252.h"
+#include "shell/Erro.h"
+#include "shell/Windows1252.h"
 
 #include <ibase.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParametrosLigacao.h"
+#include "db/ParametrosLigacao.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ChamadasCliente.h"
+#include "db/ChamadasCliente.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "ClienteFirebird.h"
+#include "db/ClienteFirebird.h"
 
-#include "Erro.h"
-#include "EstadoCliente.h"
-#include "NomeFicheiroCliente.h"
-#include "VersaoCliente.h"
+#include "shell/Erro.h"
+#include "db/EstadoCliente.h"
+#include "db/NomeFicheiroCliente.h"
+#include "platform/VersaoCliente.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BibliotecaDinamica.h"
+#include "platform/BibliotecaDinamica.h"
 
 #include <QString>
 #include <ibase.h>

@@ -1,12 +1,12 @@
-#include "Consulta.h"
+#include "db/Consulta.h"
 
-#include "ChamadasCliente.h"
-#include "ClienteFirebird.h"
-#include "EstadoCliente.h"
-#include "Ligacao.h"
-#include "Transacao.h"
-#include "ValorColuna.h"
-#include "Windows1252.h"
+#include "db/ChamadasCliente.h"
+#include "db/ClienteFirebird.h"
+#include "db/EstadoCliente.h"
+#include "db/Ligacao.h"
+#include "db/Transacao.h"
+#include "db/ValorColuna.h"
+#include "shell/Windows1252.h"
 
 #include <utility>
 #include <vector>

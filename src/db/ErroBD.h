@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Erro.h"
-#include "TextoVisivel.h"
+#include "shell/Erro.h"
+#include "shell/TextoVisivel.h"
 
 #include <QStringList>
 

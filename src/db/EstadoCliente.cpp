@@ -1,7 +1,7 @@
-#include "EstadoCliente.h"
+#include "db/EstadoCliente.h"
 
-#include "ClienteFirebird.h"
-#include "MensagemCliente.h"
+#include "db/ClienteFirebird.h"
+#include "db/MensagemCliente.h"
 
 #include <QStringList>
 

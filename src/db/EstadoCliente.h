@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErroBD.h"
+#include "db/ErroBD.h"
 
 #include <ibase.h>
 

@@ -1,10 +1,10 @@
-#include "IB_Session_FB21.h"
+#include "db/IB_Session_FB21.h"
 
-#include "BibliotecaDinamica.h"
-#include "Caixas.h"
-#include "NomeCliente.h"
-#include "PedidoFim.h"
-#include "VersaoCliente.h"
+#include "platform/BibliotecaDinamica.h"
+#include "shell/Caixas.h"
+#include "db/NomeCliente.h"
+#include "shell/PedidoFim.h"
+#include "platform/VersaoCliente.h"
 
 #include <QCoreApplication>
 #include <QDir>

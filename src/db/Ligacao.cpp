@@ -1,16 +1,16 @@
-#include "Ligacao.h"
+#include "db/Ligacao.h"
 
-#include "AlcancarServidor.h"
-#include "BlocoParametros.h"
-#include "ChamadasCliente.h"
-#include "ClienteFirebird.h"
-#include "EstadoCliente.h"
-#include "NomeFicheiroCliente.h"
-#include "SinaisTermino.h"
-#include "NomeCliente.h"
-#include "Segredo.h"
-#include "Transacao.h"
-#include "Windows1252.h"
+#include "db/AlcancarServidor.h"
+#include "db/BlocoParametros.h"
+#include "db/ChamadasCliente.h"
+#include "db/ClienteFirebird.h"
+#include "db/EstadoCliente.h"
+#include "db/NomeFicheiroCliente.h"
+#include "platform/SinaisTermino.h"
+#include "db/NomeCliente.h"
+#include "shell/Segredo.h"
+#include "db/Transacao.h"
+#include "shell/Windows1252.h"
 
 #include <QScopeGuard>
 #include <atomic>

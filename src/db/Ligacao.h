@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnexoBaseDados.h"
-#include "ParametrosLigacao.h"
+#include "db/AnexoBaseDados.h"
+#include "db/ParametrosLigacao.h"
 
 #include <QString>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "LigarBaseDados.h"
+#include "db/LigarBaseDados.h"
 
-#include "Ligacao.h"
+#include "db/Ligacao.h"
 
 #include <exception>
 

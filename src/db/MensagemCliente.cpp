@@ -1,6 +1,6 @@
-#include "MensagemCliente.h"
+#include "db/MensagemCliente.h"
 
-#include "Windows1252.h"
+#include "shell/Windows1252.h"
 
 #include <QStringDecoder>
 

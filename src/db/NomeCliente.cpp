@@ -1,6 +1,6 @@
-#include "NomeCliente.h"
+#include "db/NomeCliente.h"
 
-#include "NomesCliente.h"
+#include "platform/NomesCliente.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "NomeFicheiroCliente.h"
+#include "db/NomeFicheiroCliente.h"
 
-#include "Windows1252.h"
+#include "shell/Windows1252.h"
 
 #include <ibase.h>
 

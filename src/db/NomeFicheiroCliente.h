@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VersaoCliente.h"
+#include "platform/VersaoCliente.h"
 
 #include <QByteArray>
 #include <QString>

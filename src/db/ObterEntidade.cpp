@@ -1,6 +1,6 @@
-#include "ObterEntidade.h"
+#include "db/ObterEntidade.h"
 
-#include "Consulta.h"
+#include "db/Consulta.h"
 
 QString ObterEntidade(Consulta& qryGeral)
 {

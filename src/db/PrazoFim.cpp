@@ -1,7 +1,7 @@
-#include "PrazoFim.h"
+#include "db/PrazoFim.h"
 
-#include "Ligacao.h"
-#include "SinaisTermino.h"
+#include "db/Ligacao.h"
+#include "platform/SinaisTermino.h"
 
 #include <utility>
 

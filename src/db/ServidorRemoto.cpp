@@ -1,4 +1,4 @@
-#include "ServidorRemoto.h"
+#include "db/ServidorRemoto.h"
 
 std::optional<ServidorRemoto> ServidorRemotoDe(const QString& servidor, const QString& caminho)
 {

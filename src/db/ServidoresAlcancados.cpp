@@ -1,4 +1,4 @@
-#include "ServidoresAlcancados.h"
+#include "db/ServidoresAlcancados.h"
 
 bool ServidoresAlcancados::Contem(const ServidorRemoto& servidor) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServidorRemoto.h"
+#include "db/ServidorRemoto.h"
 
 #include <QList>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "TerminarProcesso.h"
+#include "db/TerminarProcesso.h"
 
-#include "Ligacao.h"
+#include "db/Ligacao.h"
 
 #include <cstdio>
 #include <cstdlib>

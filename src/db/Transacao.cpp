@@ -1,11 +1,11 @@
-#include "Transacao.h"
+#include "db/Transacao.h"
 
-#include "AnexoBaseDados.h"
-#include "BlocoParametros.h"
-#include "ChamadasCliente.h"
-#include "ClienteFirebird.h"
-#include "EstadoCliente.h"
-#include "Windows1252.h"
+#include "db/AnexoBaseDados.h"
+#include "db/BlocoParametros.h"
+#include "db/ChamadasCliente.h"
+#include "db/ClienteFirebird.h"
+#include "db/EstadoCliente.h"
+#include "shell/Windows1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlocoParametros.h"
+#include "db/BlocoParametros.h"
 
 #include <QString>
 #include <ibase.h>

@@ -1,7 +1,7 @@
-#include "ValorColuna.h"
+#include "db/ValorColuna.h"
 
-#include "Erro.h"
-#include "Windows1252.h"
+#include "shell/Erro.h"
+#include "shell/Windows1252.h"
 
 #include <QDate>
 #include <QTime>

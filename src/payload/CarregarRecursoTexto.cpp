@@ -1,6 +1,6 @@
-#include "Payload.h"
+#include "payload/Payload.h"
 
-#include "Erro.h"
+#include "shell/Erro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Conjunto.h"
+#include "payload/Conjunto.h"
 
 QString IdentificadorConjunto()
 {

@@ -1,4 +1,4 @@
-#include "Payload.h"
+#include "payload/Payload.h"
 
 #include <QStringList>
 

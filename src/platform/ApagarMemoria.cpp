@@ -1,4 +1,4 @@
-#include "ApagarMemoria.h"
+#include "platform/ApagarMemoria.h"
 
 #ifdef _WIN32
 #include <windows.h>

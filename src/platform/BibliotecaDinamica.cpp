@@ -1,4 +1,4 @@
-#include "BibliotecaDinamica.h"
+#include "platform/BibliotecaDinamica.h"
 
 #include <cfenv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ChaveRegistoWindows.h"
+#include "platform/ChaveRegistoWindows.h"
 
 #include <windows.h>
 

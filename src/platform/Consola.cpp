@@ -1,4 +1,4 @@
-#include "Consola.h"
+#include "platform/Consola.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "DespejoMemoria.h"
+#include "platform/DespejoMemoria.h"
 
 #ifdef __linux__
 #include <sys/prctl.h>

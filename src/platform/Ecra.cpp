@@ -1,4 +1,4 @@
-#include "Ecra.h"
+#include "platform/Ecra.h"
 
 #if defined(_WIN32) || defined(__APPLE__)
 

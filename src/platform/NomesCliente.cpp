@@ -1,4 +1,4 @@
-#include "NomesCliente.h"
+#include "platform/NomesCliente.h"
 
 const char* NomeClienteLegado()
 {

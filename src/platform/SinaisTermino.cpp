@@ -1,4 +1,4 @@
-#include "SinaisTermino.h"
+#include "platform/SinaisTermino.h"
 
 #ifdef _WIN32
 

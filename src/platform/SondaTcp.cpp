@@ -1,4 +1,4 @@
-#include "SondaTcp.h"
+#include "platform/SondaTcp.h"
 
 #include <condition_variable>
 #include <memory>

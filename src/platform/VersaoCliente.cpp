@@ -1,6 +1,6 @@
-#include "VersaoCliente.h"
+#include "platform/VersaoCliente.h"
 
-#include "BibliotecaDinamica.h"
+#include "platform/BibliotecaDinamica.h"
 
 #include <charconv>
 #include <regex>

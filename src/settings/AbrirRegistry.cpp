@@ -1,8 +1,8 @@
-#include "ChavesProduto.h"
-#include "Definicoes.h"
-#include "Erro.h"
-#include "Registo.h"
-#include "RunLog.h"
+#include "settings/ChavesProduto.h"
+#include "settings/Definicoes.h"
+#include "shell/Erro.h"
+#include "settings/Registo.h"
+#include "shell/RunLog.h"
 
 bool UsaHKCU = true;
 

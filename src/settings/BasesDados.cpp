@@ -1,6 +1,6 @@
-#include "ChavesProduto.h"
-#include "Definicoes.h"
-#include "Registo.h"
+#include "settings/ChavesProduto.h"
+#include "settings/Definicoes.h"
+#include "settings/Registo.h"
 
 QString LerCaminhoBD(Registo& registo)
 {

@@ -1,10 +1,10 @@
-#include "ChavesProduto.h"
-#include "Definicoes.h"
-#include "Erro.h"
-#include "Registo.h"
-#include "RunLog.h"
-#include "Segredo.h"
-#include "Windows1252.h"
+#include "settings/ChavesProduto.h"
+#include "settings/Definicoes.h"
+#include "shell/Erro.h"
+#include "settings/Registo.h"
+#include "shell/RunLog.h"
+#include "shell/Segredo.h"
+#include "shell/Windows1252.h"
 
 void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
 {

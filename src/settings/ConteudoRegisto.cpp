@@ -1,4 +1,4 @@
-#include "ConteudoRegisto.h"
+#include "settings/ConteudoRegisto.h"
 
 #include <QStringList>
 

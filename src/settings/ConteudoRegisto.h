@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registo.h"
+#include "settings/Registo.h"
 
 #include <QHash>
 #include <QString>

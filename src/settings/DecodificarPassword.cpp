@@ -1,4 +1,4 @@
-#include "Definicoes.h"
+#include "settings/Definicoes.h"
 
 QByteArray DecodificarPassword(const QByteArray& texto, const QByteArray& chave)
 {

@@ -1,11 +1,11 @@
-#include "DefinicoesFerramenta.h"
+#include "settings/DefinicoesFerramenta.h"
 
-#include "Definicoes.h"
-#include "FalhaFicheiro.h"
-#include "LeitorIni.h"
-#include "Segredo.h"
-#include "TextoVisivel.h"
-#include "Windows1252.h"
+#include "settings/Definicoes.h"
+#include "settings/FalhaFicheiro.h"
+#include "settings/LeitorIni.h"
+#include "shell/Segredo.h"
+#include "shell/TextoVisivel.h"
+#include "shell/Windows1252.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "FalhaFicheiro.h"
+#include "settings/FalhaFicheiro.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Erro.h"
-#include "FormatoInvalido.h"
-#include "LerFicheiro.h"
+#include "shell/Erro.h"
+#include "settings/FormatoInvalido.h"
+#include "settings/LerFicheiro.h"
 
 #include <QString>
 

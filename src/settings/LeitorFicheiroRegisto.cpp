@@ -1,8 +1,8 @@
-#include "LeitorFicheiroRegisto.h"
+#include "settings/LeitorFicheiroRegisto.h"
 
-#include "FormatoInvalido.h"
-#include "TextoFicheiro.h"
-#include "Windows1252.h"
+#include "settings/FormatoInvalido.h"
+#include "settings/TextoFicheiro.h"
+#include "shell/Windows1252.h"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConteudoRegisto.h"
+#include "settings/ConteudoRegisto.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "LeitorIni.h"
+#include "settings/LeitorIni.h"
 
-#include "FormatoInvalido.h"
-#include "TextoFicheiro.h"
+#include "settings/FormatoInvalido.h"
+#include "settings/TextoFicheiro.h"
 
 QHash<QString, QString> LerIni(const QByteArray& bytes)
 {

@@ -1,4 +1,4 @@
-#include "LerFicheiro.h"
+#include "settings/LerFicheiro.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "PastasConfiguracao.h"
+#include "settings/PastasConfiguracao.h"
 
 #include <QDir>
 #include <QStringList>

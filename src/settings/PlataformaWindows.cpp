@@ -1,5 +1,5 @@
-#include "DefinicoesFerramenta.h"
-#include "RegistoWindows.h"
+#include "settings/DefinicoesFerramenta.h"
+#include "settings/RegistoWindows.h"
 
 std::unique_ptr<Registo> CriarRegisto()
 {

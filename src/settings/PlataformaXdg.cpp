@@ -1,6 +1,6 @@
-#include "DefinicoesFerramenta.h"
-#include "PastasConfiguracao.h"
-#include "RegistoFicheiros.h"
+#include "settings/DefinicoesFerramenta.h"
+#include "settings/PastasConfiguracao.h"
+#include "settings/RegistoFicheiros.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Definicoes.h"
+#include "settings/Definicoes.h"
 
 // Only the fifth character tells the product's protocol names apart:
 // cpTCP_IP, cpNetBEUI, cpNovell (and cpLocal, which falls to the default).

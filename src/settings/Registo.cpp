@@ -1,6 +1,6 @@
-#include "Registo.h"
+#include "settings/Registo.h"
 
-#include "Erro.h"
+#include "shell/Erro.h"
 
 namespace {
 

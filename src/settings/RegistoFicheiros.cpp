@@ -1,7 +1,7 @@
-#include "RegistoFicheiros.h"
+#include "settings/RegistoFicheiros.h"
 
-#include "FalhaFicheiro.h"
-#include "LeitorFicheiroRegisto.h"
+#include "settings/FalhaFicheiro.h"
+#include "settings/LeitorFicheiroRegisto.h"
 
 #include <QStringList>
 

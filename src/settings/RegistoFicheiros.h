@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConteudoRegisto.h"
-#include "Registo.h"
+#include "settings/ConteudoRegisto.h"
+#include "settings/Registo.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "RegistoWindows.h"
+#include "settings/RegistoWindows.h"
 
-#include "Erro.h"
+#include "shell/Erro.h"
 
 namespace {
 

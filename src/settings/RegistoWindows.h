@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChaveRegistoWindows.h"
-#include "Registo.h"
+#include "platform/ChaveRegistoWindows.h"
+#include "settings/Registo.h"
 
 // The store on Windows: the registry itself.
 class RegistoWindows : public Registo {

@@ -1,7 +1,7 @@
-#include "TextoFicheiro.h"
+#include "settings/TextoFicheiro.h"
 
-#include "FormatoInvalido.h"
-#include "Windows1252.h"
+#include "settings/FormatoInvalido.h"
+#include "shell/Windows1252.h"
 
 #include <QStringDecoder>
 #include <optional>

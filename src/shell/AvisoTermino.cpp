@@ -1,6 +1,6 @@
-#include "AvisoTermino.h"
+#include "shell/AvisoTermino.h"
 
-#include "SinaisTermino.h"
+#include "platform/SinaisTermino.h"
 
 #include <QSocketNotifier>
 

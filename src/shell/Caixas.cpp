@@ -1,4 +1,4 @@
-#include "Caixas.h"
+#include "shell/Caixas.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "CaixasQt.h"
+#include "shell/CaixasQt.h"
 
-#include "CursorTemporario.h"
-#include "PedidoFim.h"
-#include "TextoVisivel.h"
-#include "TituloAplicacao.h"
+#include "shell/CursorTemporario.h"
+#include "shell/PedidoFim.h"
+#include "shell/TextoVisivel.h"
+#include "shell/TituloAplicacao.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Caixas.h"
+#include "shell/Caixas.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "CursorTemporario.h"
+#include "shell/CursorTemporario.h"
 
 #include <QCursor>
 #include <QGuiApplication>

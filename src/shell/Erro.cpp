@@ -1,4 +1,4 @@
-#include "Erro.h"
+#include "shell/Erro.h"
 
 Erro::Erro(QString mensagem) : mensagem_(std::move(mensagem)), utf8_(mensagem_.toUtf8()) {}
 

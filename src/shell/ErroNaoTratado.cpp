@@ -1,8 +1,8 @@
-#include "ErroNaoTratado.h"
+#include "shell/ErroNaoTratado.h"
 
-#include "CaixasQt.h"
-#include "Erro.h"
-#include "TituloAplicacao.h"
+#include "shell/CaixasQt.h"
+#include "shell/Erro.h"
+#include "shell/TituloAplicacao.h"
 
 namespace {
 

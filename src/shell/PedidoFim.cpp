@@ -1,4 +1,4 @@
-#include "PedidoFim.h"
+#include "shell/PedidoFim.h"
 
 namespace {
 bool pedido = false;

@@ -1,6 +1,6 @@
-#include "Segredo.h"
+#include "shell/Segredo.h"
 
-#include "ApagarMemoria.h"
+#include "platform/ApagarMemoria.h"
 
 void ApagarSegredo(QByteArray& bytes)
 {

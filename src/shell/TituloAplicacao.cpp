@@ -1,4 +1,4 @@
-#include "TituloAplicacao.h"
+#include "shell/TituloAplicacao.h"
 
 #include <QCoreApplication>
 #include <optional>

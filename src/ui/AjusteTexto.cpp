@@ -1,4 +1,4 @@
-#include "AjusteTexto.h"
+#include "ui/AjusteTexto.h"
 
 #include <QCheckBox>
 #include <QLabel>

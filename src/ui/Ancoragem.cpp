@@ -1,4 +1,4 @@
-#include "Ancoragem.h"
+#include "ui/Ancoragem.h"
 
 #include <QWidget>
 

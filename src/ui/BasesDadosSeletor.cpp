@@ -1,6 +1,6 @@
-#include "BasesDadosSeletor.h"
+#include "ui/BasesDadosSeletor.h"
 
-#include "Definicoes.h"
+#include "settings/Definicoes.h"
 
 void CarregarBasesDados(ItensSeletor& seletor, Registo& registo)
 {

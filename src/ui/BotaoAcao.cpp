@@ -1,4 +1,4 @@
-#include "BotaoAcao.h"
+#include "ui/BotaoAcao.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "ChamadasEmFundo.h"
+#include "ui/ChamadasEmFundo.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

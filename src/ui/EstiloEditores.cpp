@@ -1,8 +1,8 @@
-#include "EstiloEditores.h"
+#include "ui/EstiloEditores.h"
 
-#include "EstiloFoco.h"
-#include "GrelhaDispositivo.h"
-#include "MetricasLinha.h"
+#include "ui/EstiloFoco.h"
+#include "ui/GrelhaDispositivo.h"
+#include "ui/MetricasLinha.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "EstiloFoco.h"
+#include "ui/EstiloFoco.h"
 
-#include "GrelhaDispositivo.h"
+#include "ui/GrelhaDispositivo.h"
 
 #include <QApplication>
 #include <QPainter>

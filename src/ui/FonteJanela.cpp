@@ -1,4 +1,4 @@
-#include "FonteJanela.h"
+#include "ui/FonteJanela.h"
 
 #include <QFile>
 #include <QFontDatabase>

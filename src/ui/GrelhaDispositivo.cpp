@@ -1,4 +1,4 @@
-#include "GrelhaDispositivo.h"
+#include "ui/GrelhaDispositivo.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -1,4 +1,4 @@
-#include "MetricasLinha.h"
+#include "ui/MetricasLinha.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "PainelLegenda.h"
+#include "ui/PainelLegenda.h"
 
-#include "GrelhaDispositivo.h"
+#include "ui/GrelhaDispositivo.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "PainelLog.h"
+#include "ui/PainelLog.h"
 
-#include "MetricasLinha.h"
-#include "TextoVisivel.h"
+#include "ui/MetricasLinha.h"
+#include "shell/TextoVisivel.h"
 
 #include <QEvent>
 #include <QKeyEvent>

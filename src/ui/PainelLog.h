@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunLog.h"
+#include "shell/RunLog.h"
 
 #include <QTextBlockFormat>
 #include <QTextEdit>

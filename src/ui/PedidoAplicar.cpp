@@ -1,7 +1,7 @@
-#include "PedidoAplicar.h"
+#include "ui/PedidoAplicar.h"
 
-#include "Conjunto.h"
-#include "ExecucaoAtualizacao.h"
+#include "payload/Conjunto.h"
+#include "update/ExecucaoAtualizacao.h"
 
 namespace {
 

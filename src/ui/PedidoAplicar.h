@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PedidoAtualizacao.h"
+#include "update/PedidoAtualizacao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "SeletorLista.h"
+#include "ui/SeletorLista.h"
 
-#include "MetricasLinha.h"
-#include "TextoVisivel.h"
+#include "ui/MetricasLinha.h"
+#include "shell/TextoVisivel.h"
 
 #include <QItemDelegate>
 #include <QSignalBlocker>

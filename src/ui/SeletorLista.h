@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItensSeletor.h"
+#include "ui/ItensSeletor.h"
 
 #include <QComboBox>
 #include <QString>

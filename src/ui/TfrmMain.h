@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Ancoragem.h"
-#include "ChamadasEmFundo.h"
-#include "ExecucaoAtualizacao.h"
-#include "Interrupcao.h"
-#include "Ligacao.h"
-#include "PrazoFim.h"
+#include "ui/Ancoragem.h"
+#include "ui/ChamadasEmFundo.h"
+#include "update/ExecucaoAtualizacao.h"
+#include "shell/Interrupcao.h"
+#include "db/Ligacao.h"
+#include "db/PrazoFim.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Aparar.h"
+#include "update/Aparar.h"
 
 QString Aparar(QStringView texto)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EstadoInstalacao.h"
-#include "LeituraInicial.h"
+#include "update/EstadoInstalacao.h"
+#include "update/LeituraInicial.h"
 
 #include <QString>
 #include <QStringList>

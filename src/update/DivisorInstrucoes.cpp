@@ -1,6 +1,6 @@
-#include "DivisorInstrucoes.h"
+#include "update/DivisorInstrucoes.h"
 
-#include "Aparar.h"
+#include "update/Aparar.h"
 
 #include <QStringView>
 

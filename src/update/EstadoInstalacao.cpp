@@ -1,11 +1,11 @@
-#include "EstadoInstalacao.h"
+#include "update/EstadoInstalacao.h"
 
-#include "Aparar.h"
-#include "Consulta.h"
-#include "DivisorInstrucoes.h"
-#include "Erro.h"
-#include "TextoVisivel.h"
-#include "Windows1252.h"
+#include "update/Aparar.h"
+#include "db/Consulta.h"
+#include "update/DivisorInstrucoes.h"
+#include "shell/Erro.h"
+#include "shell/TextoVisivel.h"
+#include "shell/Windows1252.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObservadorAtualizacao.h"
-#include "PedidoAtualizacao.h"
+#include "update/ObservadorAtualizacao.h"
+#include "update/PedidoAtualizacao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "LeituraInicial.h"
+#include "update/LeituraInicial.h"
 
-#include "AtualizarBaseDados.h"
-#include "Consulta.h"
-#include "Interrupcao.h"
-#include "ObterEntidade.h"
+#include "update/AtualizarBaseDados.h"
+#include "db/Consulta.h"
+#include "shell/Interrupcao.h"
+#include "db/ObterEntidade.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "LoteInstrucoes.h"
+#include "update/LoteInstrucoes.h"
 
-#include "Interrupcao.h"
-#include "Transacao.h"
+#include "shell/Interrupcao.h"
+#include "db/Transacao.h"
 
 #include <QRegularExpression>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AtualizarBaseDados.h"
-#include "RunLog.h"
+#include "update/AtualizarBaseDados.h"
+#include "shell/RunLog.h"
 
 #include <QString>
 #include <optional>

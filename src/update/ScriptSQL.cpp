@@ -1,9 +1,9 @@
-#include "ScriptSQL.h"
+#include "update/ScriptSQL.h"
 
-#include "Aparar.h"
-#include "Interrupcao.h"
-#include "LoteInstrucoes.h"
-#include "Transacao.h"
+#include "update/Aparar.h"
+#include "shell/Interrupcao.h"
+#include "update/LoteInstrucoes.h"
+#include "db/Transacao.h"
 
 #include <QRegularExpression>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DivisorInstrucoes.h"
+#include "update/DivisorInstrucoes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Triagem.h"
+#include "update/Triagem.h"
 
-#include "Aparar.h"
-#include "Erro.h"
-#include "ScriptSQL.h"
+#include "update/Aparar.h"
+#include "shell/Erro.h"
+#include "update/ScriptSQL.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
-#include "VerificacaoBaseDados.h"
+#include "update/VerificacaoBaseDados.h"
 
-#include "AtualizarBaseDados.h"
-#include "Consulta.h"
-#include "Erro.h"
-#include "Ligacao.h"
-#include "ObterEntidade.h"
-#include "Payload.h"
-#include "Transacao.h"
+#include "update/AtualizarBaseDados.h"
+#include "db/Consulta.h"
+#include "shell/Erro.h"
+#include "db/Ligacao.h"
+#include "db/ObterEntidade.h"
+#include "payload/Payload.h"
+#include "db/Transacao.h"
 
 namespace {
 

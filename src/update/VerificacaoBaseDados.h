@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EstadoInstalacao.h"
+#include "update/EstadoInstalacao.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "ProgramaReal.h"
 
-#include "Definicoes.h"
-#include "Windows1252.h"
+#include "settings/Definicoes.h"
+#include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Runs the program's start-up as the executable does, and reports on stdout
 // every box it shows and whether the main window appeared; then closes both.
-#include "Arranque.h"
+#include "app/Arranque.h"
 
 #include <QApplication>
 #include <QMessageBox>

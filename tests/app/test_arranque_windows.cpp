@@ -1,5 +1,5 @@
 #include "ArranqueDriver.h"
-#include "IB_Session_FB21.h"
+#include "db/IB_Session_FB21.h"
 
 #include <QDir>
 #include <QFile>

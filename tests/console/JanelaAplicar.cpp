@@ -1,11 +1,11 @@
 #include "JanelaAplicar.h"
 
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
-#include "DefinicoesFerramenta.h"
-#include "PainelLog.h"
+#include "shell/CaixasQt.h"
+#include "settings/DefinicoesFerramenta.h"
+#include "ui/PainelLog.h"
 #include "ProcessoConsola.h"
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

@@ -2,16 +2,16 @@
 // on standard output, the same boxes on standard error, and the status.
 #include "BasePayroll.h"
 #include "CasosNomeados.h"
-#include "Consulta.h"
-#include "Definicoes.h"
+#include "db/Consulta.h"
+#include "settings/Definicoes.h"
 #include "DefinicoesTeste.h"
 #include "JanelaAplicar.h"
-#include "Ligacao.h"
+#include "db/Ligacao.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
-#include "Transacao.h"
-#include "Payload.h"
-#include "Windows1252.h"
+#include "db/Transacao.h"
+#include "payload/Payload.h"
+#include "shell/Windows1252.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // --relatorio: the JSON report, read back as a reader would.
 #include "BasePayroll.h"
 #include "DefinicoesTeste.h"
-#include "Payload.h"
+#include "payload/Payload.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
-#include "Windows1252.h"
+#include "shell/Windows1252.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

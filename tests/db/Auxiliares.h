@@ -1,10 +1,10 @@
 #pragma once
 
 #include "BasePayroll.h"
-#include "ErroBD.h"
-#include "Consulta.h"
-#include "Ligacao.h"
-#include "Transacao.h"
+#include "db/ErroBD.h"
+#include "db/Consulta.h"
+#include "db/Ligacao.h"
+#include "db/Transacao.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Auxiliares.h"
-#include "NomeCliente.h"
+#include "db/NomeCliente.h"
 
 namespace {
 

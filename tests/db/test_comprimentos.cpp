@@ -1,5 +1,5 @@
 #include "Auxiliares.h"
-#include "BlocoParametros.h"
+#include "db/BlocoParametros.h"
 
 #include <functional>
 #include <limits>

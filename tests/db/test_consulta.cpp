@@ -1,5 +1,5 @@
 #include "Auxiliares.h"
-#include "ValorColuna.h"
+#include "db/ValorColuna.h"
 
 #include <cstring>
 

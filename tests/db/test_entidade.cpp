@@ -1,7 +1,7 @@
 #include "Auxiliares.h"
-#include "LigarBaseDados.h"
-#include "ObterEntidade.h"
-#include "Windows1252.h"
+#include "db/LigarBaseDados.h"
+#include "db/ObterEntidade.h"
+#include "shell/Windows1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Auxiliares.h"
-#include "ErroBD.h"
-#include "LigarBaseDados.h"
+#include "db/ErroBD.h"
+#include "db/LigarBaseDados.h"
 
 #include <tuple>
 

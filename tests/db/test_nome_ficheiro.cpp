@@ -1,8 +1,8 @@
 #include "Auxiliares.h"
-#include "LigarBaseDados.h"
-#include "MensagemCliente.h"
-#include "NomeFicheiroCliente.h"
-#include "ObterEntidade.h"
+#include "db/LigarBaseDados.h"
+#include "db/MensagemCliente.h"
+#include "db/NomeFicheiroCliente.h"
+#include "db/ObterEntidade.h"
 
 #include <clocale>
 

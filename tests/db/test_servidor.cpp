@@ -1,5 +1,5 @@
 #include "Auxiliares.h"
-#include "LigarBaseDados.h"
+#include "db/LigarBaseDados.h"
 
 namespace {
 

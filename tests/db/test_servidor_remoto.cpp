@@ -1,10 +1,10 @@
 #include "BasePayroll.h"
-#include "ErroBD.h"
-#include "Ligacao.h"
-#include "NomeCliente.h"
-#include "NomesCliente.h"
+#include "db/ErroBD.h"
+#include "db/Ligacao.h"
+#include "db/NomeCliente.h"
+#include "platform/NomesCliente.h"
 #include "PortaLocal.h"
-#include "ServidorRemoto.h"
+#include "db/ServidorRemoto.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

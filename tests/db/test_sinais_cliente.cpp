@@ -1,7 +1,7 @@
 #include "Auxiliares.h"
-#include "LigarBaseDados.h"
-#include "ObterEntidade.h"
-#include "SinaisTermino.h"
+#include "db/LigarBaseDados.h"
+#include "db/ObterEntidade.h"
+#include "platform/SinaisTermino.h"
 
 #include <QThread>
 #include <csignal>

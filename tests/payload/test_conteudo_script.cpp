@@ -1,6 +1,6 @@
-#include "Conjunto.h"
+#include "payload/Conjunto.h"
 #include "ImprimirQString.h"
-#include "Payload.h"
+#include "payload/Payload.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

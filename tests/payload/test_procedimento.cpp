@@ -1,7 +1,7 @@
 #include "DesignacoesTabelas.h"
 #include "ImprimirQString.h"
-#include "Payload.h"
-#include "Windows1252.h"
+#include "payload/Payload.h"
+#include "shell/Windows1252.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "BasePayroll.h"
-#include "Consulta.h"
-#include "ErroBD.h"
+#include "db/Consulta.h"
+#include "db/ErroBD.h"
 #include "DesignacoesTabelas.h"
 #include "ImprimirQString.h"
-#include "Ligacao.h"
-#include "Payload.h"
-#include "Transacao.h"
-#include "Windows1252.h"
+#include "db/Ligacao.h"
+#include "payload/Payload.h"
+#include "db/Transacao.h"
+#include "shell/Windows1252.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Erro.h"
+#include "shell/Erro.h"
 #include "ImprimirQString.h"
-#include "Payload.h"
+#include "payload/Payload.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "BibliotecaDinamica.h"
+#include "platform/BibliotecaDinamica.h"
 #include "MoverBiblioteca.h"
-#include "VersaoCliente.h"
+#include "platform/VersaoCliente.h"
 
 #include <cfenv>
 #include <gtest/gtest.h>

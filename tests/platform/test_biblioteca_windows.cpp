@@ -1,7 +1,7 @@
-#include "BibliotecaDinamica.h"
+#include "platform/BibliotecaDinamica.h"
 #include "MoverBiblioteca.h"
-#include "NomesCliente.h"
-#include "VersaoCliente.h"
+#include "platform/NomesCliente.h"
+#include "platform/VersaoCliente.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

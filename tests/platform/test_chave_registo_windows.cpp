@@ -1,5 +1,5 @@
 #include "AcessoRegistoWindows.h"
-#include "ChaveRegistoWindows.h"
+#include "platform/ChaveRegistoWindows.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

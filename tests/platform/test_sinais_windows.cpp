@@ -5,7 +5,7 @@
 // come as the system brings every event: on a new thread running
 // kernelbase's CtrlRoutine.
 #include "CasosNomeados.h"
-#include "SinaisTermino.h"
+#include "platform/SinaisTermino.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 #include "PortaLocal.h"
-#include "SondaTcp.h"
+#include "platform/SondaTcp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VersaoCliente.h"
+#include "platform/VersaoCliente.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AmbienteDefinicoes.h"
 
-#include "DefinicoesFerramenta.h"
+#include "settings/DefinicoesFerramenta.h"
 
 #include <QDir>
 #include <QFile>

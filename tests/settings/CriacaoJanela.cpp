@@ -1,9 +1,9 @@
 #include "CriacaoJanela.h"
 
-#include "Definicoes.h"
-#include "Erro.h"
+#include "settings/Definicoes.h"
+#include "shell/Erro.h"
 #include "Gravadores.h"
-#include "Registo.h"
+#include "settings/Registo.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -2,8 +2,8 @@
 #include "CasosSonda.h"
 #include "CasosNomeados.h"
 #include "CriacaoJanela.h"
-#include "Definicoes.h"
-#include "Registo.h"
+#include "settings/Definicoes.h"
+#include "settings/Registo.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "AmbienteDefinicoes.h"
-#include "Definicoes.h"
-#include "DefinicoesFerramenta.h"
-#include "Erro.h"
+#include "settings/Definicoes.h"
+#include "settings/DefinicoesFerramenta.h"
+#include "shell/Erro.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "AmbienteDefinicoes.h"
 #include "CasosNomeados.h"
-#include "FormatoInvalido.h"
-#include "LeitorFicheiroRegisto.h"
+#include "settings/FormatoInvalido.h"
+#include "settings/LeitorFicheiroRegisto.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "CasosNomeados.h"
 #include "CasosSonda.h"
 #include "CriacaoJanela.h"
-#include "DefinicoesFerramenta.h"
+#include "settings/DefinicoesFerramenta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "AmbienteDefinicoes.h"
 #include "CasosNomeados.h"
 #include "CriacaoJanela.h"
-#include "Definicoes.h"
-#include "Registo.h"
+#include "settings/Definicoes.h"
+#include "settings/Registo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
-#include "CursorTemporario.h"
-#include "Erro.h"
-#include "ErroNaoTratado.h"
-#include "PedidoFim.h"
-#include "TituloAplicacao.h"
+#include "shell/CaixasQt.h"
+#include "shell/CursorTemporario.h"
+#include "shell/Erro.h"
+#include "shell/ErroNaoTratado.h"
+#include "shell/PedidoFim.h"
+#include "shell/TituloAplicacao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Gravadores.h"
-#include "RunLog.h"
-#include "Windows1252.h"
+#include "shell/RunLog.h"
+#include "shell/Windows1252.h"
 
 #include <gtest/gtest.h>
 

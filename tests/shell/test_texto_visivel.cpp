@@ -1,4 +1,4 @@
-#include "TextoVisivel.h"
+#include "shell/TextoVisivel.h"
 
 #include <gtest/gtest.h>
 

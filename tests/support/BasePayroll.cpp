@@ -1,10 +1,10 @@
 #include "BasePayroll.h"
 
-#include "Consulta.h"
-#include "Erro.h"
-#include "Ligacao.h"
-#include "NomeCliente.h"
-#include "Transacao.h"
+#include "db/Consulta.h"
+#include "shell/Erro.h"
+#include "db/Ligacao.h"
+#include "db/NomeCliente.h"
+#include "db/Transacao.h"
 
 #include <QDir>
 #include <QFile>

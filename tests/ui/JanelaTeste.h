@@ -4,13 +4,13 @@
 // controls by their names, and boxes answered as they open.
 #include "BasePayroll.h"
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
+#include "shell/CaixasQt.h"
 #include "DefinicoesTeste.h"
-#include "PainelLegenda.h"
-#include "PainelLog.h"
-#include "SeletorLista.h"
-#include "TfrmMain.h"
-#include "TituloAplicacao.h"
+#include "ui/PainelLegenda.h"
+#include "ui/PainelLog.h"
+#include "ui/SeletorLista.h"
+#include "ui/TfrmMain.h"
+#include "shell/TituloAplicacao.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

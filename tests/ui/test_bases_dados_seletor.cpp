@@ -1,8 +1,8 @@
-#include "BasesDadosSeletor.h"
-#include "Definicoes.h"
+#include "ui/BasesDadosSeletor.h"
+#include "settings/Definicoes.h"
 #include "DefinicoesTeste.h"
-#include "Erro.h"
-#include "Registo.h"
+#include "shell/Erro.h"
+#include "settings/Registo.h"
 
 #include <gtest/gtest.h>
 

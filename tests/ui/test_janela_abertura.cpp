@@ -1,8 +1,8 @@
 #include "JanelaTeste.h"
 
 #include "CasosNomeados.h"
-#include "Ligacao.h"
-#include "RunLog.h"
+#include "db/Ligacao.h"
+#include "shell/RunLog.h"
 
 #include <QDir>
 

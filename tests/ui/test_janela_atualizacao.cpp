@@ -1,17 +1,17 @@
 // "Aplicar" end to end: the real window, real settings files, real databases.
 #include "BasePayroll.h"
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
-#include "Definicoes.h"
-#include "DefinicoesFerramenta.h"
+#include "shell/CaixasQt.h"
+#include "settings/Definicoes.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "DefinicoesTeste.h"
-#include "Ligacao.h"
-#include "PainelLegenda.h"
-#include "PainelLog.h"
-#include "SeletorLista.h"
-#include "TfrmMain.h"
-#include "TituloAplicacao.h"
-#include "Windows1252.h"
+#include "db/Ligacao.h"
+#include "ui/PainelLegenda.h"
+#include "ui/PainelLog.h"
+#include "ui/SeletorLista.h"
+#include "ui/TfrmMain.h"
+#include "shell/TituloAplicacao.h"
+#include "shell/Windows1252.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "JanelaTeste.h"
 
-#include "EstiloEditores.h"
+#include "ui/EstiloEditores.h"
 
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>

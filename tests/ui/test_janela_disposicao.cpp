@@ -1,8 +1,8 @@
 #include "JanelaTeste.h"
 
 #include "DesenhoJanela.h"
-#include "MetricasLinha.h"
-#include "RunLog.h"
+#include "ui/MetricasLinha.h"
+#include "shell/RunLog.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>

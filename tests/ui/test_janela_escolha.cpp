@@ -1,6 +1,6 @@
 #include "JanelaTeste.h"
 
-#include "Ligacao.h"
+#include "db/Ligacao.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,11 +1,11 @@
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
+#include "shell/CaixasQt.h"
 #ifndef _WIN32
 #include "DefinicoesTeste.h"
 #endif
 #include "DesenhoJanela.h"
-#include "TfrmMain.h"
-#include "TituloAplicacao.h"
+#include "ui/TfrmMain.h"
+#include "shell/TituloAplicacao.h"
 
 #include <QFontInfo>
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "CaixaAberta.h"
-#include "CaixasQt.h"
-#include "DefinicoesFerramenta.h"
+#include "shell/CaixasQt.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "DefinicoesTeste.h"
-#include "Ligacao.h"
-#include "NomeCliente.h"
-#include "NomesCliente.h"
+#include "db/Ligacao.h"
+#include "db/NomeCliente.h"
+#include "platform/NomesCliente.h"
 #include "PortaLocal.h"
-#include "TfrmMain.h"
-#include "TituloAplicacao.h"
+#include "ui/TfrmMain.h"
+#include "shell/TituloAplicacao.h"
 
 #include <QElapsedTimer>
 #include <QFile>

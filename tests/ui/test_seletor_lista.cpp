@@ -1,6 +1,6 @@
 #include "CasosNomeados.h"
-#include "EstiloEditores.h"
-#include "SeletorLista.h"
+#include "ui/EstiloEditores.h"
+#include "ui/SeletorLista.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
-#include "PainelLog.h"
-#include "TraducoesQt.h"
+#include "ui/PainelLog.h"
+#include "ui/TraducoesQt.h"
 
 #include <QAction>
 #include <QDir>

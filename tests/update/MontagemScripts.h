@@ -1,14 +1,14 @@
 #pragma once
 
 #include "BasePayroll.h"
-#include "Consulta.h"
-#include "Erro.h"
-#include "Ligacao.h"
-#include "Payload.h"
-#include "ScriptSQL.h"
+#include "db/Consulta.h"
+#include "shell/Erro.h"
+#include "db/Ligacao.h"
+#include "payload/Payload.h"
+#include "update/ScriptSQL.h"
 #include "TextosPayload.h"
-#include "Transacao.h"
-#include "Triagem.h"
+#include "db/Transacao.h"
+#include "update/Triagem.h"
 
 #include <QString>
 #include <QStringList>

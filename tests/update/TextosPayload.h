@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Payload.h"
+#include "payload/Payload.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExecucaoAtualizacao.h"
-#include "PedidoAplicar.h"
-#include "RunLog.h"
+#include "update/ExecucaoAtualizacao.h"
+#include "ui/PedidoAplicar.h"
+#include "shell/RunLog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "AtualizarBaseDados.h"
-#include "EstadoInstalacao.h"
-#include "ErroBD.h"
+#include "update/AtualizarBaseDados.h"
+#include "update/EstadoInstalacao.h"
+#include "db/ErroBD.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
-#include "ObterEntidade.h"
+#include "db/ObterEntidade.h"
 
 #include <gtest/gtest.h>
 

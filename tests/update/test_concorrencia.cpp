@@ -1,5 +1,5 @@
-#include "AtualizarBaseDados.h"
-#include "EstadoInstalacao.h"
+#include "update/AtualizarBaseDados.h"
+#include "update/EstadoInstalacao.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
 

@@ -1,6 +1,6 @@
 #include "CasosNomeados.h"
-#include "DivisorInstrucoes.h"
-#include "Payload.h"
+#include "update/DivisorInstrucoes.h"
+#include "payload/Payload.h"
 #include "TextosPayload.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "ExecucaoAtualizacao.h"
+#include "update/ExecucaoAtualizacao.h"
 #include "Gravadores.h"
-#include "Interrupcao.h"
+#include "shell/Interrupcao.h"
 #include "MontagemScripts.h"
 #include "PortaLocal.h"
 #include "VistaTeste.h"

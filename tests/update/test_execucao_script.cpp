@@ -1,5 +1,5 @@
 #include "CasosNomeados.h"
-#include "ErroBD.h"
+#include "db/ErroBD.h"
 #include "MontagemScripts.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "AtualizarBaseDados.h"
+#include "update/AtualizarBaseDados.h"
 #include "CasosNomeados.h"
 #include "Gravadores.h"
-#include "LoteInstrucoes.h"
+#include "update/LoteInstrucoes.h"
 #include "MontagemScripts.h"
-#include "ObterEntidade.h"
+#include "db/ObterEntidade.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

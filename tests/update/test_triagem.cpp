@@ -1,9 +1,9 @@
 #include "CasosNomeados.h"
-#include "Erro.h"
-#include "Ligacao.h"
-#include "ScriptSQL.h"
+#include "shell/Erro.h"
+#include "db/Ligacao.h"
+#include "update/ScriptSQL.h"
 #include "TextosPayload.h"
-#include "Triagem.h"
+#include "update/Triagem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FormatoInvalido.h"
-#include "LeitorFicheiroRegisto.h"
-#include "LeitorIni.h"
+#include "settings/FormatoInvalido.h"
+#include "settings/LeitorFicheiroRegisto.h"
+#include "settings/LeitorIni.h"
 
 #include <cstddef>
 #include <cstdint>
