@@ -6,9 +6,8 @@
 // FB_TESTE_PASTA). A pair is clean when one run installs the set, the other
 // refuses before writing ("outra atualização" or "já existe"), and the
 // database ends complete, once. Prints each pair that is not, and a summary.
-#include "settings/Definicoes.h"
+#include "DefinicoesConsola.h"
 #include "ProxyLocal.h"
-#include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,34 +25,9 @@ struct Corrida {
     QString saida;
 };
 
-QString Escapar(QString texto)
-{
-    return texto.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
-}
-
-bool EscreverDefinicoes(const QString& pasta, const QString& caminho, int portaProxy, const QByteArray& password)
-{
-    QDir(pasta).mkpath(QStringLiteral("utilizador/NTQ"));
-    QDir(pasta).mkpath(QStringLiteral("maquina"));
-    QFile f(QDir(pasta).filePath(QStringLiteral("utilizador/NTQ/registry.reg")));
-    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
-    const QByteArray conteudo =
-        QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                       "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                       "\"Servidor\"=\"127.0.0.1/%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-            .arg(Escapar(caminho), Escapar(DeWindows1252(fbp)))
-            .arg(portaProxy)
-            .toUtf8();
-    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
-}
-
 void Iniciar(QProcess& processo, const QString& programa, const QString& pasta)
 {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(pasta).filePath(QStringLiteral("utilizador")));
-    ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), QDir(pasta).filePath(QStringLiteral("maquina")));
-    processo.setProcessEnvironment(ambiente);
+    processo.setProcessEnvironment(AmbienteDefinicoesConsola(pasta));
     processo.setProcessChannelMode(QProcess::MergedChannels);
     processo.start(programa, {QStringLiteral("--todas")});
     processo.waitForStarted();
@@ -88,9 +62,16 @@ std::pair<long, long> Linhas(const QString& servidor, const QString& caminho, co
     return numeros.size() == 2 ? std::pair{numeros[0], numeros[1]} : std::pair{-1L, -1L};
 }
 
+bool Instalou(const Corrida& c)
+{
+    return c.estado == 0 && c.saida.contains(QStringLiteral("Base de Dados atualizada com sucesso."));
+}
+
+// A run that met the set already complete ends with status 0 as well: what
+// tells it apart is that it wrote nothing.
 bool Recusou(const Corrida& c)
 {
-    return c.estado != 0
+    return !Instalou(c)
         && (c.saida.contains(QString::fromUtf8("Está em curso outra atualização"))
             || c.saida.contains(QString::fromUtf8("já existe")));
 }
@@ -131,7 +112,7 @@ int main(int argc, char** argv)
         const int desvioMs = 300 * i / (pares - 1);
         QFile::remove(caminho);
         QTemporaryDir pasta;
-        if (!QFile::copy(modelo, caminho) || !EscreverDefinicoes(pasta.path(), caminho, proxy.Porta(), password.toLatin1())) {
+        if (!QFile::copy(modelo, caminho) || !EscreverDefinicoesConsola(pasta.path(), {caminho}, proxy.Porta(), password.toLatin1())) {
             std::fprintf(stderr, "could not prepare pair %d\n", i);
             return 1;
         }
@@ -143,13 +124,13 @@ int main(int argc, char** argv)
         const Corrida b = Terminar(segundo);
         const auto [conjuntos, legado] = Linhas(servidor, caminho, password);
 
-        const bool umInstalou = (a.estado == 0) != (b.estado == 0);
-        const Corrida& perdedora = a.estado == 0 ? b : a;
+        const bool umInstalou = Instalou(a) != Instalou(b);
+        const Corrida& perdedora = Instalou(a) ? b : a;
         if (Bruto(a) || Bruto(b)) {
             ++brutos;
         } else if (umInstalou && Recusou(perdedora) && conjuntos == 1 && legado == 60) {
             ++limpos;
-            ganhouASegunda += b.estado == 0;
+            ganhouASegunda += Instalou(b);
             if (perdedora.saida.contains(QString::fromUtf8("outra atualização")))
                 ++porOutraAtualizacao;
             else

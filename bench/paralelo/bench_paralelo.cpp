@@ -5,9 +5,8 @@
 // with the test server's variables (FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD,
 // FB_TESTE_PASTA). A run counts only when it exits 0 and its report has
 // every database updated. Prints a Markdown table.
-#include "settings/Definicoes.h"
+#include "DefinicoesConsola.h"
 #include "ProxyLocal.h"
-#include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,28 +26,6 @@
 namespace {
 
 constexpr std::array kParalelos{1, 4, 8};
-
-QString Escapar(QString texto)
-{
-    return texto.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
-}
-
-bool EscreverDefinicoes(const QString& pasta, const QStringList& caminhos, int portaProxy, const QByteArray& password)
-{
-    QDir(pasta).mkpath(QStringLiteral("utilizador/NTQ"));
-    QDir(pasta).mkpath(QStringLiteral("maquina"));
-    QFile f(QDir(pasta).filePath(QStringLiteral("utilizador/NTQ/registry.reg")));
-    const QByteArray fbp = DecodificarPassword(password, QByteArrayLiteral("KWZ"));
-    const QByteArray conteudo =
-        QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                       "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                       "\"Servidor\"=\"127.0.0.1/%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-            .arg(Escapar(caminhos.join(u';')), Escapar(DeWindows1252(fbp)))
-            .arg(portaProxy)
-            .toUtf8();
-    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
-}
 
 // Every database of the report updated.
 bool TodasAtualizadas(const QString& relatorio, qsizetype quantas)
@@ -71,14 +48,11 @@ double Correr(const QString& modelo, const QStringList& caminhos, int porta, con
             return -1;
     }
     QTemporaryDir pasta;
-    if (!EscreverDefinicoes(pasta.path(), caminhos, porta, password))
+    if (!EscreverDefinicoesConsola(pasta.path(), caminhos, porta, password))
         return -1;
     const QString relatorio = QDir(pasta.path()).filePath(QStringLiteral("r.json"));
     QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(pasta.path()).filePath(QStringLiteral("utilizador")));
-    ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), QDir(pasta.path()).filePath(QStringLiteral("maquina")));
-    processo.setProcessEnvironment(ambiente);
+    processo.setProcessEnvironment(AmbienteDefinicoesConsola(pasta.path()));
     processo.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer relogio;
     relogio.start();
