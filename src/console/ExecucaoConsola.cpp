@@ -36,8 +36,6 @@
 
 namespace {
 
-// A database counts as done when it ends with the set complete: written
-// now, or found so.
 // With a client older than 2.5 a call in progress can't be cancelled, and
 // the client is not made for calls from several threads at once. Nothing
 // when the client can't be loaded: each database's turn tells why, one at a
@@ -49,6 +47,15 @@ std::optional<bool> ClienteParaParalelo()
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// A database counts as done when it ends with the set complete: written
+// now, or found so.
+QString TextoVerificacaoSemResposta(const QString& caminho)
+{
+    return QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi "
+                             "cortada.")
+        .arg(caminho);
 }
 
 int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
@@ -254,10 +261,8 @@ private:
     [[noreturn]] void Desistir()
     {
         const QString& caminho = IBConn_.Path();
-        const QString mensagem = opcoes_.verificar
-            ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
-                  .arg(caminho)
-            : TextoInterrupcaoSemResposta(caminho);
+        const QString mensagem =
+            opcoes_.verificar ? TextoVerificacaoSemResposta(caminho) : TextoInterrupcaoSemResposta(caminho);
         Terminar(mensagem);
     }
 
@@ -313,8 +318,7 @@ private:
             // A check that the signal cut short is no answer for it.
             if (interrupcao_.Pedida()) {
                 const QString mensagem = IBConn_.Cortada()
-                    ? QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi cortada.")
-                          .arg(TextoVisivel(caminhos[i]))
+                    ? TextoVerificacaoSemResposta(TextoVisivel(caminhos[i]))
                     : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
                 linhas_.destino = &registo_.linhasGerais;
                 EscreverLog(mensagem, tmLog);
