@@ -252,7 +252,7 @@ TEST_P(ServidorParado, OSinalAcabaOProgramaEm10sComEstadoTres)
         GTEST_SKIP() << MotivoSemServidor;
     const CasoParado& caso = GetParam();
     const ServidorProprio proprio;
-    ASSERT_TRUE(proprio.Pronto()) << "the private test server did not start";
+    ASSERT_TRUE(proprio.Pronto()) << "the private test server did not start:\n" << proprio.Arranque().toStdString();
     const BasePayroll base(VariantePayroll{}, proprio.servidor);
     if (caso.aMeio)
         base.Executar(kGatilhoLento);

@@ -17,7 +17,7 @@ class ServidorProprio {
 public:
     ServidorProprio()
     {
-        for (const QString& linha : Script(QStringLiteral("start")).split(u'\n')) {
+        for (const QString& linha : Script(QStringLiteral("start"), &arranque_).split(u'\n')) {
             const QString valor = linha.section(u'=', 1);
             if (linha.startsWith(QStringLiteral("export FB_TESTE_SERVIDOR=")))
                 servidor.servidor = valor;
@@ -39,20 +39,25 @@ public:
     ServidorProprio& operator=(const ServidorProprio&) = delete;
 
     bool Pronto() const { return pid_ > 0 && !servidor.servidor.isEmpty(); }
+    // What the script said on its standard error while starting the server.
+    const QString& Arranque() const { return arranque_; }
     void Parar() const { ::kill(pid_, SIGSTOP); }
     void Continuar() const { ::kill(pid_, SIGCONT); }
 
     ServidorTeste servidor;
 
 private:
-    QString Script(const QString& accao) const
+    QString Script(const QString& accao, QString* erros = nullptr) const
     {
         QProcess processo;
         processo.start(QStringLiteral(SCRIPT_SERVIDOR_TESTE), {accao, pasta_.path()});
         processo.waitForFinished(60000);
+        if (erros != nullptr)
+            *erros = QString::fromLocal8Bit(processo.readAllStandardError());
         return QString::fromLocal8Bit(processo.readAllStandardOutput());
     }
 
     QTemporaryDir pasta_;
     pid_t pid_ = 0;
+    QString arranque_;
 };
