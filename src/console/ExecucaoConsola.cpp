@@ -146,9 +146,9 @@ private:
 
     QStringList Escolhidas()
     {
-        const std::unique_ptr<Registo> registo = AbrirRegistry();
+        const std::unique_ptr<Registo> registo = AbrirRegistry(linhas_);
         const QStringList bases = LerBasesDados(*registo);
-        ConfigurarLigacao(IBConn_.Parametros(), *registo);
+        ConfigurarLigacao(IBConn_.Parametros(), *registo, linhas_);
         emailSuporte_ = EmailSuporte();
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));

@@ -8,9 +8,9 @@ bool UsaHKCU = true;
 
 namespace {
 
-[[noreturn]] void RegistarERecusar(const QString& mensagem)
+[[noreturn]] void RegistarERecusar(LinhasDeLog& log, const QString& mensagem)
 {
-    EscreverLog(mensagem, tmLog);
+    EscreverLog(log, mensagem);
     throw Erro(mensagem);
 }
 
@@ -22,30 +22,30 @@ QString MensagemAcessoNegado(const QString& raiz)
 }
 
 // A settings file that cannot be read is reported as a refusal is.
-ResultadoSonda SondarFabricante(Registo& registo, RaizRegisto raiz)
+ResultadoSonda SondarFabricante(Registo& registo, RaizRegisto raiz, LinhasDeLog& log)
 {
     try {
         return registo.Sondar(raiz, kChaveFabricante);
     } catch (const Erro& erro) {
-        RegistarERecusar(erro.mensagem());
+        RegistarERecusar(log, erro.mensagem());
     }
 }
 
 } // namespace
 
-std::unique_ptr<Registo> AbrirRegistry()
+std::unique_ptr<Registo> AbrirRegistry(LinhasDeLog& log)
 {
     UsaHKCU = true;
     std::unique_ptr<Registo> registo = CriarRegisto();
-    switch (SondarFabricante(*registo, RaizRegisto::MaquinaLocal)) {
+    switch (SondarFabricante(*registo, RaizRegisto::MaquinaLocal, log)) {
     case ResultadoSonda::AcessoNegado:
-        RegistarERecusar(MensagemAcessoNegado(QStringLiteral("HKLM")));
+        RegistarERecusar(log, MensagemAcessoNegado(QStringLiteral("HKLM")));
     case ResultadoSonda::Aberta:
         UsaHKCU = false;
         break;
     case ResultadoSonda::Falhou:
-        if (SondarFabricante(*registo, RaizRegisto::UtilizadorAtual) == ResultadoSonda::AcessoNegado)
-            RegistarERecusar(MensagemAcessoNegado(QStringLiteral("HKCU")));
+        if (SondarFabricante(*registo, RaizRegisto::UtilizadorAtual, log) == ResultadoSonda::AcessoNegado)
+            RegistarERecusar(log, MensagemAcessoNegado(QStringLiteral("HKCU")));
         break;
     }
     registo->DefinirRaiz(UsaHKCU ? RaizRegisto::UtilizadorAtual : RaizRegisto::MaquinaLocal);

@@ -6,12 +6,12 @@
 #include "shell/Segredo.h"
 #include "shell/Windows1252.h"
 
-void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo)
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, LinhasDeLog& log)
 {
     if (!registo.AbrirChave(kChaveBaseDados)) {
         const QString raiz = UsaHKCU ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_LOCAL_MACHINE");
         const QString mensagem = QStringLiteral("Chave do Registry [%1] não foi encontrada").arg(raiz + kChaveBaseDados);
-        EscreverLog(mensagem, tmLog);
+        EscreverLog(log, mensagem);
         throw Erro(mensagem);
     }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class LinhasDeLog;
 class Registo;
 
 // True when the per-user root is read; set by AbrirRegistry.
@@ -14,13 +15,14 @@ extern bool UsaHKCU;
 
 // Probes the roots and returns a store on the chosen one, with no key open.
 // Refused access (and, without a registry, an unreadable file) is logged
-// (kind 0) and raised.
-std::unique_ptr<Registo> AbrirRegistry();
+// and raised.
+std::unique_ptr<Registo> AbrirRegistry(LinhasDeLog& log);
 
 QString LerCaminhoBD(Registo& registo);
 // The database list: "Caminho" split at each ';', empty items dropped.
 QStringList LerBasesDados(Registo& registo);
-void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo);
+// A missing product key is logged and raised.
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, LinhasDeLog& log);
 
 // Repeating-key exclusive or, on Windows-1252 bytes.
 QByteArray DecodificarPassword(const QByteArray& texto, const QByteArray& chave);

@@ -12,10 +12,15 @@ QStringList DividirEmLinhas(const QString& mensagem)
     return linhas;
 }
 
-void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
+void EscreverLog(LinhasDeLog& linhas, const QString& mensagem)
 {
     for (const QString& linha : DividirEmLinhas(mensagem))
-        destino.linhas.Adicionar(linha);
+        linhas.Adicionar(linha);
+}
+
+void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
+{
+    EscreverLog(destino.linhas, mensagem);
     switch (tipo) {
     case tmInformacao:
         destino.caixas.Informacao(mensagem);

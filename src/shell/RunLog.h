@@ -35,5 +35,7 @@ inline constexpr TTipoMensagem tmErro = 3;
 QStringList DividirEmLinhas(const QString& mensagem);
 
 void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});
+// Kind 0: the lines alone, for what logs and shows no box.
+void EscreverLog(LinhasDeLog& linhas, const QString& mensagem);
 // To the lines and boxes installed, outside a run.
 void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});

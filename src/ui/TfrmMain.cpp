@@ -257,13 +257,13 @@ void TfrmMain::FormCreate()
     LinhasLog = mLog;
     qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);
 
-    const std::unique_ptr<Registo> registo = AbrirRegistry();
+    const std::unique_ptr<Registo> registo = AbrirRegistry(*mLog);
     try {
         {
             SeletorLista::Edicao edicao(*dxiedtBaseDados);
             CarregarBasesDados(edicao.Itens(), *registo);
         }
-        ConfigurarLigacao(IBConn.Parametros(), *registo);
+        ConfigurarLigacao(IBConn.Parametros(), *registo, *mLog);
         // The change handlers are called here rather than by the signals, so
         // that their errors come to this guard, not to the standard box.
         const QStringList& bases = dxiedtBaseDados->Itens().valores;

@@ -13,10 +13,10 @@ Resultado CorrerCriacao()
     Resultado resultado;
     GravadoresInstalados gravadores;
     try {
-        const std::unique_ptr<Registo> registo = AbrirRegistry();
+        const std::unique_ptr<Registo> registo = AbrirRegistry(gravadores.linhas);
         try {
             resultado.bases = LerBasesDados(*registo);
-            ConfigurarLigacao(resultado.ligacao, *registo);
+            ConfigurarLigacao(resultado.ligacao, *registo, gravadores.linhas);
         } catch (const Erro& erro) {
             resultado.erro = erro.mensagem();
         }

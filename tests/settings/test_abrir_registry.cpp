@@ -2,6 +2,7 @@
 #include "CasosSonda.h"
 #include "CasosNomeados.h"
 #include "CriacaoJanela.h"
+#include "Gravadores.h"
 #include "settings/Definicoes.h"
 #include "settings/Registo.h"
 
@@ -105,7 +106,8 @@ TEST(AbrirRegistry, DevolveOArmazemSemChaveAberta)
 {
     AmbienteDefinicoes ambiente;
     Escrever(ambiente.FicheiroMaquina(), kMaquinaCompleta);
-    const std::unique_ptr<Registo> registo = AbrirRegistry();
+    GravadorLinhas log;
+    const std::unique_ptr<Registo> registo = AbrirRegistry(log);
     EXPECT_EQ(registo->Raiz(), RaizRegisto::MaquinaLocal);
     EXPECT_EQ(registo->LerTexto("Caminho"), "");
     ASSERT_TRUE(registo->AbrirChave("\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados"));

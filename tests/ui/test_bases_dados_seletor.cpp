@@ -2,6 +2,7 @@
 #include "settings/Definicoes.h"
 #include "DefinicoesTeste.h"
 #include "shell/Erro.h"
+#include "Gravadores.h"
 #include "settings/Registo.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ const ItensSeletor kAntigos{{"ANTIGA.FDB", "OUTRA.FDB"}, {"ANTIGA.FDB", "OUTRA.F
 
 void Carregar(ItensSeletor& seletor)
 {
-    const std::unique_ptr<Registo> registo = AbrirRegistry();
+    GravadorLinhas log;
+    const std::unique_ptr<Registo> registo = AbrirRegistry(log);
     CarregarBasesDados(seletor, *registo);
 }
 
