@@ -6,6 +6,7 @@
 AtualizacaoMontada::AtualizacaoMontada(LinhasDeLog& linhas) : destino{linhas, CaixasDefinidas()}
 {
     IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
+    IBConn.Parametros().bibliotecaCliente = NomeClienteFirebird();
 }
 
 void PrepararSemJanela(LinhasDeLog& linhas)
@@ -13,5 +14,4 @@ void PrepararSemJanela(LinhasDeLog& linhas)
     static CaixasNoErro caixas;
     LinhasLog = &linhas;
     DefinirCaixas(&caixas);
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
 }

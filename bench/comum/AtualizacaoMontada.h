@@ -7,13 +7,13 @@
 #include "shell/RunLog.h"
 
 // A benchmark without a window: the log lines go to `linhas`, the boxes'
-// errors and warnings to stderr (every warning answered OK), and the client
-// library is the system's Firebird one.
+// errors and warnings to stderr (every warning answered OK).
 void PrepararSemJanela(LinhasDeLog& linhas);
 
-// The connection and query "Aplicar" runs an update with, as SYSDBA, its
-// lines to `linhas` and its boxes to those PrepararSemJanela installed; the caller sets the rest of the
-// connection before running.
+// The connection and query "Aplicar" runs an update with, as SYSDBA through
+// the system's Firebird client, its lines to `linhas` and its boxes to those
+// PrepararSemJanela installed; the caller sets the rest of the connection
+// before running.
 struct AtualizacaoMontada {
     explicit AtualizacaoMontada(LinhasDeLog& linhas);
     AtualizacaoMontada(const AtualizacaoMontada&) = delete;

@@ -28,8 +28,8 @@ QString TextoScript()
 
 void Aplicar(const QString& caminho)
 {
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
     Ligacao IBConn;
+    IBConn.Parametros().bibliotecaCliente = NomeClienteFirebird();
     IBConn.Parametros().utilizador = QStringLiteral("SYSDBA");
     const QString servidor = qEnvironmentVariable("FB_TESTE_SERVIDOR");
     if (!servidor.isEmpty()) {

@@ -29,12 +29,12 @@ int ExecutarPrograma(QApplication& aplicacao)
         }
     });
 
-    InicializarIB_Session_FB21();
+    const QString bibliotecaCliente = InicializarIB_Session_FB21();
     DefinirTituloAplicacao(QStringLiteral("Tarvo"));
 
     janelaEmCriacao = true;
     // A request while it is made closes it before it is ever shown.
-    TfrmMain frmMain(nullptr, &termino);
+    TfrmMain frmMain(bibliotecaCliente, nullptr, &termino);
     if (FimPedido())
         return CodigoSaidaPedido();
     frmMain.show();

@@ -40,10 +40,10 @@ namespace {
 // the client is not made for calls from several threads at once. Nothing
 // when the client can't be loaded: each database's turn tells why, one at a
 // time, since loading it is no work for several threads.
-std::optional<bool> ClienteParaParalelo()
+std::optional<bool> ClienteParaParalelo(const QString& bibliotecaCliente)
 {
     try {
-        return CarregarClienteFirebird(NomeBibliotecaCliente()).fb_cancel_operation != nullptr;
+        return CarregarClienteFirebird(bibliotecaCliente).fb_cancel_operation != nullptr;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -130,11 +130,12 @@ private:
         return opcoes_.verificar ? Verificar(caminhos) : Atualizar(caminhos);
     }
 
-    static void VerificarCliente()
+    void VerificarCliente()
     {
-        DefinirNomeBibliotecaCliente(NomeClienteFirebird());
-        if (const auto mensagem = MensagemVersaoCliente())
+        const QString cliente = NomeClienteFirebird();
+        if (const auto mensagem = MensagemVersaoCliente(cliente))
             throw Erro(*mensagem);
+        IBConn_.Parametros().bibliotecaCliente = cliente;
     }
 
     // The settings as the window reads them; the databases the options choose.
@@ -177,7 +178,7 @@ private:
     {
         int paralelo = std::min<qsizetype>(Paralelo(), caminhos.size());
         if (paralelo > 1) {
-            const std::optional<bool> cliente = ClienteParaParalelo();
+            const std::optional<bool> cliente = ClienteParaParalelo(IBConn_.Parametros().bibliotecaCliente);
             if (cliente == false)
                 EscreverLog(QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
                                               "atualizadas uma de cada vez."),

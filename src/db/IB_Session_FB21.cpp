@@ -36,16 +36,16 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, cons
         + pastaPrograma + QStringLiteral(" .");
 }
 
-std::optional<QString> MensagemVersaoCliente()
+std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca)
 {
     const QString pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    return MensagemVersaoCliente(NomeBibliotecaCliente(), pasta);
+    return MensagemVersaoCliente(nomeBiblioteca, pasta);
 }
 
 void VerificarFBClient()
 {
     try {
-        const auto mensagem = MensagemVersaoCliente();
+        const auto mensagem = MensagemVersaoCliente(NomeClienteFirebird());
         if (!mensagem)
             return;
         MostrarErro(*mensagem);
@@ -55,8 +55,9 @@ void VerificarFBClient()
     }
 }
 
-void InicializarIB_Session_FB21()
+QString InicializarIB_Session_FB21()
 {
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
+    const QString nome = NomeClienteFirebird();
     VerificarFBClient();
+    return nome;
 }

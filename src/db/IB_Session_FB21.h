@@ -6,13 +6,13 @@
 // The message for a client library older than 2.1, or nothing when the
 // library passes, can't be loaded or its version can't be read.
 std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, const QString& pastaPrograma);
-// The same for the client that the access layer loads, the folder being
-// this program's.
-std::optional<QString> MensagemVersaoCliente();
+// The same for that library, the folder being this program's.
+std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca);
 
-// Checks the client's version: too old, it shows the version box and
-// requests the end of the program. Raises nothing.
+// Checks the Firebird client's version (NomeCliente.h): too old, it shows
+// the version box and requests the end of the program. Raises nothing.
 void VerificarFBClient();
 
-// The module's initialisation: the client's name, then the check.
-void InicializarIB_Session_FB21();
+// The module's initialisation: names the client, then checks it. Returns
+// that name, for the front end to hand to its connections.
+QString InicializarIB_Session_FB21();

@@ -7,7 +7,6 @@
 #include "db/EstadoCliente.h"
 #include "db/NomeFicheiroCliente.h"
 #include "platform/SinaisTermino.h"
-#include "db/NomeCliente.h"
 #include "shell/Segredo.h"
 #include "db/Transacao.h"
 #include "shell/Windows1252.h"
@@ -78,7 +77,7 @@ void Ligacao::Abrir()
 {
     if (Aberta())
         return;
-    ClienteFirebird& cliente = CarregarClienteFirebird(NomeBibliotecaCliente());
+    ClienteFirebird& cliente = CarregarClienteFirebird(parametros_.bibliotecaCliente);
 
     const QString texto = TextoBaseDados();
     nomeFicheiroUtf8_ = NomeEmUtf8(texto, cliente.nomesFicheiroUtf8);

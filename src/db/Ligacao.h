@@ -12,7 +12,8 @@ class ServidoresAlcancados;
 class Transacao;
 
 // IBConn: one connection to one database at a time, SQL dialect 3 and the
-// character set ISO8859_1. Opening loads the client on first use.
+// character set ISO8859_1. Opening loads the client library that its
+// parameters name, on that library's first use in the process.
 class Ligacao : public AnexoBaseDados {
 public:
     Ligacao();

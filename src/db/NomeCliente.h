@@ -2,12 +2,7 @@
 
 #include <QString>
 
-// The client library the access layer loads, by name, through the system's
-// ordinary search. The layer's own default is the legacy name; start-up
-// points it at the Firebird client before anything uses the layer.
-QString NomeBibliotecaCliente();
-void DefinirNomeBibliotecaCliente(const QString& nome);
-
 // The Firebird client's name on this platform: "FBClient.DLL" on Windows,
-// libfbclient.so.2 elsewhere.
+// libfbclient.so.2 elsewhere. Start-up hands it to every connection; one
+// handed no name loads the legacy client (ParametrosLigacao.h).
 QString NomeClienteFirebird();

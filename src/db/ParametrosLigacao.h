@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NomesCliente.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,4 +19,8 @@ struct ParametrosLigacao {
     // How long a remote attachment may take to reach the server; 0 leaves
     // it to the client.
     int tempoLimiteSegundos = 0;
+    // The client library the attachment loads, by name, through the
+    // system's ordinary search. The layer's own default is the legacy name;
+    // start-up names the Firebird client before any connection opens.
+    QString bibliotecaCliente = QString::fromLatin1(NomeClienteLegado());
 };

@@ -84,13 +84,14 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent, AvisoTermino* termino)
+TfrmMain::TfrmMain(const QString& bibliotecaCliente, QWidget* parent, AvisoTermino* termino)
     : QWidget(parent),
       trnIRS(IBConn.TransacaoPadrao()),
       prazo_(IBConn, [this] { Desistir(); }),
       chamadas_([this] { prazo_.EmEspera(); }),
       ancoragem_(kTamanhoDesenho)
 {
+    IBConn.Parametros().bibliotecaCliente = bibliotecaCliente;
     if (termino != nullptr)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));

@@ -33,9 +33,10 @@ class Transacao;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // With `termino`, its requests reach PedirTermino from the first moment,
-    // the connection that FormCreate makes included.
-    explicit TfrmMain(QWidget* parent = nullptr, AvisoTermino* termino = nullptr);
+    // Its connection loads the client library `bibliotecaCliente`. With
+    // `termino`, its requests reach PedirTermino from the first moment, the
+    // connection that FormCreate makes included.
+    explicit TfrmMain(const QString& bibliotecaCliente, QWidget* parent = nullptr, AvisoTermino* termino = nullptr);
     ~TfrmMain() override;
 
     // A termination signal: ends the program as "Fechar" would. During a

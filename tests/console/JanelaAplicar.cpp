@@ -1,5 +1,6 @@
 #include "JanelaAplicar.h"
 
+#include "BasePayroll.h"
 #include "CaixaAberta.h"
 #include "shell/CaixasQt.h"
 #include "settings/DefinicoesFerramenta.h"
@@ -36,7 +37,7 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
 
     AplicarNaJanela resultado;
     [&] {
-        TfrmMain janela;
+        TfrmMain janela(ClienteDosTestes());
         janela.show();
         if (!QTest::qWaitForWindowExposed(&janela))
             return;

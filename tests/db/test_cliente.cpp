@@ -1,24 +1,18 @@
 #include "Auxiliares.h"
-#include "db/NomeCliente.h"
+#include "platform/NomesCliente.h"
 
 namespace {
 
-// Points the layer at another client library for one test.
-class ClienteTrocado {
-public:
-    explicit ClienteTrocado(const QString& nome) : anterior_(NomeBibliotecaCliente()) { DefinirNomeBibliotecaCliente(nome); }
-    ~ClienteTrocado() { DefinirNomeBibliotecaCliente(anterior_); }
-    ClienteTrocado(const ClienteTrocado&) = delete;
-    ClienteTrocado& operator=(const ClienteTrocado&) = delete;
-
-private:
-    QString anterior_;
-};
-
-QString MensagemAoAbrir(const BasePayroll& base)
+// The connection to the fixture's database, through the client library of
+// that name instead of the tests' own.
+void ConfigurarComCliente(const BasePayroll& base, Ligacao& ligacao, const QString& nome)
 {
-    Ligacao ligacao;
     base.Configurar(ligacao);
+    ligacao.Parametros().bibliotecaCliente = nome;
+}
+
+QString MensagemAoAbrir(Ligacao& ligacao)
+{
     try {
         ligacao.Abrir();
     } catch (const ErroBD& erro) {
@@ -31,14 +25,21 @@ QString MensagemAoAbrir(const BasePayroll& base)
     return QString();
 }
 
+QString MensagemAoAbrir(const BasePayroll& base, const QString& nome)
+{
+    Ligacao ligacao;
+    ConfigurarComCliente(base, ligacao, nome);
+    return MensagemAoAbrir(ligacao);
+}
+
 } // namespace
 
 TEST(ClienteFirebird, BibliotecaAusenteFalhaNaPrimeiraLigacao)
 {
     BasePayroll base;
-    ClienteTrocado trocado(QStringLiteral("libcliente-que-nao-existe.so.7"));
     Ligacao ligacao; // nothing is loaded before the first open
-    const QString mensagem = MensagemAoAbrir(base);
+    ConfigurarComCliente(base, ligacao, QStringLiteral("libcliente-que-nao-existe.so.7"));
+    const QString mensagem = MensagemAoAbrir(ligacao);
     EXPECT_TRUE(mensagem.contains(QStringLiteral("libcliente-que-nao-existe.so.7"))) << mensagem.toStdString();
     EXPECT_TRUE(mensagem.contains(QStringLiteral("carregar"))) << mensagem.toStdString();
 }
@@ -51,8 +52,7 @@ TEST(ClienteFirebird, FuncaoAusenteENomeada)
 #else
     const QString outra = QStringLiteral("libz.so.1");
 #endif
-    ClienteTrocado trocado(outra);
-    const QString mensagem = MensagemAoAbrir(base);
+    const QString mensagem = MensagemAoAbrir(base, outra);
     EXPECT_TRUE(mensagem.contains(QStringLiteral("isc_attach_database"))) << mensagem.toStdString();
     EXPECT_TRUE(mensagem.contains(outra)) << mensagem.toStdString();
 }
@@ -60,12 +60,39 @@ TEST(ClienteFirebird, FuncaoAusenteENomeada)
 TEST(ClienteFirebird, OClienteCertoDepoisDeUmAusente)
 {
     BasePayroll base;
-    {
-        ClienteTrocado trocado(QStringLiteral("libcliente-que-nao-existe.so.7"));
-        MensagemAoAbrir(base);
-    }
+    MensagemAoAbrir(base, QStringLiteral("libcliente-que-nao-existe.so.7"));
     Ligacao ligacao;
     base.Configurar(ligacao);
     ligacao.Abrir();
     EXPECT_TRUE(ligacao.Aberta());
+}
+
+// A connection that start-up never named a client for loads the layer's own
+// default, the legacy client, which no site has any more.
+TEST(ClienteFirebird, SemNomeCarregaOClienteLegado)
+{
+    BasePayroll base;
+    Ligacao ligacao;
+    ligacao.DefinirPath(base.Caminho());
+    const QString mensagem = MensagemAoAbrir(ligacao);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(NomeClienteLegado()))))
+        << mensagem.toStdString();
+}
+
+// Each connection loads the client it was given: one that names a missing
+// library fails beside one open through the tests' client, before and after.
+TEST(ClienteFirebird, CadaLigacaoComOSeuCliente)
+{
+    BasePayroll base;
+    Ligacao certa;
+    base.Configurar(certa);
+    certa.Abrir();
+    const QString mensagem = MensagemAoAbrir(base, QStringLiteral("libcliente-que-nao-existe.so.7"));
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("libcliente-que-nao-existe.so.7"))) << mensagem.toStdString();
+    EXPECT_TRUE(certa.Viva());
+
+    Ligacao outra;
+    base.Configurar(outra);
+    outra.Abrir();
+    EXPECT_EQ(OutrasLigacoes(base), 2);
 }

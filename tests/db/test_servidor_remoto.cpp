@@ -1,7 +1,6 @@
 #include "BasePayroll.h"
 #include "db/ErroBD.h"
 #include "db/Ligacao.h"
-#include "db/NomeCliente.h"
 #include "platform/NomesCliente.h"
 #include "PortaLocal.h"
 #include "db/ServidorRemoto.h"
@@ -96,9 +95,9 @@ enum class Forma { TcpComServidor, LocalComServidorNoCaminho };
 // Attaches to a port of 127.0.0.1, with the tool's limit.
 Tentativa AbrirNaPorta(const PortaLocal& porta, const Forma forma)
 {
-    DefinirNomeBibliotecaCliente(ClienteDosTestes());
     Ligacao ligacao;
     ParametrosLigacao& p = ligacao.Parametros();
+    p.bibliotecaCliente = ClienteDosTestes();
     p.utilizador = QStringLiteral("SYSDBA");
     p.password = QByteArrayLiteral("masterkey");
     const QString servidor = QStringLiteral("127.0.0.1/%1").arg(porta.Porta());

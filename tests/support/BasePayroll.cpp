@@ -168,7 +168,6 @@ BasePayroll::BasePayroll(const VariantePayroll& variante, const ServidorTeste& s
 
 void BasePayroll::Criar(const QString& pasta, const VariantePayroll& variante)
 {
-    DefinirNomeBibliotecaCliente(ClienteDosTestes());
     if (!pasta_.isValid())
         throw Erro(QStringLiteral("Não foi possível criar a pasta temporária: ") + pasta_.errorString());
     QString destino = NestaMaquina(NoServidor(variante.pasta.isEmpty() ? pasta : variante.pasta));
@@ -196,6 +195,7 @@ void BasePayroll::Criar(const QString& pasta, const VariantePayroll& variante)
 void BasePayroll::Configurar(Ligacao& ligacao) const
 {
     ParametrosLigacao& p = ligacao.Parametros();
+    p.bibliotecaCliente = ClienteDosTestes();
     p.utilizador = QStringLiteral("SYSDBA");
     p.papel.clear();
     if (servidor_) {

@@ -76,8 +76,7 @@ struct VariantePayroll {
 // (the embedded engine, in this process; under Wine, the test server's, as
 // with DoAmbiente()); with a ServidorTeste, in its folder and reached over
 // TCP/IP. Caminho() is the path as the server names the file; on Windows the
-// files themselves are reached through the Z: drive. The constructor points the access layer at the
-// Firebird client (libfbclient.so.2), as start-up does.
+// files themselves are reached through the Z: drive.
 //
 // Reading back opens a connection of the fixture's own for each call, so
 // it sees only committed data; it may run while the test's connection is
@@ -91,8 +90,9 @@ public:
 
     // The database's path as a connection's Path.
     const QString& Caminho() const { return caminho_; }
-    // Sets the connection's parameters and path for this database (SYSDBA,
-    // no role; local, or TCP/IP to the server); does not open it.
+    // Sets the connection's parameters and path for this database (the
+    // tests' client, as start-up names it; SYSDBA, no role; local, or TCP/IP
+    // to the server); does not open it.
     void Configurar(Ligacao& ligacao) const;
 
     // One statement, committed.

@@ -87,7 +87,7 @@ protected:
 
     std::unique_ptr<TfrmMain> Abrir(bool mostrar = true)
     {
-        auto janela = std::make_unique<TfrmMain>();
+        auto janela = std::make_unique<TfrmMain>(ClienteDosTestes());
         if (mostrar) {
             janela->show();
             janela->activateWindow();

@@ -72,7 +72,7 @@ protected:
     // The operator's choices before the click, if any.
     void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
     {
-        janela_ = std::make_unique<TfrmMain>();
+        janela_ = std::make_unique<TfrmMain>(ClienteDosTestes());
         janela_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
         if (escolher)

@@ -4,6 +4,7 @@
 #include "DefinicoesTeste.h"
 #endif
 #include "DesenhoJanela.h"
+#include "db/NomeCliente.h"
 #include "ui/TfrmMain.h"
 #include "shell/TituloAplicacao.h"
 
@@ -25,7 +26,7 @@ protected:
         definicoes_.ListarBases({});
 #endif
         DefinirTituloAplicacao(QStringLiteral("Tarvo"));
-        janela_ = std::make_unique<TfrmMain>();
+        janela_ = std::make_unique<TfrmMain>(NomeClienteFirebird());
         janela_->show();
         if (!QTest::qWaitForWindowExposed(janela_.get()))
             throw std::runtime_error("the window was never shown");

@@ -46,7 +46,6 @@ constexpr int kTempoLimite = 2;
 TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
 {
     DefinirTituloAplicacao(QStringLiteral("Tarvo"));
-    DefinirNomeBibliotecaCliente(NomeClienteFirebird());
     QTemporaryDir pasta;
     QFile ini(pasta.filePath(QStringLiteral("atualizar-irs.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -79,7 +78,7 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     }});
 
     relogio.start();
-    TfrmMain janela;
+    TfrmMain janela(NomeClienteFirebird());
 
     DefinirCaixas(anteriores);
     DefinirFicheiroDefinicoesFerramenta(QString());
