@@ -7,6 +7,7 @@
 #include "AtualizacaoMontada.h"
 #include "payload/Conjunto.h"
 #include "settings/Definicoes.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "db/TerminarProcesso.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ int Correr(int argc, char** argv)
         parametros.servidor = QString::fromLocal8Bit(argv[2]);
         parametros.protocolo = Protocolo::cpTCP_IP;
         parametros.password = qgetenv("FB_TESTE_PASSWORD");
-        parametros.tempoLimiteSegundos = TempoLimiteLigacao();
+        parametros.tempoLimiteSegundos = TempoLimiteLigacao(DefinicoesFerramenta::DaInstalacao());
     }
     ObservadorAtualizacao observador;
     const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto()};

@@ -2,6 +2,7 @@
 
 #include "shell/AvisoTermino.h"
 #include "shell/CaixasQt.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "db/IB_Session_FB21.h"
 #include "shell/PedidoFim.h"
 #include "ui/TfrmMain.h"
@@ -34,7 +35,7 @@ int ExecutarPrograma(QApplication& aplicacao)
 
     janelaEmCriacao = true;
     // A request while it is made closes it before it is ever shown.
-    TfrmMain frmMain(bibliotecaCliente, nullptr, &termino);
+    TfrmMain frmMain(bibliotecaCliente, DefinicoesFerramenta::DaInstalacao(), nullptr, &termino);
     if (FimPedido())
         return CodigoSaidaPedido();
     frmMain.show();

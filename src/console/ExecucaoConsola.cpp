@@ -149,8 +149,8 @@ private:
     {
         const std::unique_ptr<Registo> registo = AbrirRegistry(linhas_);
         const QStringList bases = LerBasesDados(*registo);
-        ConfigurarLigacao(IBConn_.Parametros(), *registo, linhas_);
-        emailSuporte_ = EmailSuporte();
+        ConfigurarLigacao(IBConn_.Parametros(), *registo, definicoes_, linhas_);
+        emailSuporte_ = EmailSuporte(definicoes_);
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
         if (opcoes_.todas)
@@ -165,7 +165,7 @@ private:
     {
         if (opcoes_.paralelo)
             return *opcoes_.paralelo;
-        const QString valor = ValorDefinicaoFerramenta(QStringLiteral("Consola/Paralelo"));
+        const QString valor = definicoes_.Valor(QStringLiteral("Consola/Paralelo"));
         if (valor.isEmpty())
             return 1;
         if (const auto paralelo = LerParalelo(valor.trimmed()))
@@ -383,6 +383,7 @@ private:
     CaixasConsola caixas_;
     Caixas* caixasAnteriores_ = nullptr;
     ConfirmacaoConsola confirmacao_;
+    const DefinicoesFerramenta definicoes_ = DefinicoesFerramenta::DaInstalacao();
     Ligacao IBConn_;
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
     // After the connection, which it outlives no call of.

@@ -1,12 +1,14 @@
 #include "settings/ChavesProduto.h"
 #include "settings/Definicoes.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "shell/Erro.h"
 #include "settings/Registo.h"
 #include "shell/RunLog.h"
 #include "shell/Segredo.h"
 #include "shell/Windows1252.h"
 
-void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, LinhasDeLog& log)
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, const DefinicoesFerramenta& definicoes,
+                       LinhasDeLog& log)
 {
     if (!registo.AbrirChave(kChaveBaseDados)) {
         const QString raiz = UsaHKCU ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_LOCAL_MACHINE");
@@ -27,10 +29,10 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, LinhasDeLog
     ApagarSegredo(baralhada);
     ApagarSegredo(fbp);
     if (ligacao.password.isEmpty())
-        ligacao.password = PasswordPredefinida();
+        ligacao.password = PasswordPredefinida(definicoes);
 
     ligacao.papel = QStringLiteral("TARVO");
     ligacao.servidor = registo.LerTexto(QStringLiteral("Servidor"));
     ligacao.protocolo = ProtocoloDeTexto(registo.LerTexto(QStringLiteral("Protocolo")));
-    ligacao.tempoLimiteSegundos = TempoLimiteLigacao();
+    ligacao.tempoLimiteSegundos = TempoLimiteLigacao(definicoes);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class DefinicoesFerramenta;
 class LinhasDeLog;
 class Registo;
 
@@ -21,8 +22,10 @@ std::unique_ptr<Registo> AbrirRegistry(LinhasDeLog& log);
 QString LerCaminhoBD(Registo& registo);
 // The database list: "Caminho" split at each ';', empty items dropped.
 QStringList LerBasesDados(Registo& registo);
-// A missing product key is logged and raised.
-void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, LinhasDeLog& log);
+// A missing product key is logged and raised. The password's fallback and
+// the time limit come from the tool's settings.
+void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, const DefinicoesFerramenta& definicoes,
+                       LinhasDeLog& log);
 
 // Repeating-key exclusive or, on Windows-1252 bytes.
 QByteArray DecodificarPassword(const QByteArray& texto, const QByteArray& chave);
@@ -30,8 +33,8 @@ Protocolo ProtocoloDeTexto(const QString& texto);
 
 // The tool's own settings, from atualizar-irs.ini (DefinicoesFerramenta.h):
 // empty when it holds none; a file that exists but cannot be read raises Erro.
-QByteArray PasswordPredefinida();
-QString EmailSuporte();
+QByteArray PasswordPredefinida(const DefinicoesFerramenta& definicoes);
+QString EmailSuporte(const DefinicoesFerramenta& definicoes);
 // Seconds a remote connection attempt may take: "Ligacao/TempoLimite", 15
 // when absent; a value that is not a whole number from 1 to 3600 raises Erro.
-int TempoLimiteLigacao();
+int TempoLimiteLigacao(const DefinicoesFerramenta& definicoes);

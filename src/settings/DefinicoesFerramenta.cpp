@@ -13,35 +13,27 @@ namespace {
 
 const QString kNomeFicheiro = QStringLiteral("atualizar-irs.ini");
 
-QString& FicheiroDefinido()
-{
-    static QString caminho;
-    return caminho;
-}
-
 } // namespace
 
-void DefinirFicheiroDefinicoesFerramenta(const QString& caminho)
+DefinicoesFerramenta DefinicoesFerramenta::DaInstalacao()
 {
-    FicheiroDefinido() = caminho;
-}
-
-QStringList LocaisDefinicoesFerramenta()
-{
-    if (!FicheiroDefinido().isEmpty())
-        return {FicheiroDefinido()};
     QStringList locais;
     if (QCoreApplication::instance() != nullptr)
         locais.append(QCoreApplication::applicationDirPath() + u'/' + kNomeFicheiro);
     for (const QString& pasta : PastasSistemaDefinicoesFerramenta())
         locais.append(pasta + u'/' + kNomeFicheiro);
-    return locais;
+    return DefinicoesFerramenta(std::move(locais));
 }
 
-QString ValorDefinicaoFerramenta(const QString& chave)
+DefinicoesFerramenta DefinicoesFerramenta::DoFicheiro(const QString& caminho)
+{
+    return DefinicoesFerramenta({caminho});
+}
+
+QString DefinicoesFerramenta::Valor(const QString& chave) const
 {
     const QString contexto = QStringLiteral("Erro ao ler as definições");
-    for (const QString& caminho : LocaisDefinicoesFerramenta()) {
+    for (const QString& caminho : locais_) {
         QByteArray bytes;
         const LeituraFicheiro leitura = LerFicheiroInteiro(caminho, bytes);
         switch (leitura) {
@@ -65,22 +57,22 @@ QString ValorDefinicaoFerramenta(const QString& chave)
 
 // Without a value the password stays empty, so the login fails with the
 // server's own message rather than trying a secret built into the program.
-QByteArray PasswordPredefinida()
+QByteArray PasswordPredefinida(const DefinicoesFerramenta& definicoes)
 {
-    QString texto = ValorDefinicaoFerramenta(QStringLiteral("Ligacao/PasswordPredefinida"));
+    QString texto = definicoes.Valor(QStringLiteral("Ligacao/PasswordPredefinida"));
     QByteArray password = ParaWindows1252(texto);
     ApagarSegredo(texto);
     return password;
 }
 
-QString EmailSuporte()
+QString EmailSuporte(const DefinicoesFerramenta& definicoes)
 {
-    return ValorDefinicaoFerramenta(QStringLiteral("Suporte/Email"));
+    return definicoes.Valor(QStringLiteral("Suporte/Email"));
 }
 
-int TempoLimiteLigacao()
+int TempoLimiteLigacao(const DefinicoesFerramenta& definicoes)
 {
-    const QString texto = ValorDefinicaoFerramenta(QStringLiteral("Ligacao/TempoLimite"));
+    const QString texto = definicoes.Valor(QStringLiteral("Ligacao/TempoLimite"));
     if (texto.isEmpty())
         return 15;
     bool numero = false;

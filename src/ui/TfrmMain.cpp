@@ -84,8 +84,10 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 
 } // namespace
 
-TfrmMain::TfrmMain(const QString& bibliotecaCliente, QWidget* parent, AvisoTermino* termino)
+TfrmMain::TfrmMain(const QString& bibliotecaCliente, DefinicoesFerramenta definicoes, QWidget* parent,
+                   AvisoTermino* termino)
     : QWidget(parent),
+      definicoes_(std::move(definicoes)),
       trnIRS(IBConn.TransacaoPadrao()),
       prazo_(IBConn, [this] { Desistir(); }),
       chamadas_([this] { prazo_.EmEspera(); }),
@@ -264,7 +266,7 @@ void TfrmMain::FormCreate()
             SeletorLista::Edicao edicao(*dxiedtBaseDados);
             CarregarBasesDados(edicao.Itens(), *registo);
         }
-        ConfigurarLigacao(IBConn.Parametros(), *registo, *mLog);
+        ConfigurarLigacao(IBConn.Parametros(), *registo, definicoes_, *mLog);
         // The change handlers are called here rather than by the signals, so
         // that their errors come to this guard, not to the standard box.
         const QStringList& bases = dxiedtBaseDados->Itens().valores;
@@ -392,7 +394,7 @@ void TfrmMain::actAplicarExecute()
         DevolverFoco(foco);
     });
     const DestinoLog destino{*mLog, CaixasDefinidas()};
-    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(), interrupcao_, destino};
+    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(definicoes_), interrupcao_, destino};
     try {
         if (const auto pedido = PedidoDeAplicar(Escolha(), destino.caixas)) {
             mLog->Limpar();

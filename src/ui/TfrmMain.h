@@ -6,6 +6,7 @@
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoFim.h"
+#include "settings/DefinicoesFerramenta.h"
 
 #include <QWidget>
 #include <memory>
@@ -33,10 +34,12 @@ class Transacao;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // Its connection loads the client library `bibliotecaCliente`. With
-    // `termino`, its requests reach PedirTermino from the first moment, the
-    // connection that FormCreate makes included.
-    explicit TfrmMain(const QString& bibliotecaCliente, QWidget* parent = nullptr, AvisoTermino* termino = nullptr);
+    // Its connection loads the client library `bibliotecaCliente`; the
+    // tool's settings are read from `definicoes`. With `termino`, its
+    // requests reach PedirTermino from the first moment, the connection
+    // that FormCreate makes included.
+    TfrmMain(const QString& bibliotecaCliente, DefinicoesFerramenta definicoes, QWidget* parent = nullptr,
+             AvisoTermino* termino = nullptr);
     ~TfrmMain() override;
 
     // A termination signal: ends the program as "Fechar" would. During a
@@ -80,6 +83,7 @@ private:
     // an update run: the commands wait too.
     class ComandosEmEspera;
 
+    DefinicoesFerramenta definicoes_;
     Ligacao IBConn;
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;

@@ -31,13 +31,12 @@ QString Tipo(QMessageBox::Icon icone)
 AplicarNaJanela AplicarComJanela(int caixasEsperadas)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
-    DefinirFicheiroDefinicoesFerramenta(FicheiroFerramentaDaConsola());
     CaixasQt caixasQt;
     Caixas* anteriores = DefinirCaixas(&caixasQt);
 
     AplicarNaJanela resultado;
     [&] {
-        TfrmMain janela(ClienteDosTestes());
+        TfrmMain janela(ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(FicheiroFerramentaDaConsola()));
         janela.show();
         if (!QTest::qWaitForWindowExposed(&janela))
             return;
@@ -53,6 +52,5 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
             resultado.caixas += LinhasDeCaixa(Tipo(caixa.icone), caixa.texto);
     }();
     DefinirCaixas(anteriores);
-    DefinirFicheiroDefinicoesFerramenta(QString());
     return resultado;
 }

@@ -1,7 +1,5 @@
 #include "AmbienteDefinicoes.h"
 
-#include "settings/DefinicoesFerramenta.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,12 +48,10 @@ AmbienteDefinicoes::AmbienteDefinicoes()
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(pasta_.filePath("maquina") + ":" + pasta_.filePath("outra")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta_.filePath("utilizador")));
     Escrever(FicheiroFerramenta(), "[Ligacao]\nPasswordPredefinida=" + kPasswordPredefinidaTeste + "\n");
-    DefinirFicheiroDefinicoesFerramenta(FicheiroFerramenta());
 }
 
 AmbienteDefinicoes::~AmbienteDefinicoes()
 {
-    DefinirFicheiroDefinicoesFerramenta({});
     qputenv("XDG_CONFIG_DIRS", xdgDirs_);
     qputenv("XDG_CONFIG_HOME", xdgHome_);
 }
@@ -78,6 +74,11 @@ QString AmbienteDefinicoes::FicheiroUtilizador() const
 QString AmbienteDefinicoes::FicheiroFerramenta() const
 {
     return pasta_.filePath("ferramenta/atualizar-irs.ini");
+}
+
+DefinicoesFerramenta AmbienteDefinicoes::Ferramenta() const
+{
+    return DefinicoesFerramenta::DoFicheiro(FicheiroFerramenta());
 }
 
 void Escrever(const QString& caminho, const QByteArray& bytes, bool recusado)

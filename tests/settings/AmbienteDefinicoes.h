@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextoRegisto.h"
+#include "settings/DefinicoesFerramenta.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +11,8 @@
 #include <ostream>
 
 // Temporary XDG folders for one test, holding the machine-wide and per-user
-// registry files and the tool's settings file; the environment and the tool's
-// settings file are restored when it ends.
+// registry files and the tool's settings file; the environment is restored
+// when it ends.
 class AmbienteDefinicoes {
 public:
     AmbienteDefinicoes();
@@ -23,6 +24,8 @@ public:
     QString FicheiroMaquina() const;
     QString FicheiroUtilizador() const;
     QString FicheiroFerramenta() const;
+    // The tool's settings read from FicheiroFerramenta() only.
+    DefinicoesFerramenta Ferramenta() const;
 
 private:
     QTemporaryDir pasta_;

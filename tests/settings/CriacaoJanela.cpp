@@ -1,6 +1,7 @@
 #include "CriacaoJanela.h"
 
 #include "settings/Definicoes.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "shell/Erro.h"
 #include "Gravadores.h"
 #include "settings/Registo.h"
@@ -8,7 +9,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
-Resultado CorrerCriacao()
+Resultado CorrerCriacao(const DefinicoesFerramenta& ferramenta)
 {
     Resultado resultado;
     GravadoresInstalados gravadores;
@@ -16,7 +17,7 @@ Resultado CorrerCriacao()
         const std::unique_ptr<Registo> registo = AbrirRegistry(gravadores.linhas);
         try {
             resultado.bases = LerBasesDados(*registo);
-            ConfigurarLigacao(resultado.ligacao, *registo, gravadores.linhas);
+            ConfigurarLigacao(resultado.ligacao, *registo, ferramenta, gravadores.linhas);
         } catch (const Erro& erro) {
             resultado.erro = erro.mensagem();
         }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class DefinicoesFerramenta;
+
 // What the settings leave behind when the main window is created.
 struct Resultado {
     bool usaHKCU = false;
@@ -17,8 +19,9 @@ struct Resultado {
 };
 
 // The settings steps of the main window's creation: AbrirRegistry, then,
-// guarded together, the database list and ConfigurarLigacao.
-Resultado CorrerCriacao();
+// guarded together, the database list and ConfigurarLigacao with the tool's
+// settings of `ferramenta`.
+Resultado CorrerCriacao(const DefinicoesFerramenta& ferramenta);
 
 // For the trip back from a child process.
 QByteArray Serializar(const Resultado& resultado);

@@ -26,8 +26,9 @@ Resultado Correr(const AmbienteDefinicoes& ambiente, const Ficheiro& maquina, co
             recusados.append(caminho);
     }
     if (recusados.isEmpty())
-        return CorrerCriacao();
-    return Desserializar(CorrerSemPrivilegios(recusados, [] { return Serializar(CorrerCriacao()); }));
+        return CorrerCriacao(ambiente.Ferramenta());
+    return Desserializar(
+        CorrerSemPrivilegios(recusados, [&ambiente] { return Serializar(CorrerCriacao(ambiente.Ferramenta())); }));
 }
 
 class SondaDasRaizes : public testing::TestWithParam<CasoSonda> {};
@@ -64,7 +65,7 @@ TEST_P(RegistoQueNaoEFicheiro, RecusadoComOCaminho)
             Escrever(ambiente.FicheiroUtilizador(), kUtilizadorCompleta);
         CriarNaoFicheiro(caminho, GetParam().tipo);
 
-        const Resultado r = CorrerCriacao();
+        const Resultado r = CorrerCriacao(ambiente.Ferramenta());
         const QString mensagem = QStringLiteral("Erro ao ler valores do registry [%1]: %2.").arg(caminho, GetParam().motivo);
         EXPECT_TRUE(r.falhouAoAbrir);
         EXPECT_EQ(r.erro, mensagem);
@@ -85,7 +86,7 @@ TEST(RegistoPorLigacao, FicheiroDe16MiBELido)
     Escrever(alvo, grande);
     CriarLigacao(ambiente.FicheiroMaquina(), alvo);
 
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CorrerCriacao(ambiente.Ferramenta());
     EXPECT_EQ(r.erro, "");
     EXPECT_EQ(r.bases, QStringList{"C:\\Dados\\MAQUINA.FDB"});
 }
@@ -94,10 +95,10 @@ TEST(AbrirRegistry, UmErroDeixaUsaHKCUVerdadeiro)
 {
     AmbienteDefinicoes ambiente;
     Escrever(ambiente.FicheiroMaquina(), kMaquinaCompleta);
-    ASSERT_FALSE(CorrerCriacao().usaHKCU);
+    ASSERT_FALSE(CorrerCriacao(ambiente.Ferramenta()).usaHKCU);
 
     Escrever(ambiente.FicheiroMaquina(), kTruncada);
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CorrerCriacao(ambiente.Ferramenta());
     EXPECT_TRUE(r.falhouAoAbrir);
     EXPECT_TRUE(r.usaHKCU);
 }
@@ -154,7 +155,7 @@ TEST(ExportacaoDoEditor, LidaComoEstaEmUtf16)
     AmbienteDefinicoes ambiente;
     Escrever(ambiente.FicheiroMaquina(), Utf16LE(texto));
 
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CorrerCriacao(ambiente.Ferramenta());
     EXPECT_EQ(r.erro, "");
     EXPECT_FALSE(r.usaHKCU);
     EXPECT_EQ(r.bases, QStringList({"C:\\Tarvo\\Dados\\EMPRESA1.FDB", "srv:/dados/empresa2.fdb"}));
@@ -171,7 +172,7 @@ Resultado CriacaoComOFicheiro(const QString& ficheiro)
     EXPECT_TRUE(origem.open(QIODevice::ReadOnly)) << ficheiro.toStdString();
     AmbienteDefinicoes ambiente;
     Escrever(ambiente.FicheiroMaquina(), origem.readAll());
-    return CorrerCriacao();
+    return CorrerCriacao(ambiente.Ferramenta());
 }
 
 // Exported by Wine's regedit (regedit-wine/README.md): the scrambled password

@@ -109,15 +109,15 @@ public:
         EXPECT_TRUE(ficheiro.open(QIODevice::WriteOnly));
         ficheiro.write("[Ligacao]\nPasswordPredefinida=senha-predefinida-de-teste\n");
         ficheiro.close();
-        DefinirFicheiroDefinicoesFerramenta(ini);
     }
-    ~RegistoDoCaso()
-    {
-        DefinirFicheiroDefinicoesFerramenta({});
-        ApagarFabricantes();
-    }
+    ~RegistoDoCaso() { ApagarFabricantes(); }
     RegistoDoCaso(const RegistoDoCaso&) = delete;
     RegistoDoCaso& operator=(const RegistoDoCaso&) = delete;
+
+    DefinicoesFerramenta Ferramenta() const
+    {
+        return DefinicoesFerramenta::DoFicheiro(pasta_.filePath(QStringLiteral("atualizar-irs.ini")));
+    }
 
     void Preencher(HKEY raiz, const Ficheiro& conteudo)
     {
@@ -151,7 +151,7 @@ TEST_P(SondaDasRaizes, EscolheARaizOuRecusa)
     registo.Preencher(HKEY_CURRENT_USER, caso.utilizador);
     if (HasFatalFailure())
         return;
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CorrerCriacao(registo.Ferramenta());
 
     const QString mensagem = Texto(caso.mensagem, {}, {});
     EXPECT_EQ(r.usaHKCU, caso.usaHKCU);

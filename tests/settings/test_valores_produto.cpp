@@ -85,7 +85,7 @@ TEST_P(ValoresDoProduto, EnchemOSeletorEALigacao)
     AmbienteDefinicoes ambiente;
     Escrever(ambiente.FicheiroMaquina(), ChaveProduto(caso.valores));
 
-    const Resultado r = CorrerCriacao();
+    const Resultado r = CorrerCriacao(ambiente.Ferramenta());
     EXPECT_EQ(r.erro, caso.erro);
     EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.bases, caso.bases);

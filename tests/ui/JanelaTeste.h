@@ -6,6 +6,7 @@
 #include "CaixaAberta.h"
 #include "shell/CaixasQt.h"
 #include "DefinicoesTeste.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "ui/PainelLegenda.h"
 #include "ui/PainelLog.h"
 #include "ui/SeletorLista.h"
@@ -87,7 +88,7 @@ protected:
 
     std::unique_ptr<TfrmMain> Abrir(bool mostrar = true)
     {
-        auto janela = std::make_unique<TfrmMain>(ClienteDosTestes());
+        auto janela = std::make_unique<TfrmMain>(ClienteDosTestes(), DefinicoesFerramenta::DaInstalacao());
         if (mostrar) {
             janela->show();
             janela->activateWindow();

@@ -59,20 +59,16 @@ protected:
         if (!ini.open(QIODevice::WriteOnly) || ini.write("[Suporte]\r\nEmail=suporte@exemplo.pt\r\n") < 0)
             throw std::runtime_error("cannot write the tool's settings");
         ini.close();
-        DefinirFicheiroDefinicoesFerramenta(ini.fileName());
     }
-    ~Aplicar() override
-    {
-        DefinirFicheiroDefinicoesFerramenta(QString());
-        DefinirCaixas(anteriores_);
-    }
+    ~Aplicar() override { DefinirCaixas(anteriores_); }
 
     // Opens the window, presses "Aplicar" and waits until the run's last box
     // (the summary) has been answered.
     // The operator's choices before the click, if any.
     void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
     {
-        janela_ = std::make_unique<TfrmMain>(ClienteDosTestes());
+        const QString ini = pastaIni_.filePath(QStringLiteral("atualizar-irs.ini"));
+        janela_ = std::make_unique<TfrmMain>(ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini));
         janela_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
         if (escolher)

@@ -5,6 +5,7 @@
 #endif
 #include "DesenhoJanela.h"
 #include "db/NomeCliente.h"
+#include "settings/DefinicoesFerramenta.h"
 #include "ui/TfrmMain.h"
 #include "shell/TituloAplicacao.h"
 
@@ -26,7 +27,7 @@ protected:
         definicoes_.ListarBases({});
 #endif
         DefinirTituloAplicacao(QStringLiteral("Tarvo"));
-        janela_ = std::make_unique<TfrmMain>(NomeClienteFirebird());
+        janela_ = std::make_unique<TfrmMain>(NomeClienteFirebird(), DefinicoesFerramenta::DaInstalacao());
         janela_->show();
         if (!QTest::qWaitForWindowExposed(janela_.get()))
             throw std::runtime_error("the window was never shown");

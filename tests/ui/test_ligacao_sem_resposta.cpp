@@ -51,7 +51,6 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[Ligacao]\r\nTempoLimite=%1\r\n").arg(kTempoLimite).toLatin1());
     ini.close();
-    DefinirFicheiroDefinicoesFerramenta(ini.fileName());
 
     const PortaLocal mudo(GetParam().comportamento);
     DefinicoesTeste definicoes;
@@ -78,10 +77,9 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     }});
 
     relogio.start();
-    TfrmMain janela(NomeClienteFirebird());
+    TfrmMain janela(NomeClienteFirebird(), DefinicoesFerramenta::DoFicheiro(ini.fileName()));
 
     DefinirCaixas(anteriores);
-    DefinirFicheiroDefinicoesFerramenta(QString());
     ASSERT_EQ(respondedor.vistas().size(), 1u);
     EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Tarvo - Aviso")) << respondedor.vistas()[0].texto.toStdString();
     if (GetParam().texto) {
