@@ -2,6 +2,7 @@
 
 #include "db/Consulta.h"
 #include "shell/Erro.h"
+#include "shell/Interrupcao.h"
 #include "db/ErroBD.h"
 #include "update/EstadoInstalacao.h"
 #include "update/LeituraInicial.h"
@@ -115,7 +116,8 @@ void Triar(ScriptSQL& scptIRS, const ScriptAtualizacao& script, const QStringLis
 }
 
 // Runs a script and commits what its last segment wrote; a failure is
-// rolled back and handed to falha, and the answer is false.
+// rolled back and handed to falha, and the answer is false. A commit
+// cancelled for the end of the program is that end, as a statement is.
 template <typename Falha>
 bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
 {
@@ -125,6 +127,8 @@ bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
         return true;
     } catch (const std::exception& erro) {
         transacao.Reverter();
+        if (InterrupcaoPedida(executar.Paragem))
+            throw Interrupcao(QString());
         falha(erro);
         return false;
     }

@@ -1,10 +1,13 @@
 #include "update/AtualizarBaseDados.h"
 #include "update/EstadoInstalacao.h"
+#include "shell/Interrupcao.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Other attachments to the database under update, through the test server:
 // the payroll product holding v_irs2_do_sel, and a second update.
@@ -154,6 +157,48 @@ TEST_F(Concorrencia, UmProcedimentoPresoPorOutraLigacaoParaAAtualizacaoAntesDeSe
     g.linhas.Limpar();
     EXPECT_TRUE(Atualizar()) << g.linhas.linhas.join('\n').toStdString();
     EXPECT_TRUE(ProcedimentoNovo());
+}
+
+// The end of the program while the redefinition's commit is at work (a
+// commit trigger that takes seconds once the new procedure is there): the
+// cancelled commit is that end, not a failure to report in the error box.
+TEST_F(Concorrencia, UmCommitCanceladoParaOFimDoProgramaEOFimENaoUmaFalha)
+{
+    base->Executar(QStringLiteral(
+        "CREATE TRIGGER commit_lento ON TRANSACTION COMMIT AS DECLARE inicio TIMESTAMP; BEGIN "
+        "IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL' "
+        "AND RDB$PROCEDURE_SOURCE CONTAINING 'EDB_NTQ$_ACESSDENIED')) THEN BEGIN "
+        "inicio = CAST('NOW' AS TIMESTAMP); "
+        "WHILE (DATEDIFF(MILLISECOND FROM inicio TO CAST('NOW' AS TIMESTAMP)) < 10000) DO inicio = inicio; "
+        "END END"));
+    // An attachment knows the database's triggers from its start.
+    IBConn.Fechar();
+    IBConn.Abrir();
+    PedidoInterrupcao pedido;
+    script.paragem = &pedido;
+    std::thread fim;
+    // After the redefinition's one statement: its commit comes next.
+    script.entreInstrucoes = [&] {
+        if (!fim.joinable())
+            fim = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                pedido.Pedir();
+                IBConn.CancelarOperacao();
+            });
+    };
+
+    bool interrompida = false;
+    try {
+        Atualizar();
+    } catch (const Interrupcao&) {
+        interrompida = true;
+    }
+    ASSERT_TRUE(fim.joinable());
+    fim.join();
+
+    EXPECT_TRUE(interrompida) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(g.caixas.caixas.empty()) << g.caixas.caixas.front().mensagem.toStdString();
+    EsperarNadaEscrito();
 }
 
 // Another update holds the three tables: this one fails at once, before
