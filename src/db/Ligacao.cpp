@@ -106,8 +106,11 @@ void Ligacao::Abrir()
     // attachment from a thread of its own while the program goes on.
     RetomarSinaisTermino();
     estado.Verificar(cliente, nomeFicheiroUtf8_);
-    cliente_ = &cliente;
-    handle_ = handle;
+    {
+        const std::lock_guard trinco(mutexHandle_);
+        cliente_ = &cliente;
+        handle_ = handle;
+    }
     cortada_ = false;
     ++abertas;
     ++geracao_;
@@ -121,6 +124,7 @@ void Ligacao::Fechar()
     // detached; its handles, kept, would fail every later open for ever.
     const auto esquecer = qScopeGuard([this] {
         transacao_->Esquecer();
+        const std::lock_guard trinco(mutexHandle_);
         handle_ = 0;
         --abertas;
     });
@@ -134,6 +138,7 @@ void Ligacao::Fechar()
 
 void Ligacao::CancelarOperacao()
 {
+    const std::lock_guard trinco(mutexHandle_);
     if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
         return;
     // Cancelling when nothing runs fails, and there is nothing to tell.
@@ -143,6 +148,7 @@ void Ligacao::CancelarOperacao()
 
 void Ligacao::CortarLigacao()
 {
+    const std::lock_guard trinco(mutexHandle_);
     if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
         return;
     EstadoCliente estado;

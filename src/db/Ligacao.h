@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class ServidoresAlcancados;
@@ -79,6 +80,9 @@ private:
     ParametrosLigacao parametros_;
     QString path_;
     std::atomic<bool> cortada_{false};
+    // The cancel and the cut come from another thread: they read the handle
+    // and the client under it, and the attachment sets and clears them so.
+    std::mutex mutexHandle_;
     ServidoresAlcancados* alcancados_ = nullptr;
     std::unique_ptr<Transacao> transacao_;
 };
