@@ -1,16 +1,19 @@
-// A signal mid-run: the console stops between two statements, leaves the
-// database at its last COMMIT, skips the rest, reports it and exits with 3.
+// A signal mid-run: the console stops between two statements, or cancels
+// the one that runs on the server, leaves the database at its last COMMIT,
+// skips the rest, reports it and exits with 3.
 #include "BasePayroll.h"
 #include "CasosNomeados.h"
 #include "DefinicoesTeste.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -137,6 +140,64 @@ TEST(InterrupcaoDaVerificacao, EntreDuasBasesEstado3ERelatorio)
     ASSERT_EQ(relatadas.size(), 30);
     EXPECT_EQ(relatadas.first().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("seria_atualizada"));
     EXPECT_EQ(relatadas.last().toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+}
+
+} // namespace
+
+namespace {
+
+// Each legacy row of 2026 keeps the server busy for half a minute: the
+// script's second stretch is one statement that only a cancel ends soon.
+// Were it not cancelled, the connection would be cut 5 s after the signal,
+// and the run would say the server did not answer.
+TEST(InterrupcaoNoServidor, AInstrucaoEmCursoECanceladaEstado3ERelatorio)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    const BasePayroll base(VariantePayroll{}, *servidor);
+    base.Executar(QStringLiteral("CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
+                                 "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 400000000) DO i = i + 1; END"));
+    DefinicoesTeste definicoes;
+    definicoes.EscreverUtilizador(RegistryPorTcp(base.Caminho(), servidor->servidor, servidor->password));
+    QTemporaryDir pasta;
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+    const QString conjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+
+    bool enviado = false;
+    const SaidaConsola consola = CorrerConsola(
+        {QStringLiteral("--todas"), QStringLiteral("--relatorio"), relatorio}, [&](qint64 pid, const QString& linha) {
+            if (enviado || linha != QStringLiteral("A introduzir nova Tabela de IRS 2026011"))
+                return;
+            // Once the first COMMIT is in: the legacy stretch is running.
+            QElapsedTimer espera;
+            espera.start();
+            while (base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto) == 0 && espera.elapsed() < 30000)
+                QThread::msleep(20);
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            enviado = true;
+        });
+
+    ASSERT_TRUE(enviado);
+    EXPECT_EQ(consola.estado, 3) << consola.erros.toStdString();
+    const QString mensagem =
+        QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+            .arg(base.Caminho());
+    ASSERT_FALSE(consola.saida.isEmpty());
+    EXPECT_EQ(consola.saida.last(), mensagem);
+    EXPECT_EQ(consola.erros, mensagem + u'\n');
+    QFile f(relatorio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(r[QStringLiteral("codigo_saida")].toInt(), 3);
+    EXPECT_EQ(r[QStringLiteral("interrompida_por")].toString(), QStringLiteral("SIGTERM"));
+    const QJsonArray bases = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(bases[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    // At the first COMMIT: the set's header and brackets, no legacy row.
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto), 1);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), conjunto), 109);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
 }
 
 } // namespace
