@@ -83,13 +83,6 @@ public:
         registo_.conjunto = IdentificadorConjunto();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
-        LinhasLog = &linhas_;
-        caixasAnteriores_ = DefinirCaixas(&caixas_);
-    }
-    ~Consola()
-    {
-        DefinirCaixas(caixasAnteriores_);
-        LinhasLog = nullptr;
     }
     Consola(const Consola&) = delete;
     Consola& operator=(const Consola&) = delete;
@@ -188,9 +181,9 @@ private:
         if (paralelo > 1) {
             const std::optional<bool> cliente = ClienteParaParalelo(IBConn_.Parametros().bibliotecaCliente);
             if (cliente == false)
-                EscreverLog(QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
-                                              "atualizadas uma de cada vez."),
-                            tmLog);
+                EscreverLog(linhas_,
+                            QString::fromUtf8("O cliente do Firebird é anterior à versão 2.5: as Bases de Dados são "
+                                              "atualizadas uma de cada vez."));
             if (cliente != true)
                 paralelo = 1;
         }
@@ -244,7 +237,7 @@ private:
             QString::fromUtf8("A sobreposição das tabelas de IRS não foi confirmada; nada foi alterado.");
         if (!interrupcao_.Pedida())
             throw Erro(mensagem);
-        EscreverLog(mensagem, tmLog);
+        EscreverLog(linhas_, mensagem);
         throw Interrupcao(mensagem);
     }
 
@@ -311,7 +304,7 @@ private:
     {
         // Held to the end: the worker writes nothing more.
         const std::lock_guard saida(mutexSaida_);
-        EscreverLog(mensagem, tmLog);
+        EscreverLog(linhas_, mensagem);
         if (observador_ != nullptr) {
             observador_->RegistarInterrupcao();
         } else {
@@ -348,7 +341,7 @@ private:
             if (interrupcao_.Pedida()) {
                 const QString mensagem =
                     QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
-                EscreverLog(mensagem, tmLog);
+                EscreverLog(linhas_, mensagem);
                 Interrompida(mensagem);
                 for (; i < caminhos.size(); ++i)
                     registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
@@ -364,7 +357,7 @@ private:
                     ? TextoVerificacaoSemResposta(TextoVisivel(caminhos[i]))
                     : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
                 linhas_.destino = &registo_.linhasGerais;
-                EscreverLog(mensagem, tmLog);
+                EscreverLog(linhas_, mensagem);
                 Interrompida(mensagem);
                 for (++i; i < caminhos.size(); ++i)
                     registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
@@ -376,7 +369,8 @@ private:
             jaInstaladas += base.resultado == QStringLiteral("ja_instalada");
         }
         linhas_.destino = &registo_.linhasGerais;
-        EscreverLog(TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()), tmLog);
+        EscreverLog(linhas_,
+                    TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()));
         return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
     }
 
@@ -407,9 +401,9 @@ private:
             }
         }
         saida.lock();
-        EscreverLog(verificacao ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
-                                : TextoLigacaoFalhada(caminho, erroLigacao),
-                    tmLog);
+        EscreverLog(linhas_, verificacao
+                                 ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
+                                 : TextoLigacaoFalhada(caminho, erroLigacao));
         base.entidade = verificacao ? verificacao->entidade : std::nullopt;
         base.resultado =
             verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : QStringLiteral("falharia");
@@ -434,7 +428,6 @@ private:
     RegistoExecucao registo_;
     LinhasConsola linhas_;
     CaixasConsola caixas_;
-    Caixas* caixasAnteriores_ = nullptr;
     ConfirmacaoConsola confirmacao_;
     const DefinicoesFerramenta definicoes_ = DefinicoesFerramenta::DaInstalacao();
     Ligacao IBConn_;
