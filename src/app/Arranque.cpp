@@ -30,7 +30,7 @@ int ExecutarPrograma(QApplication& aplicacao)
         }
     });
 
-    const QString bibliotecaCliente = InicializarIB_Session_FB21();
+    const QString bibliotecaCliente = InicializarIB_Session_FB21(caixas);
     DefinirTituloAplicacao(QStringLiteral("Tarvo"));
 
     janelaEmCriacao = true;

@@ -42,22 +42,22 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca)
     return MensagemVersaoCliente(nomeBiblioteca, pasta);
 }
 
-void VerificarFBClient()
+void VerificarFBClient(Caixas& caixas)
 {
     try {
         const auto mensagem = MensagemVersaoCliente(NomeClienteFirebird());
         if (!mensagem)
             return;
-        MostrarErro(*mensagem);
+        caixas.Erro(*mensagem);
         PedirFim(kSaidaVersaoAntiga);
     } catch (...) {
         // The check never stops start-up for a reason of its own.
     }
 }
 
-QString InicializarIB_Session_FB21()
+QString InicializarIB_Session_FB21(Caixas& caixas)
 {
     const QString nome = NomeClienteFirebird();
-    VerificarFBClient();
+    VerificarFBClient(caixas);
     return nome;
 }

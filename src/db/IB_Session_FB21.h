@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class Caixas;
+
 // The message for a client library older than 2.1, or nothing when the
 // library passes, can't be loaded or its version can't be read.
 std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, const QString& pastaPrograma);
@@ -10,9 +12,10 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, cons
 std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca);
 
 // Checks the Firebird client's version (NomeCliente.h): too old, it shows
-// the version box and requests the end of the program. Raises nothing.
-void VerificarFBClient();
+// the version box in `caixas` and requests the end of the program. Raises
+// nothing.
+void VerificarFBClient(Caixas& caixas);
 
 // The module's initialisation: names the client, then checks it. Returns
 // that name, for the front end to hand to its connections.
-QString InicializarIB_Session_FB21();
+QString InicializarIB_Session_FB21(Caixas& caixas);
