@@ -8,9 +8,9 @@
 // every warning is answered OK.
 class CaixasNoErro : public Caixas {
 public:
-    void Erro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
-    void Informacao(const QString&) override {}
-    int Aviso(const QString& m, BotoesDialogo) override
+    void MostrarErro(const QString& m) override { std::fprintf(stderr, "erro: %s\n", qPrintable(m)); }
+    void MostrarInformacao(const QString&) override {}
+    int MostrarAviso(const QString& m, BotoesDialogo) override
     {
         std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
         return mrOk;

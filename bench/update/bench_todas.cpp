@@ -50,8 +50,6 @@ int main(int argc, char** argv)
     }
 
     LinhasContadas linhas;
-    PrepararSemJanela(linhas);
-
     AtualizacaoMontada montada(linhas);
     ObservadorAtualizacao observador;
     const PedidoAtualizacao pedido{caminhos, false, QStringLiteral("2026011")};

@@ -32,8 +32,6 @@ int Correr(int argc, char** argv)
         return 2;
     }
     LinhasContadas linhas;
-    PrepararSemJanela(linhas);
-
     AtualizacaoMontada montada(linhas);
     ParametrosLigacao& parametros = montada.IBConn.Parametros();
     parametros.papel = QStringLiteral("TARVO");

@@ -10,14 +10,11 @@
 #include "ui/TraducoesQt.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 
 int ExecutarPrograma(QApplication& aplicacao)
 {
     const TraducoesQt traducoes;
     CaixasQt caixas;
-    Caixas* anteriores = DefinirCaixas(&caixas);
-    const auto repor = qScopeGuard([anteriores] { DefinirCaixas(anteriores); });
 
     // Before the client is loaded, so that its own handlers chain to these.
     AvisoTermino termino;
@@ -35,7 +32,7 @@ int ExecutarPrograma(QApplication& aplicacao)
 
     janelaEmCriacao = true;
     // A request while it is made closes it before it is ever shown.
-    TfrmMain frmMain(bibliotecaCliente, DefinicoesFerramenta::DaInstalacao(), nullptr, &termino);
+    TfrmMain frmMain({bibliotecaCliente, DefinicoesFerramenta::DaInstalacao(), caixas}, nullptr, &termino);
     if (FimPedido())
         return CodigoSaidaPedido();
     frmMain.show();

@@ -7,17 +7,17 @@ void BlocoConsola::Adicionar(const QString& linha)
     entradas_.append({Tipo::Linha, linha, {}});
 }
 
-void BlocoConsola::Erro(const QString& mensagem)
+void BlocoConsola::MostrarErro(const QString& mensagem)
 {
     entradas_.append({Tipo::Erro, mensagem, {}});
 }
 
-void BlocoConsola::Informacao(const QString& mensagem)
+void BlocoConsola::MostrarInformacao(const QString& mensagem)
 {
     entradas_.append({Tipo::Informacao, mensagem, {}});
 }
 
-int BlocoConsola::Aviso(const QString& mensagem, BotoesDialogo botoes)
+int BlocoConsola::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
 {
     entradas_.append({Tipo::Aviso, mensagem, botoes});
     return RespostaSemPergunta(botoes);
@@ -31,13 +31,13 @@ void BlocoConsola::Escrever(LinhasDeLog& linhas, Caixas& caixas) const
             linhas.Adicionar(entrada.texto);
             break;
         case Tipo::Erro:
-            caixas.Erro(entrada.texto);
+            caixas.MostrarErro(entrada.texto);
             break;
         case Tipo::Informacao:
-            caixas.Informacao(entrada.texto);
+            caixas.MostrarInformacao(entrada.texto);
             break;
         case Tipo::Aviso:
-            caixas.Aviso(entrada.texto, entrada.botoes);
+            caixas.MostrarAviso(entrada.texto, entrada.botoes);
             break;
         }
     }

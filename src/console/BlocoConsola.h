@@ -13,9 +13,9 @@ class BlocoConsola : public LinhasDeLog, public Caixas {
 public:
     void Adicionar(const QString& linha) override;
     void Limpar() override {}
-    void Erro(const QString& mensagem) override;
-    void Informacao(const QString& mensagem) override;
-    int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
+    void MostrarErro(const QString& mensagem) override;
+    void MostrarInformacao(const QString& mensagem) override;
+    int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) override;
 
     // To the console's lines and boxes; a warning's answer there is not asked for.
     void Escrever(LinhasDeLog& linhas, Caixas& caixas) const;

@@ -92,7 +92,7 @@ public:
         } catch (const std::exception& erro) {
             // What the window shows in an error box before or outside the
             // databases' turns: the settings, the client, the script.
-            caixas_.Erro(MensagemDe(erro));
+            caixas_.MostrarErro(MensagemDe(erro));
             registo_.erro = MensagemDe(erro);
             registo_.codigoSaida = kSaidaNenhuma;
         }
@@ -108,7 +108,7 @@ private:
             try {
                 relatorio_->Concluir(registo_);
             } catch (const std::exception& erro) {
-                caixas_.Erro(MensagemDe(erro));
+                caixas_.MostrarErro(MensagemDe(erro));
             }
         }
     }

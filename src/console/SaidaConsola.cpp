@@ -49,17 +49,17 @@ void LinhasConsola::Adicionar(const QString& linha)
         destino->append(linha);
 }
 
-void CaixasConsola::Erro(const QString& mensagem)
+void CaixasConsola::MostrarErro(const QString& mensagem)
 {
     EscreverCaixa("ERRO", mensagem);
 }
 
-void CaixasConsola::Informacao(const QString& mensagem)
+void CaixasConsola::MostrarInformacao(const QString& mensagem)
 {
     EscreverCaixa("INFORMAÇÃO", mensagem);
 }
 
-int CaixasConsola::Aviso(const QString& mensagem, BotoesDialogo botoes)
+int CaixasConsola::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
 {
     if (confirmar && botoes.Contem(BotaoDialogo::mbYes) && botoes.Contem(BotaoDialogo::mbNo))
         return confirmar(mensagem) ? mrYes : mrNo;

@@ -33,9 +33,9 @@ public:
     // Answers a question of Yes and No instead, when set.
     std::function<bool(const QString& pergunta)> confirmar;
 
-    void Erro(const QString& mensagem) override;
-    void Informacao(const QString& mensagem) override;
-    int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
+    void MostrarErro(const QString& mensagem) override;
+    void MostrarInformacao(const QString& mensagem) override;
+    int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) override;
 };
 
 // A warning's answer with nobody asked: as Esc would (Cancel, else No, else OK).

@@ -48,7 +48,7 @@ void VerificarFBClient(Caixas& caixas)
         const auto mensagem = MensagemVersaoCliente(NomeClienteFirebird());
         if (!mensagem)
             return;
-        caixas.Erro(*mensagem);
+        caixas.MostrarErro(*mensagem);
         PedirFim(kSaidaVersaoAntiga);
     } catch (...) {
         // The check never stops start-up for a reason of its own.

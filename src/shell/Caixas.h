@@ -37,21 +37,12 @@ inline constexpr int mrAll = 8;
 inline constexpr int mrNoToAll = 9;
 inline constexpr int mrYesToAll = 10;
 
-// The seam behind the three box routines: Qt's boxes in the program, a
-// recorder in the tests.
+// The three box routines, handed to whatever shows a box: Qt's boxes in the
+// window, standard error in the console, a recorder in the tests.
 class Caixas {
 public:
     virtual ~Caixas() = default;
-    virtual void Erro(const QString& mensagem) = 0;
-    virtual void Informacao(const QString& mensagem) = 0;
-    virtual int Aviso(const QString& mensagem, BotoesDialogo botoes) = 0;
+    virtual void MostrarErro(const QString& mensagem) = 0;
+    virtual void MostrarInformacao(const QString& mensagem) = 0;
+    virtual int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) = 0;
 };
-
-// Installs the implementation; returns the previous one.
-Caixas* DefinirCaixas(Caixas* caixas);
-// The one installed, for a run that is handed its boxes.
-Caixas& CaixasDefinidas();
-
-void MostrarErro(const QString& mensagem);
-void MostrarInformacao(const QString& mensagem);
-int MostrarAviso(const QString& mensagem, BotoesDialogo botoes);

@@ -74,17 +74,17 @@ void MostrarCaixaOk(QMessageBox::Icon icone, const QString& titulo, const QStrin
     caixa.exec();
 }
 
-void CaixasQt::Erro(const QString& mensagem)
+void CaixasQt::MostrarErro(const QString& mensagem)
 {
     MostrarCaixaOk(QMessageBox::Critical, QStringLiteral("%1 - Aviso").arg(TituloAplicacao()), mensagem);
 }
 
-void CaixasQt::Informacao(const QString& mensagem)
+void CaixasQt::MostrarInformacao(const QString& mensagem)
 {
     MostrarCaixaOk(QMessageBox::Information, QStringLiteral("%1 - Informação").arg(TituloAplicacao()), mensagem);
 }
 
-int CaixasQt::Aviso(const QString& mensagem, BotoesDialogo botoes)
+int CaixasQt::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
 {
     if (FimPedido())
         return mrCancel;

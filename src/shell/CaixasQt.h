@@ -8,9 +8,9 @@
 // while they wait.
 class CaixasQt : public Caixas {
 public:
-    void Erro(const QString& mensagem) override;
-    void Informacao(const QString& mensagem) override;
-    int Aviso(const QString& mensagem, BotoesDialogo botoes) override;
+    void MostrarErro(const QString& mensagem) override;
+    void MostrarInformacao(const QString& mensagem) override;
+    int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) override;
 };
 
 // A box with OK only, application-modal, the message as plain text, the

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-LinhasDeLog* LinhasLog = nullptr;
-
 QStringList DividirEmLinhas(const QString& mensagem)
 {
     QStringList linhas = mensagem.split(QStringLiteral("\r\n"));
@@ -20,23 +18,18 @@ void EscreverLog(LinhasDeLog& linhas, const QString& mensagem)
 
 void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
 {
-    EscreverLog(destino.linhas, mensagem);
+    EscreverLog(destino.LinhasLog, mensagem);
     switch (tipo) {
     case tmInformacao:
-        destino.caixas.Informacao(mensagem);
+        destino.caixas.MostrarInformacao(mensagem);
         break;
     case tmAviso:
-        destino.caixas.Aviso(mensagem, botoes);
+        destino.caixas.MostrarAviso(mensagem, botoes);
         break;
     case tmErro:
-        destino.caixas.Erro(mensagem);
+        destino.caixas.MostrarErro(mensagem);
         break;
     default:
         break;
     }
-}
-
-void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes)
-{
-    EscreverLog(DestinoLog{*LinhasLog, CaixasDefinidas()}, mensagem, tipo, botoes);
 }

@@ -14,12 +14,9 @@ public:
     virtual void Limpar() = 0;
 };
 
-// Set by the main window before anything logs.
-extern LinhasDeLog* LinhasLog;
-
 // Where one run's lines and boxes go, handed to it by its front end.
 struct DestinoLog {
-    LinhasDeLog& linhas;
+    LinhasDeLog& LinhasLog;
     Caixas& caixas;
 };
 
@@ -37,5 +34,3 @@ QStringList DividirEmLinhas(const QString& mensagem);
 void EscreverLog(const DestinoLog& destino, const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});
 // Kind 0: the lines alone, for what logs and shows no box.
 void EscreverLog(LinhasDeLog& linhas, const QString& mensagem);
-// To the lines and boxes installed, outside a run.
-void EscreverLog(const QString& mensagem, TTipoMensagem tipo, BotoesDialogo botoes = {});

@@ -84,16 +84,16 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 
 } // namespace
 
-TfrmMain::TfrmMain(const QString& bibliotecaCliente, DefinicoesFerramenta definicoes, QWidget* parent,
-                   AvisoTermino* termino)
+TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termino)
     : QWidget(parent),
-      definicoes_(std::move(definicoes)),
+      definicoes_(std::move(contexto.definicoes)),
+      caixas_(contexto.caixas),
       trnIRS(IBConn.TransacaoPadrao()),
       prazo_(IBConn, [this] { Desistir(); }),
       chamadas_([this] { prazo_.EmEspera(); }),
       ancoragem_(kTamanhoDesenho)
 {
-    IBConn.Parametros().bibliotecaCliente = bibliotecaCliente;
+    IBConn.Parametros().bibliotecaCliente = contexto.bibliotecaCliente;
     if (termino != nullptr)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
@@ -116,11 +116,7 @@ TfrmMain::TfrmMain(const QString& bibliotecaCliente, DefinicoesFerramenta defini
     ProtegerHandler([this] { FormCreate(); });
 }
 
-TfrmMain::~TfrmMain()
-{
-    if (LinhasLog == mLog)
-        LinhasLog = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::CriarControlos()
 {
@@ -256,8 +252,6 @@ void TfrmMain::FormCreate()
     if (!dxiedtAnoIRS->Itens().valores.isEmpty())
         dxiedtAnoIRS->DefinirTexto(dxiedtAnoIRS->Itens().valores.first());
     edtDespacho->setText(DespachoConjunto());
-    // Before the settings are read, so that what reading them logs shows.
-    LinhasLog = mLog;
     qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);
 
     const std::unique_ptr<Registo> registo = AbrirRegistry(*mLog);
@@ -286,7 +280,7 @@ void TfrmMain::FormCreate()
             dxiedtBaseDadosChange();
         }
     } catch (const std::exception& erro) {
-        MostrarErro(MensagemDe(erro));
+        caixas_.MostrarErro(MensagemDe(erro));
     }
 }
 
@@ -393,7 +387,7 @@ void TfrmMain::actAplicarExecute()
         actAplicarUpdate();
         DevolverFoco(foco);
     });
-    const DestinoLog destino{*mLog, CaixasDefinidas()};
+    const DestinoLog destino{*mLog, caixas_};
     ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(definicoes_), interrupcao_, destino};
     try {
         if (const auto pedido = PedidoDeAplicar(Escolha(), destino.caixas)) {

@@ -2,11 +2,11 @@
 
 #include "ui/Ancoragem.h"
 #include "ui/ChamadasEmFundo.h"
+#include "ui/ContextoJanela.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoFim.h"
-#include "settings/DefinicoesFerramenta.h"
 
 #include <QWidget>
 #include <memory>
@@ -34,12 +34,9 @@ class Transacao;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // Its connection loads the client library `bibliotecaCliente`; the
-    // tool's settings are read from `definicoes`. With `termino`, its
-    // requests reach PedirTermino from the first moment, the connection
-    // that FormCreate makes included.
-    TfrmMain(const QString& bibliotecaCliente, DefinicoesFerramenta definicoes, QWidget* parent = nullptr,
-             AvisoTermino* termino = nullptr);
+    // With `termino`, its requests reach PedirTermino from the first
+    // moment, the connection that FormCreate makes included.
+    explicit TfrmMain(ContextoJanela contexto, QWidget* parent = nullptr, AvisoTermino* termino = nullptr);
     ~TfrmMain() override;
 
     // A termination signal: ends the program as "Fechar" would. During a
@@ -84,6 +81,7 @@ private:
     class ComandosEmEspera;
 
     DefinicoesFerramenta definicoes_;
+    Caixas& caixas_;
     Ligacao IBConn;
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;

@@ -119,9 +119,9 @@ QStringList LinhasDoScriptSQL()
 
 bool ConfirmarSobreposicao(Caixas& caixas)
 {
-    return caixas.Aviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
-                        {BotaoDialogo::mbYes, BotaoDialogo::mbNo})
-        != mrNo;
+    return caixas.MostrarAviso(QStringLiteral("Tem a certeza que deseja sobrepor as tabelas de IRS?"),
+                               {BotaoDialogo::mbYes, BotaoDialogo::mbNo})
+           != mrNo;
 }
 
 TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,

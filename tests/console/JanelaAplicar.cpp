@@ -32,11 +32,11 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
     CaixasQt caixasQt;
-    Caixas* anteriores = DefinirCaixas(&caixasQt);
 
     AplicarNaJanela resultado;
     [&] {
-        TfrmMain janela(ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(FicheiroFerramentaDaConsola()));
+        TfrmMain janela(
+            {ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(FicheiroFerramentaDaConsola()), caixasQt});
         janela.show();
         if (!QTest::qWaitForWindowExposed(&janela))
             return;
@@ -51,6 +51,5 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
         for (const CaixaVista& caixa : respondedor.vistas())
             resultado.caixas += LinhasDeCaixa(Tipo(caixa.icone), caixa.texto);
     }();
-    DefinirCaixas(anteriores);
     return resultado;
 }

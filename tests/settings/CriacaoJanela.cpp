@@ -12,7 +12,7 @@
 Resultado CorrerCriacao(const DefinicoesFerramenta& ferramenta)
 {
     Resultado resultado;
-    GravadoresInstalados gravadores;
+    Gravadores gravadores;
     try {
         const std::unique_ptr<Registo> registo = AbrirRegistry(gravadores.linhas);
         try {

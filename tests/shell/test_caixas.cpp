@@ -12,22 +12,16 @@ namespace {
 
 class CaixasReais : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DefinirTituloAplicacao(QStringLiteral("Tarvo"));
-        anteriores_ = DefinirCaixas(&caixas_);
-    }
-    void TearDown() override { DefinirCaixas(anteriores_); }
+    void SetUp() override { DefinirTituloAplicacao(QStringLiteral("Tarvo")); }
 
     CaixasQt caixas_;
-    Caixas* anteriores_ = nullptr;
 };
 
 TEST_F(CaixasReais, ErroEInformacaoTemOTituloOIconeEUmOk)
 {
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return), Tecla(Qt::Key_Escape)});
-    MostrarErro(QStringLiteral("linha 1\r\nlinha 2"));
-    MostrarInformacao(QStringLiteral("feito"));
+    caixas_.MostrarErro(QStringLiteral("linha 1\r\nlinha 2"));
+    caixas_.MostrarInformacao(QStringLiteral("feito"));
 
     ASSERT_EQ(respondedor.vistas().size(), 2u);
     const CaixaVista& erro = respondedor.vistas()[0];
@@ -62,7 +56,7 @@ TEST_F(CaixasReais, OAvisoRespondePorTeclaEPelaCaixaDeFechar)
     };
     for (const CasoAviso& caso : casos) {
         RespondedorCaixas respondedor({caso.resposta});
-        EXPECT_EQ(MostrarAviso(QStringLiteral("Pergunta?"), caso.botoes), caso.esperado) << caso.nome;
+        EXPECT_EQ(caixas_.MostrarAviso(QStringLiteral("Pergunta?"), caso.botoes), caso.esperado) << caso.nome;
         ASSERT_EQ(respondedor.vistas().size(), 1u) << caso.nome;
         EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Aviso"));
         EXPECT_EQ(respondedor.vistas()[0].icone, QMessageBox::Warning);
@@ -72,8 +66,8 @@ TEST_F(CaixasReais, OAvisoRespondePorTeclaEPelaCaixaDeFechar)
 TEST_F(CaixasReais, OsBotoesDoAvisoSaoOsPortuguesesPorOrdem)
 {
     RespondedorCaixas respondedor({Tecla(Qt::Key_Escape), Tecla(Qt::Key_Escape)});
-    MostrarAviso(QStringLiteral("?"), {BotaoDialogo::mbYes, BotaoDialogo::mbNo});
-    MostrarAviso(QStringLiteral("?"), {BotaoDialogo::mbOK});
+    caixas_.MostrarAviso(QStringLiteral("?"), {BotaoDialogo::mbYes, BotaoDialogo::mbNo});
+    caixas_.MostrarAviso(QStringLiteral("?"), {BotaoDialogo::mbOK});
     ASSERT_EQ(respondedor.vistas().size(), 2u);
     EXPECT_EQ(respondedor.vistas()[0].botoes, (QStringList{"&Sim", QString::fromUtf8("&Não")}));
     EXPECT_EQ(respondedor.vistas()[0].botaoPadrao, QStringLiteral("&Sim"));
@@ -84,9 +78,9 @@ TEST_F(CaixasReais, ASetaMostraSeEnquantoUmaCaixaEsperaEAAmpulhetaVolta)
 {
     const CursorTemporario ampulheta(Qt::WaitCursor);
     RespondedorCaixas respondedor({Tecla(Qt::Key_Return), Tecla(Qt::Key_Return), Tecla(Qt::Key_Return)});
-    MostrarErro(QStringLiteral("e"));
-    MostrarInformacao(QStringLiteral("i"));
-    MostrarAviso(QStringLiteral("a"), {BotaoDialogo::mbOK});
+    caixas_.MostrarErro(QStringLiteral("e"));
+    caixas_.MostrarInformacao(QStringLiteral("i"));
+    caixas_.MostrarAviso(QStringLiteral("a"), {BotaoDialogo::mbOK});
     ASSERT_EQ(respondedor.vistas().size(), 3u);
     for (const CaixaVista& vista : respondedor.vistas())
         EXPECT_EQ(vista.cursor, Qt::ArrowCursor) << vista.texto.toStdString();
@@ -98,8 +92,8 @@ TEST_F(CaixasReais, UmFimPedidoFechaTodasAsCaixasDeImediato)
 {
     RespondedorCaixas respondedor({});
     PedirFim(1);
-    MostrarErro(QStringLiteral("nunca visto"));
-    EXPECT_EQ(MostrarAviso(QStringLiteral("nunca visto"), {BotaoDialogo::mbYes, BotaoDialogo::mbNo}), mrCancel);
+    caixas_.MostrarErro(QStringLiteral("nunca visto"));
+    EXPECT_EQ(caixas_.MostrarAviso(QStringLiteral("nunca visto"), {BotaoDialogo::mbYes, BotaoDialogo::mbNo}), mrCancel);
     ProtegerHandler([] { throw Erro(QStringLiteral("nunca visto")); });
     CancelarPedidoFim();
     QApplication::processEvents();

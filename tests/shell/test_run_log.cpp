@@ -20,8 +20,8 @@ class DivisaoDoLog : public ::testing::TestWithParam<CasoDivisao> {};
 
 TEST_P(DivisaoDoLog, DivideSoEmParesCrLf)
 {
-    GravadoresInstalados gravadores;
-    EscreverLog(QString::fromUtf8(GetParam().mensagem), tmLog);
+    Gravadores gravadores;
+    EscreverLog(gravadores.destino, QString::fromUtf8(GetParam().mensagem), tmLog);
     EXPECT_EQ(gravadores.linhas.linhas, GetParam().linhas);
     EXPECT_TRUE(gravadores.caixas.caixas.empty());
 }
@@ -44,8 +44,8 @@ TEST(EscreverLog, CadaTipoMostraASuaCaixaDepoisDeRegistarAsLinhas)
     };
     for (const Caso caso : {Caso{tmLog, 0}, Caso{tmInformacao, 'I'}, Caso{tmAviso, 'A'}, Caso{tmErro, 'E'},
                             Caso{4, 0}, Caso{255, 0}}) {
-        GravadoresInstalados gravadores;
-        EscreverLog(QStringLiteral("primeira\r\nsegunda"), caso.tipo, {BotaoDialogo::mbOK});
+        Gravadores gravadores;
+        EscreverLog(gravadores.destino, QStringLiteral("primeira\r\nsegunda"), caso.tipo, {BotaoDialogo::mbOK});
         EXPECT_EQ(gravadores.linhas.linhas, (QStringList{"primeira", "segunda"}));
         if (caso.caixa == 0) {
             EXPECT_TRUE(gravadores.caixas.caixas.empty()) << int(caso.tipo);
@@ -64,8 +64,8 @@ TEST(EscreverLog, CadaTipoMostraASuaCaixaDepoisDeRegistarAsLinhas)
 
 TEST(EscreverLog, UmaMensagemVaziaMostraAindaASuaCaixa)
 {
-    GravadoresInstalados gravadores;
-    EscreverLog(QString(), tmErro);
+    Gravadores gravadores;
+    EscreverLog(gravadores.destino, QString(), tmErro);
     EXPECT_TRUE(gravadores.linhas.linhas.isEmpty());
     ASSERT_EQ(gravadores.caixas.caixas.size(), 1u);
     EXPECT_TRUE(gravadores.caixas.caixas.front().mensagem.isEmpty());

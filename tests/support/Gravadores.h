@@ -25,9 +25,9 @@ public:
         int linhasNoLogAoMostrar;
     };
 
-    void Erro(const QString& m) override { Gravar('E', m, 0); }
-    void Informacao(const QString& m) override { Gravar('I', m, 0); }
-    int Aviso(const QString& m, BotoesDialogo b) override
+    void MostrarErro(const QString& m) override { Gravar('E', m, 0); }
+    void MostrarInformacao(const QString& m) override { Gravar('I', m, 0); }
+    int MostrarAviso(const QString& m, BotoesDialogo b) override
     {
         Gravar('A', m, b.Bits());
         return resposta;
@@ -44,30 +44,13 @@ private:
     }
 };
 
-// Installs both recorders for the life of a test.
-class GravadoresInstalados {
-public:
-    GravadoresInstalados()
-    {
-        caixas.log = &linhas;
-        anteriorLog_ = LinhasLog;
-        LinhasLog = &linhas;
-        anteriorCaixas_ = DefinirCaixas(&caixas);
-    }
-    ~GravadoresInstalados()
-    {
-        LinhasLog = anteriorLog_;
-        DefinirCaixas(anteriorCaixas_);
-    }
-    GravadoresInstalados(const GravadoresInstalados&) = delete;
-    GravadoresInstalados& operator=(const GravadoresInstalados&) = delete;
+// Both recorders, and the destination they make for a run.
+struct Gravadores {
+    Gravadores() { caixas.log = &linhas; }
+    Gravadores(const Gravadores&) = delete;
+    Gravadores& operator=(const Gravadores&) = delete;
 
     GravadorLinhas linhas;
     GravadorCaixas caixas;
-    // Both, for a run that is handed them.
     DestinoLog destino{linhas, caixas};
-
-private:
-    LinhasDeLog* anteriorLog_;
-    Caixas* anteriorCaixas_;
 };

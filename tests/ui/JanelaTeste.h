@@ -84,11 +84,11 @@ struct Controlos {
 class Janela : public ::testing::Test {
 protected:
     Janela() { DefinirTituloAplicacao(QStringLiteral("Tarvo")); }
-    ~Janela() override { DefinirCaixas(anteriores_); }
 
     std::unique_ptr<TfrmMain> Abrir(bool mostrar = true)
     {
-        auto janela = std::make_unique<TfrmMain>(ClienteDosTestes(), DefinicoesFerramenta::DaInstalacao());
+        auto janela = std::make_unique<TfrmMain>(
+            ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DaInstalacao(), caixasQt_});
         if (mostrar) {
             janela->show();
             janela->activateWindow();
@@ -129,7 +129,6 @@ protected:
 
     DefinicoesTeste definicoes_;
     CaixasQt caixasQt_;
-    ::Caixas* anteriores_ = DefinirCaixas(&caixasQt_);
     // Any box that opens is read and closed, so a test never hangs on one.
     std::unique_ptr<RespondedorCaixas> caixas_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
 };

@@ -54,7 +54,6 @@ TEST_P(Criacao, AJanelaAbreNoEstadoQueAListaDeBasesDa)
     EXPECT_FALSE(c.sobrepor->isEnabled());
     EXPECT_FALSE(c.sobrepor->isChecked());
     EXPECT_TRUE(c.log->Linhas().isEmpty());
-    EXPECT_EQ(LinhasLog, c.log);
 
     janela->show();
     Ocioso();
@@ -100,11 +99,13 @@ TEST_F(Janela, UmaChaveDoProdutoEmFaltaVaiParaACaixaDeErroEAJanelaAbre)
 
     const auto janela = Abrir();
 
+    const QString mensagem = QStringLiteral(
+        "Chave do Registry [HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados] não foi encontrada");
     ASSERT_EQ(Caixas().size(), 1u);
     EXPECT_EQ(Caixas().front().titulo, "Tarvo - Aviso");
-    EXPECT_EQ(Caixas().front().texto,
-              QStringLiteral("Chave do Registry [HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados] "
-                             "não foi encontrada"));
+    EXPECT_EQ(Caixas().front().texto, mensagem);
+    // What the settings log while the window is made is in its pane.
+    EXPECT_EQ(Controlos(*janela).log->Linhas(), QStringList{mensagem});
 }
 
 TEST_F(Janela, UmaPrimeiraLigacaoFalhadaVaiParaACaixaDeErroEDeixaOCaminhoVisivel)

@@ -60,7 +60,6 @@ protected:
             throw std::runtime_error("cannot write the tool's settings");
         ini.close();
     }
-    ~Aplicar() override { DefinirCaixas(anteriores_); }
 
     // Opens the window, presses "Aplicar" and waits until the run's last box
     // (the summary) has been answered.
@@ -68,7 +67,8 @@ protected:
     void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
     {
         const QString ini = pastaIni_.filePath(QStringLiteral("atualizar-irs.ini"));
-        janela_ = std::make_unique<TfrmMain>(ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini));
+        janela_ = std::make_unique<TfrmMain>(
+            ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini), caixasQt_});
         janela_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
         if (escolher)
@@ -88,7 +88,6 @@ protected:
     DefinicoesTeste definicoes_;
     QTemporaryDir pastaIni_;
     CaixasQt caixasQt_;
-    ::Caixas* anteriores_ = DefinirCaixas(&caixasQt_);
     std::unique_ptr<RespondedorCaixas> respondedor_;
     std::unique_ptr<TfrmMain> janela_;
 };

@@ -25,7 +25,7 @@ TEST_F(Janela, UmaMensagemDeQuatroLinhasAvancaQuatroLinhasEAsLongasNaoQuebram)
     const auto janela = Abrir();
     const Controlos c(*janela);
     for (int i = 0; i < 30; ++i)
-        EscreverLog(QStringLiteral("linha %1").arg(i), tmLog);
+        EscreverLog(*c.log, QStringLiteral("linha %1").arg(i));
     QScrollBar* vertical = c.log->verticalScrollBar();
     // The scroll bar counts pixels, one step a line.
     const int linha = vertical->singleStep();
@@ -33,11 +33,11 @@ TEST_F(Janela, UmaMensagemDeQuatroLinhasAvancaQuatroLinhasEAsLongasNaoQuebram)
     ASSERT_GT(vertical->maximum(), 8 * linha);
     vertical->setValue(0);
 
-    EscreverLog(QStringLiteral("um\r\ndois\r\ntrês\r\nquatro"), tmLog);
+    EscreverLog(*c.log, QStringLiteral("um\r\ndois\r\ntrês\r\nquatro"));
     EXPECT_EQ(vertical->value(), 4 * linha);
     EXPECT_EQ(c.log->Linhas().size(), 34);
 
-    EscreverLog(QStringLiteral("Início da atualização da Base de dados ").repeated(10), tmLog);
+    EscreverLog(*c.log, QStringLiteral("Início da atualização da Base de dados ").repeated(10));
     EXPECT_EQ(vertical->value(), 5 * linha);
     EXPECT_EQ(c.log->Linhas().size(), 35);
     EXPECT_GT(c.log->horizontalScrollBar()->maximum(), 0);
@@ -132,7 +132,7 @@ TEST_F(Janela, ComATahomaDoWineAsLinhasTemTrezePixeisEOsEditoresVinteEUm)
     }
 
     for (int i = 0; i < 3; ++i)
-        EscreverLog(QStringLiteral("linha %1").arg(i), tmLog);
+        EscreverLog(*c.log, QStringLiteral("linha %1").arg(i));
     const QTextBlock primeira = c.log->document()->begin();
     const QAbstractTextDocumentLayout* disposicao = c.log->document()->documentLayout();
     EXPECT_EQ(disposicao->blockBoundingRect(primeira.next()).top() - disposicao->blockBoundingRect(primeira).top(), 13);

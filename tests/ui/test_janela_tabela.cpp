@@ -27,7 +27,8 @@ protected:
         definicoes_.ListarBases({});
 #endif
         DefinirTituloAplicacao(QStringLiteral("Tarvo"));
-        janela_ = std::make_unique<TfrmMain>(NomeClienteFirebird(), DefinicoesFerramenta::DaInstalacao());
+        janela_ = std::make_unique<TfrmMain>(
+            ContextoJanela{NomeClienteFirebird(), DefinicoesFerramenta::DaInstalacao(), caixasQt_});
         janela_->show();
         if (!QTest::qWaitForWindowExposed(janela_.get()))
             throw std::runtime_error("the window was never shown");
@@ -35,7 +36,6 @@ protected:
     ~JanelaAberta() override
     {
         janela_.reset();
-        DefinirCaixas(anteriores_);
     }
 
     const QWidget& Controlo(const char* nome) const
@@ -50,7 +50,6 @@ protected:
     DefinicoesTeste definicoes_; // not the user's own settings
 #endif
     CaixasQt caixasQt_;
-    ::Caixas* anteriores_ = DefinirCaixas(&caixasQt_);
     RespondedorCaixas caixas_{{}};
     std::unique_ptr<TfrmMain> janela_;
 };

@@ -62,7 +62,6 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
                                       .toUtf8());
 
     CaixasQt caixasQt;
-    Caixas* anteriores = DefinirCaixas(&caixasQt);
     int voltas = 0;
     QTimer contador;
     QObject::connect(&contador, &QTimer::timeout, [&voltas] { ++voltas; });
@@ -77,9 +76,8 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
     }});
 
     relogio.start();
-    TfrmMain janela(NomeClienteFirebird(), DefinicoesFerramenta::DoFicheiro(ini.fileName()));
+    TfrmMain janela({NomeClienteFirebird(), DefinicoesFerramenta::DoFicheiro(ini.fileName()), caixasQt});
 
-    DefinirCaixas(anteriores);
     ASSERT_EQ(respondedor.vistas().size(), 1u);
     EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Tarvo - Aviso")) << respondedor.vistas()[0].texto.toStdString();
     if (GetParam().texto) {

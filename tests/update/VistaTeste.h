@@ -31,7 +31,7 @@ struct VistaTeste : ObservadorAtualizacao {
         if (!pedido)
             return;
         ++limpezas;
-        componentes.destino.linhas.Limpar();
+        componentes.destino.LinhasLog.Limpar();
         ExecutarAtualizacao(*pedido, *this, componentes);
     }
 

@@ -36,7 +36,7 @@ struct Atualizacao {
         return m.base.Texto(QStringLiteral("SELECT DS_TBLIRS2_IRS FROM V_IRS2 WHERE ") + kConjunto);
     }
 
-    GravadoresInstalados g;
+    Gravadores g;
     MontagemScripts m;
     Consulta qryGeral{m.IBConn, m.IBConn.TransacaoPadrao()};
 };

@@ -50,7 +50,7 @@ struct Concorrencia : testing::Test {
 
     std::optional<ServidorTeste> servidor;
     std::unique_ptr<BasePayroll> base;
-    GravadoresInstalados g;
+    Gravadores g;
     Ligacao IBConn;
     ScriptAtualizacao script{LinhasScriptIRS()};
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};
@@ -275,7 +275,7 @@ TEST_P(SegundaAtualizacao, FalhaAntesDeEscreverEmQualquerMomentoDaPrimeira)
         const int triadas = chamadas++;
         if (segunda || triadas != GetParam().instrucoes)
             return;
-        GravadoresInstalados proprios;
+        Gravadores proprios;
         segunda =
             AtualizarBaseDados(proprios.destino, outra, qryOutra, scptOutra, false, kId, QStringLiteral("s@e.pt"))
                 .Atualizada();
@@ -325,7 +325,7 @@ TEST_F(Concorrencia, UmaAtualizacaoIniciadaDuranteOScriptDeOutraFalhaEOConjuntoE
     script.entreInstrucoes = [&] {
         // In the set's segment, and again in the legacy one.
         if (++instrucoes == 50 || instrucoes == 120) {
-            GravadoresInstalados proprios;
+            Gravadores proprios;
             segunda = segunda
                 && !AtualizarBaseDados(proprios.destino, outra, qryOutra, scptOutra, false, kId,
                                        QStringLiteral("s@e.pt"))

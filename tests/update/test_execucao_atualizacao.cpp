@@ -44,7 +44,7 @@ struct Execucao {
         return bases[i]->ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011"));
     }
 
-    GravadoresInstalados g;
+    Gravadores g;
     std::vector<std::unique_ptr<BasePayroll>> bases;
     Ligacao IBConn;
     Consulta qryGeral{IBConn, IBConn.TransacaoPadrao()};

@@ -148,7 +148,7 @@ class FalhaEmCadaPedido : public testing::TestWithParam<Coluna> {};
 // information box of success.
 bool Correr(const BasePayroll& base, ProxyLocal& proxy)
 {
-    GravadoresInstalados g;
+    Gravadores g;
     VistaTeste vista;
     vista.caminhos << base.Caminho();
     vista.texto = base.Caminho();

@@ -169,7 +169,7 @@ Resultado Atualizar(const FalhaNoTrecho& caso, bool emBlocos)
     QStringList script = LinhasScriptIRS();
     if (caso.posicao >= 0)
         script.insert(caso.posicao, caso.instrucao);
-    GravadoresInstalados g;
+    Gravadores g;
     MontagemScripts m(caso.variante, script);
     Consulta qryGeral(m.IBConn, m.trnIRS());
     ObterEntidade(qryGeral);

@@ -24,7 +24,7 @@ struct Corrida {
 Corrida Correr(const std::vector<std::unique_ptr<BasePayroll>>& bases, const ServidorTeste& servidor)
 {
     ProxyLocal proxy(servidor.servidor.section(QLatin1Char('/'), 1).toInt());
-    GravadoresInstalados g;
+    Gravadores g;
     VistaTeste vista;
     for (const auto& base : bases)
         vista.caminhos << base->Caminho();
