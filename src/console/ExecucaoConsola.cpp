@@ -1,7 +1,6 @@
 #include "console/ExecucaoConsola.h"
 
 #include "console/AtualizacaoParalela.h"
-#include "console/ChamadasConsola.h"
 #include "db/ClienteFirebird.h"
 #include "console/ConfirmacaoConsola.h"
 #include "platform/Consola.h"
@@ -12,6 +11,7 @@
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "console/EstadoInicialConsola.h"
+#include "console/FioExecucao.h"
 #include "db/IB_Session_FB21.h"
 #include "db/LigarBaseDados.h"
 #include "db/Ligacao.h"
@@ -23,16 +23,20 @@
 #include "settings/Registo.h"
 #include "console/RelatorioConsola.h"
 #include "console/SaidaConsola.h"
+#include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
 #include "platform/SinaisTermino.h"
 #include "shell/TextoVisivel.h"
 #include "update/VerificacaoBaseDados.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -120,7 +124,11 @@ private:
                                       "alterado."));
         VerificarCliente();
         const QStringList caminhos = LerDefinicoes();
-        return opcoes_.verificar ? Verificar(caminhos) : Atualizar(caminhos);
+        if (!opcoes_.verificar)
+            return Atualizar(caminhos);
+        int codigo = kSaidaNenhuma;
+        ExecutarNumFio([&] { codigo = Verificar(caminhos); }, [this] { EmEspera(); });
+        return codigo;
     }
 
     void VerificarCliente()
@@ -183,11 +191,10 @@ private:
         const bool progresso = ETerminal(2);
         // The workers' turns end elsewhere: their progress is the run's.
         ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, progresso && paralelo == 1,
-                                     [this] { SondarSinais(); });
+                                     [this] { PassarPonto(); });
         observador_ = &observador;
         const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
         const DestinoLog destino{linhas_, caixas_};
-        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_, destino};
         try {
             SondarSinais();
             if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
@@ -199,7 +206,7 @@ private:
                                      [this](const QString& mensagem) { Terminar(mensagem); }})
                     .Executar();
             else
-                ExecutarAtualizacao(pedido, observador, componentes);
+                AtualizarNumFio(pedido, observador, qryGeral, destino);
         } catch (const Interrupcao& interrupcao) {
             observador_ = nullptr;
             observador.RegistarInterrupcao();
@@ -208,6 +215,18 @@ private:
         }
         observador_ = nullptr;
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+    }
+
+    // The one-at-a-time run on a worker of its own, which alone writes the
+    // output and the record until it ends.
+    void AtualizarNumFio(const PedidoAtualizacao& pedido, ObservadorConsola& observador, Consulta& qryGeral,
+                         const DestinoLog& destino)
+    {
+        DestinoExclusivo exclusivo(mutexSaida_, destino);
+        const DestinoLog destinoFio{exclusivo, exclusivo};
+        ObservadorExclusivo observadorFio(mutexSaida_, observador);
+        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_, destinoFio};
+        ExecutarNumFio([&] { ExecutarAtualizacao(pedido, observadorFio, componentes); }, [this] { EmEspera(); });
     }
 
     // The overwrite was not confirmed: the run ended before any database.
@@ -224,27 +243,43 @@ private:
 
     // The signals that came since the last look, as the request to stop that
     // the run checks between two statements and two databases. True when
-    // the first one came now.
+    // the first one came now. From the run's worker and the program's thread.
     bool SondarSinais()
     {
         if (descritorSinais_ < 0)
             return false;
+        const std::lock_guard trinco(mutexSinais_);
         const bool antes = sinal_ != 0;
         while (const int sinal = LerSinalTermino(descritorSinais_)) {
             if (sinal_ == 0)
                 sinal_ = sinal;
             interrupcao_.Pedir();
-            prazo_.Pedir();
         }
         return !antes && sinal_ != 0;
     }
 
-    // While a call of the client waits: a signal cancels it at once, and the
-    // deadline cuts the connection or gives the call up.
+    // Where the run itself looks for signals, between two statements and
+    // two databases.
+    void PassarPonto()
+    {
+        ++pontos_;
+        SondarSinais();
+    }
+
+    // On the program's thread, every 50 ms while the run's worker works. A
+    // run that has passed none of its own looks since the last time waits
+    // on a call of the client: a signal cancels that call at once, and the
+    // deadline cuts the connection or gives the call up. One that goes on
+    // reads the signal itself at its next look, and stops there.
     void EmEspera()
     {
+        const unsigned pontos = pontos_;
+        if (std::exchange(pontosVistos_, pontos) != pontos)
+            return;
         if (SondarSinais())
             IBConn_.CancelarOperacao();
+        if (interrupcao_.Pedida())
+            prazo_.Pedir();
         prazo_.EmEspera();
     }
 
@@ -254,7 +289,10 @@ private:
     // reached. The connection goes with the process.
     [[noreturn]] void Desistir()
     {
-        const QString& caminho = IBConn_.Path();
+        // The worker's record, not its connection, says where it is: the
+        // record is shared under the lock.
+        const std::lock_guard saida(mutexSaida_);
+        const QString caminho = registo_.bases.isEmpty() ? QString() : registo_.bases.last().caminho;
         const QString mensagem =
             opcoes_.verificar ? TextoVerificacaoSemResposta(caminho) : TextoInterrupcaoSemResposta(caminho);
         Terminar(mensagem);
@@ -264,6 +302,8 @@ private:
     // it got.
     [[noreturn]] void Terminar(const QString& mensagem)
     {
+        // Held to the end: the worker writes nothing more.
+        const std::lock_guard saida(mutexSaida_);
         EscreverLog(linhas_, mensagem);
         if (observador_ != nullptr) {
             observador_->RegistarInterrupcao();
@@ -284,6 +324,7 @@ private:
     // As the window does: the reason, already in the log, also on stderr.
     void Interrompida(const QString& mensagem)
     {
+        const std::lock_guard trinco(mutexSinais_);
         registo_.interrompidaPor = QString::fromLatin1(NomeSinalTermino(sinal_));
         EscreverErro(mensagem);
     }
@@ -294,8 +335,9 @@ private:
         VerificacaoLista lista(opcoes_.sobrepor);
         qsizetype atualizariam = 0;
         qsizetype jaInstaladas = 0;
+        std::unique_lock saida(mutexSaida_);
         for (qsizetype i = 0; i < caminhos.size(); ++i) {
-            SondarSinais();
+            PassarPonto();
             if (interrupcao_.Pedida()) {
                 const QString mensagem =
                     QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
@@ -308,7 +350,7 @@ private:
             const bool progresso = caminhos.size() > 1 && ETerminal(2);
             if (progresso)
                 EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
-            const RegistoBase& base = VerificarBase(caminhos[i], lista);
+            const RegistoBase& base = VerificarBase(caminhos[i], lista, saida);
             // A check that the signal cut short is no answer for it.
             if (interrupcao_.Pedida()) {
                 const QString mensagem = IBConn_.Cortada()
@@ -332,7 +374,10 @@ private:
         return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
     }
 
-    const RegistoBase& VerificarBase(const QString& caminho, VerificacaoLista& lista)
+    // With the output taken but for the database's calls, which may wait on
+    // the server.
+    const RegistoBase& VerificarBase(const QString& caminho, VerificacaoLista& lista,
+                                     std::unique_lock<MutexSaida>& saida)
     {
         QElapsedTimer relogio;
         relogio.start();
@@ -341,6 +386,7 @@ private:
         linhas_.destino = &base.linhas;
         std::optional<VerificacaoBaseDados> verificacao;
         QString erroLigacao;
+        saida.unlock();
         try {
             LigarBaseDados(IBConn_, caminho);
             verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
@@ -354,6 +400,7 @@ private:
                 // The connection's own error is the one to tell.
             }
         }
+        saida.lock();
         EscreverLog(linhas_, verificacao
                                  ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
                                  : TextoLigacaoFalhada(caminho, erroLigacao));
@@ -369,7 +416,13 @@ private:
 
     const OpcoesConsola& opcoes_;
     int descritorSinais_;
+    std::mutex mutexSinais_;
     int sinal_ = 0;
+    // The run's own looks for signals, and how many the program's thread
+    // saw the last time.
+    std::atomic<unsigned> pontos_{0};
+    unsigned pontosVistos_ = 0;
+    MutexSaida mutexSaida_;
     // Asked by the first signal, for the run or the check in progress.
     PedidoInterrupcao interrupcao_;
     RegistoExecucao registo_;
@@ -379,8 +432,6 @@ private:
     const DefinicoesFerramenta definicoes_ = DefinicoesFerramenta::DaInstalacao();
     Ligacao IBConn_;
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
-    // After the connection, which it outlives no call of.
-    ChamadasConsola chamadas_{[this] { EmEspera(); }};
     QString emailSuporte_;
     QStringList linhasScript_;
     QStringList caminhos_;

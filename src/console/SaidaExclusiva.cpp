@@ -1,0 +1,55 @@
+#include "console/SaidaExclusiva.h"
+
+void DestinoExclusivo::Adicionar(const QString& linha)
+{
+    const std::lock_guard trinco(mutex_);
+    destino_.LinhasLog.Adicionar(linha);
+}
+
+void DestinoExclusivo::Limpar()
+{
+    const std::lock_guard trinco(mutex_);
+    destino_.LinhasLog.Limpar();
+}
+
+void DestinoExclusivo::MostrarErro(const QString& mensagem)
+{
+    const std::lock_guard trinco(mutex_);
+    destino_.caixas.MostrarErro(mensagem);
+}
+
+void DestinoExclusivo::MostrarInformacao(const QString& mensagem)
+{
+    const std::lock_guard trinco(mutex_);
+    destino_.caixas.MostrarInformacao(mensagem);
+}
+
+int DestinoExclusivo::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
+{
+    const std::lock_guard trinco(mutex_);
+    return destino_.caixas.MostrarAviso(mensagem, botoes);
+}
+
+void ObservadorExclusivo::InicioBaseDados(const QString& caminho)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.InicioBaseDados(caminho);
+}
+
+void ObservadorExclusivo::FimBaseDados(const TurnoBaseDados& turno)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.FimBaseDados(turno);
+}
+
+void ObservadorExclusivo::EntreInstrucoes()
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.EntreInstrucoes();
+}
+
+void ObservadorExclusivo::Resumir(const DestinoLog& destino, int sucessos, int falhas)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.Resumir(destino, sucessos, falhas);
+}
