@@ -9,10 +9,11 @@
 #include "db/PrazoFim.h"
 #include "console/ProgressoConsola.h"
 #include "console/SaidaConsola.h"
+#include "platform/FioDuradouro.h"
 
 #include <QElapsedTimer>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 namespace {
 constexpr std::chrono::milliseconds kIntervalo{50};
@@ -54,7 +55,7 @@ struct AtualizacaoParalela::Trabalhador {
     ScriptAtualizacao script;
     PrazoFim prazo; // from the calling thread only
     Turno* emCurso = nullptr;
-    std::thread fio;
+    std::optional<FioDuradouro> fio;
 };
 
 AtualizacaoParalela::AtualizacaoParalela(PedidoAtualizacao pedido, int trabalhadores, Meios meios)
@@ -69,10 +70,8 @@ AtualizacaoParalela::AtualizacaoParalela(PedidoAtualizacao pedido, int trabalhad
 
 AtualizacaoParalela::~AtualizacaoParalela()
 {
-    for (Trabalhador& t : trabalhadores_) {
-        if (t.fio.joinable())
-            t.fio.join();
-    }
+    for (Trabalhador& t : trabalhadores_)
+        t.fio.reset();
 }
 
 void AtualizacaoParalela::Executar()
@@ -82,12 +81,12 @@ void AtualizacaoParalela::Executar()
         ativos_ = static_cast<int>(trabalhadores_.size());
     }
     for (Trabalhador& t : trabalhadores_)
-        t.fio = std::thread([this, &t] { Trabalhar(t); });
+        t.fio.emplace([this, &t] { Trabalhar(t); });
     std::unique_lock trinco(mutex_);
     Acompanhar(trinco);
     trinco.unlock();
     for (Trabalhador& t : trabalhadores_)
-        t.fio.join();
+        t.fio->Juntar();
 
     const DestinoLog destino{meios_.linhas, meios_.caixas};
     const auto porComecar = publicadas_ < static_cast<qsizetype>(turnos_.size());
