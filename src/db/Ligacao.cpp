@@ -2,6 +2,7 @@
 
 #include "db/AlcancarServidor.h"
 #include "db/BlocoParametros.h"
+#include "db/ChamadasCliente.h"
 #include "db/ClienteFirebird.h"
 #include "db/EstadoCliente.h"
 #include "db/NomeFicheiroCliente.h"
@@ -68,7 +69,7 @@ bool Ligacao::Viva()
     const char pedido[] = {isc_info_ods_version, isc_info_end};
     char resposta[32];
     EstadoCliente estado;
-    cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta);
+    ChamarCliente([&] { cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta); });
     return !estado.Falhou();
 }
 
@@ -97,8 +98,10 @@ void Ligacao::Abrir()
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
-    cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                static_cast<short>(bloco.size()), bloco.constData());
+    ChamarCliente([&] {
+        cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                    static_cast<short>(bloco.size()), bloco.constData());
+    });
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
     RetomarSinaisTermino();
@@ -129,7 +132,7 @@ void Ligacao::Fechar()
     EstadoCliente estado;
     // On a copy: a cancel from another thread reads handle_ meanwhile.
     isc_db_handle handle = handle_;
-    cliente_->isc_detach_database(estado.vetor, &handle);
+    ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle); });
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
 }
 

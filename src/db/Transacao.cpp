@@ -2,6 +2,7 @@
 
 #include "db/AnexoBaseDados.h"
 #include "db/BlocoParametros.h"
+#include "db/ChamadasCliente.h"
 #include "db/ClienteFirebird.h"
 #include "db/EstadoCliente.h"
 #include "shell/Windows1252.h"
@@ -65,7 +66,7 @@ void Transacao::IniciarSeInativa()
     const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
     BlocoExistencia bloco{anexo_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
-    cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
+    ChamarCliente([&] { cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco); });
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
 }
 
@@ -75,7 +76,7 @@ void Transacao::Confirmar()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_commit_transaction(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente.isc_commit_transaction(estado.vetor, &handle_); });
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -86,7 +87,7 @@ void Transacao::ConfirmarRetendo()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_commit_retaining(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente.isc_commit_retaining(estado.vetor, &handle_); });
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     trabalhoPorConfirmar_ = false;
 }
@@ -99,7 +100,7 @@ void Transacao::Reverter()
     }
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_rollback_transaction(estado.vetor, &handle_);
+    ChamarCliente([&] { cliente.isc_rollback_transaction(estado.vetor, &handle_); });
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -110,8 +111,10 @@ void Transacao::ExecutarImediato(const QString& sql)
     ClienteFirebird& cliente = anexo_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
-    cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
-                                       AnexoBaseDados::kDialecto, nullptr);
+    ChamarCliente([&] {
+        cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
+                                           AnexoBaseDados::kDialecto, nullptr);
+    });
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
