@@ -53,8 +53,8 @@ std::optional<bool> ClienteParaParalelo(const QString& bibliotecaCliente)
     }
 }
 
-// A database counts as done when it ends with the set complete: written
-// now, or found so.
+// What the pre-flight says when the end of the program cut the connection
+// to a database whose server did not answer.
 QString TextoVerificacaoSemResposta(const QString& caminho)
 {
     return QString::fromUtf8("Verificação interrompida: o servidor da Base de Dados [%1] não respondeu e a ligação foi "
@@ -62,6 +62,8 @@ QString TextoVerificacaoSemResposta(const QString& caminho)
         .arg(caminho);
 }
 
+// A database counts as done when it ends with the set complete: written
+// now, or found so.
 int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
 {
     qsizetype sucessos = 0;
