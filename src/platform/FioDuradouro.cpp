@@ -68,10 +68,18 @@ FioDuradouro::~FioDuradouro()
 
 void FioDuradouro::Juntar()
 {
+    while (!Juntar(std::chrono::hours(1)))
+        ;
+}
+
+bool FioDuradouro::Juntar(std::chrono::milliseconds limite)
+{
     if (lugar_ == nullptr)
-        return;
+        return true;
     Reserva& reserva = ReservaUnica();
     std::unique_lock trinco(reserva.mutex);
-    lugar_->mudou.wait(trinco, [this] { return lugar_->feito; });
+    if (!lugar_->mudou.wait_for(trinco, limite, [this] { return lugar_->feito; }))
+        return false;
     reserva.livres.push_back(std::exchange(lugar_, nullptr));
+    return true;
 }

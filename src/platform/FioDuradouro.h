@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 // Runs `trabalho` on a thread of its own, as std::thread would, but on one
@@ -20,6 +21,8 @@ public:
 
     // Waits for `trabalho` to end; again, returns at once.
     void Juntar();
+    // The same for at most `limite`: false when it has not ended by then.
+    bool Juntar(std::chrono::milliseconds limite);
 
     struct Lugar;
 

@@ -31,6 +31,25 @@ TEST(FioDuradouro, JuntarEsperaPeloFimDoTrabalho)
     fio.Juntar();
 }
 
+TEST(FioDuradouro, JuntarComLimiteDizSeOTrabalhoAcabou)
+{
+    std::mutex mutex;
+    std::condition_variable mudou;
+    bool solto = false;
+    FioDuradouro fio([&] {
+        std::unique_lock trinco(mutex);
+        mudou.wait(trinco, [&] { return solto; });
+    });
+    EXPECT_FALSE(fio.Juntar(std::chrono::milliseconds(20)));
+    {
+        const std::lock_guard trinco(mutex);
+        solto = true;
+    }
+    mudou.notify_all();
+    EXPECT_TRUE(fio.Juntar(std::chrono::seconds(60)));
+    EXPECT_TRUE(fio.Juntar(std::chrono::milliseconds(0)));
+}
+
 // The point of it: the thread a run used neither ends nor destroys its
 // thread_locals when the run ends, and the next run gets it again.
 TEST(FioDuradouro, OFioNaoAcabaESeguinteOReutiliza)
