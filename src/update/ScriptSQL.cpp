@@ -40,6 +40,9 @@ void ScriptSQL::Execute()
     bool executou = false;
     LoteInstrucoes lote(transacao_, Paragem);
     const qsizetype ultima = UltimaInstrucao(instrucoes);
+    // A last COMMIT that has run leaves nothing to stop: what it wrote is
+    // committed, and the script has done its work.
+    bool confirmouAUltima = false;
     try {
         for (qsizetype i = 0; i < instrucoes.size(); ++i) {
             QString texto = instrucoes[i];
@@ -68,6 +71,7 @@ void ScriptSQL::Execute()
                         transacao_.ConfirmarRetendo();
                     executou = false;
                     lote.Confirmado();
+                    confirmouAUltima = i == ultima;
                 } else {
                     lote.Executar();
                     transacao_.ExecutarImediato(texto);
@@ -76,7 +80,7 @@ void ScriptSQL::Execute()
             }
             if (EntreInstrucoes)
                 EntreInstrucoes();
-            if (InterrupcaoPedida(Paragem))
+            if (InterrupcaoPedida(Paragem) && !confirmouAUltima)
                 throw Interrupcao(QString());
         }
         lote.Executar();
