@@ -10,6 +10,6 @@ class ServidoresAlcancados;
 // that is down) raises the ErroBD the client gives for an unreachable
 // server; the client's own connect would wait for the system's limit. A
 // refusal or an unknown name is left to the client, which tells it at once.
-// Runs through the client's executor, as the attachment does. A server in
+// Waits on the calling thread, as the attachment does. A server in
 // alcancados is not probed again; one reached is added to it.
 void ExigirServidorAlcancavel(const ServidorRemoto& servidor, int segundos, ServidoresAlcancados* alcancados = nullptr);

@@ -1,6 +1,5 @@
 #include "db/Consulta.h"
 
-#include "db/ChamadasCliente.h"
 #include "db/ClienteFirebird.h"
 #include "db/EstadoCliente.h"
 #include "db/Ligacao.h"
@@ -67,7 +66,7 @@ struct Consulta::Estado {
     {
         ReservarDescritor(colunas);
         EstadoCliente estado;
-        ChamarCliente([&] { cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor()); });
+        cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
@@ -92,7 +91,7 @@ struct Consulta::Estado {
     {
         EstadoCliente estado;
         ISC_STATUS resultado = 0;
-        ChamarCliente([&] { resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor()); });
+        resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         if (resultado == kFimDosDados) {
             temLinha = false;
             return false;
@@ -112,7 +111,7 @@ struct Consulta::Estado {
             return;
         isc_stmt_handle aLibertar = h;
         EstadoCliente estado;
-        ChamarCliente([&] { cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop); });
+        cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
         estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
@@ -151,16 +150,14 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
     auto estado = std::make_unique<Estado>(ligacao_);
     ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
-    ChamarCliente([&] { cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle); });
+    cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
 
     // The prepare returns the result's description with it.
     const QByteArray texto = ParaWindows1252(sql_);
     estado->ReservarDescritor(kColunasNaPreparacao);
-    ChamarCliente([&] {
-        cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
-                                 Ligacao::kDialecto, estado->Descritor());
-    });
+    cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
+                             Ligacao::kDialecto, estado->Descritor());
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > kColunasNaPreparacao)
         estado->Descrever(estado->Descritor()->sqld);
@@ -173,9 +170,7 @@ void Consulta::Abrir()
     auto estado = Preparar();
     ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
-    ChamarCliente([&] {
-        cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
-    });
+    cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();
@@ -188,9 +183,7 @@ void Consulta::AbrirLinhaUnica()
     ClienteFirebird& cliente = estado->cliente;
     const XSQLDA* saida = estado->Descritor()->sqld > 0 ? estado->Descritor() : nullptr;
     EstadoCliente resultado;
-    ChamarCliente([&] {
-        cliente.isc_dsql_execute2(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr, saida);
-    });
+    cliente.isc_dsql_execute2(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr, saida);
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
         resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
@@ -233,10 +226,8 @@ void Consulta::AbrirLinhaImediata(std::initializer_list<Tipo> colunas)
     ClienteFirebird& cliente = estado->cliente;
     const QByteArray texto = ParaWindows1252(sql_);
     EstadoCliente resultado;
-    ChamarCliente([&] {
-        cliente.isc_dsql_exec_immed2(resultado.vetor, ligacao_.Handle(), transacao_.Handle(), 0, texto.constData(),
-                                     Ligacao::kDialecto, nullptr, estado->Descritor());
-    });
+    cliente.isc_dsql_exec_immed2(resultado.vetor, ligacao_.Handle(), transacao_.Handle(), 0, texto.constData(),
+                                 Ligacao::kDialecto, nullptr, estado->Descritor());
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
         resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());

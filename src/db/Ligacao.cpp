@@ -2,7 +2,6 @@
 
 #include "db/AlcancarServidor.h"
 #include "db/BlocoParametros.h"
-#include "db/ChamadasCliente.h"
 #include "db/ClienteFirebird.h"
 #include "db/EstadoCliente.h"
 #include "db/NomeFicheiroCliente.h"
@@ -69,7 +68,7 @@ bool Ligacao::Viva()
     const char pedido[] = {isc_info_ods_version, isc_info_end};
     char resposta[32];
     EstadoCliente estado;
-    ChamarCliente([&] { cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta); });
+    cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta);
     return !estado.Falhou();
 }
 
@@ -98,10 +97,8 @@ void Ligacao::Abrir()
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
-    ChamarCliente([&] {
-        cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                    static_cast<short>(bloco.size()), bloco.constData());
-    });
+    cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                static_cast<short>(bloco.size()), bloco.constData());
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
     RetomarSinaisTermino();
@@ -132,7 +129,7 @@ void Ligacao::Fechar()
     EstadoCliente estado;
     // On a copy: a cancel from another thread reads handle_ meanwhile.
     isc_db_handle handle = handle_;
-    ChamarCliente([&] { cliente_->isc_detach_database(estado.vetor, &handle); });
+    cliente_->isc_detach_database(estado.vetor, &handle);
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
 }
 

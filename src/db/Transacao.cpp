@@ -2,7 +2,6 @@
 
 #include "db/AnexoBaseDados.h"
 #include "db/BlocoParametros.h"
-#include "db/ChamadasCliente.h"
 #include "db/ClienteFirebird.h"
 #include "db/EstadoCliente.h"
 #include "shell/Windows1252.h"
@@ -66,7 +65,7 @@ void Transacao::IniciarSeInativa()
     const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
     BlocoExistencia bloco{anexo_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
-    ChamarCliente([&] { cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco); });
+    cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
 }
 
@@ -76,7 +75,7 @@ void Transacao::Confirmar()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    ChamarCliente([&] { cliente.isc_commit_transaction(estado.vetor, &handle_); });
+    cliente.isc_commit_transaction(estado.vetor, &handle_);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -87,7 +86,7 @@ void Transacao::ConfirmarRetendo()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    ChamarCliente([&] { cliente.isc_commit_retaining(estado.vetor, &handle_); });
+    cliente.isc_commit_retaining(estado.vetor, &handle_);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     trabalhoPorConfirmar_ = false;
 }
@@ -100,7 +99,7 @@ void Transacao::Reverter()
     }
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    ChamarCliente([&] { cliente.isc_rollback_transaction(estado.vetor, &handle_); });
+    cliente.isc_rollback_transaction(estado.vetor, &handle_);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -111,10 +110,8 @@ void Transacao::ExecutarImediato(const QString& sql)
     ClienteFirebird& cliente = anexo_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
-    ChamarCliente([&] {
-        cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
-                                           AnexoBaseDados::kDialecto, nullptr);
-    });
+    cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
+                                       AnexoBaseDados::kDialecto, nullptr);
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())

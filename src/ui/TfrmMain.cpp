@@ -4,6 +4,7 @@
 #include "shell/AvisoTermino.h"
 #include "ui/BasesDadosSeletor.h"
 #include "ui/BotaoAcao.h"
+#include "ui/DestinoEmFundo.h"
 #include "shell/CaixasQt.h"
 #include "payload/Conjunto.h"
 #include "db/Consulta.h"
@@ -32,6 +33,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +45,7 @@
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -82,7 +85,43 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
     controlo->setPalette(paleta);
 }
 
+// The window writes the run's summary itself, once the run has come back,
+// its commands still waiting: after the summary's box nothing of the run is
+// left, as when the run worked on the window's thread, so a termination
+// signal that comes after that box finds the run ended.
+class ResumoNaJanela : public ObservadorAtualizacao {
+public:
+    void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
+    {
+        contagem = std::pair(sucessos, falhas);
+    }
+
+    std::optional<std::pair<int, int>> contagem;
+};
+
 } // namespace
+
+struct TfrmMain::Execucao {
+    Execucao(TfrmMain& janela, QWidget* focoAntes)
+        : foco(focoAntes),
+          caixas(janela.caixas_),
+          destino(janela, *janela.mLog, caixas),
+          componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), janela.interrupcao_,
+                      destino.Destino()}
+    {
+    }
+
+    const CursorTemporario ampulheta{Qt::WaitCursor};
+    // Disabling the commands takes the focus away; it comes back after the
+    // run, so that Enter starts the next one.
+    const QPointer<QWidget> foco;
+    Caixas& caixas;
+    DestinoEmFundo destino;
+    ComponentesAtualizacao componentes;
+    PedidoAtualizacao pedido;
+    // The window follows none of the turns.
+    ResumoNaJanela observador;
+};
 
 TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termino)
     : QWidget(parent),
@@ -90,10 +129,11 @@ TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termi
       caixas_(contexto.caixas),
       trnIRS(IBConn.TransacaoPadrao()),
       prazo_(IBConn, [this] { Desistir(); }),
-      chamadas_([this] { prazo_.EmEspera(); }),
       ancoragem_(kTamanhoDesenho)
 {
     IBConn.Parametros().bibliotecaCliente = contexto.bibliotecaCliente;
+    vigiaPrazo_.setInterval(50);
+    connect(&vigiaPrazo_, &QTimer::timeout, this, [this] { prazo_.EmEspera(); });
     if (termino != nullptr)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
@@ -116,7 +156,16 @@ TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termi
     ProtegerHandler([this] { FormCreate(); });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // Gone during a run, the window shows no more of it: the run stops as
+    // for the end of the program, and no box holds its worker.
+    if (execucao_) {
+        interrupcao_.Pedir();
+        IBConn.CancelarOperacao();
+        execucao_->destino.Abandonar();
+    }
+}
 
 void TfrmMain::CriarControlos()
 {
@@ -323,8 +372,7 @@ void TfrmMain::dxceBDAllChange()
     dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
     if (dxceBDAll->isChecked()) {
         dbpnlEntidade->DefinirLegenda(QString());
-        const ComandosEmEspera espera(*this);
-        IBConn.Fechar();
+        Aguardar([this] { IBConn.Fechar(); });
     } else {
         MostrarEntidade(dxiedtBaseDados->Texto());
     }
@@ -342,12 +390,27 @@ void TfrmMain::MostrarEntidade(const QString& path)
     // new path.
     dbpnlEntidade->DefinirLegenda(QString());
     QString entidade;
-    {
-        const ComandosEmEspera espera(*this);
+    Aguardar([this, path, &entidade] {
         LigarBaseDados(path);
         entidade = ObterEntidade(*qryGeral);
-    }
+    });
     dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade));
+}
+
+void TfrmMain::Aguardar(std::function<void()> trabalho)
+{
+    const ComandosEmEspera espera(*this);
+    QEventLoop ciclo;
+    std::exception_ptr erro;
+    fio_.Iniciar(std::move(trabalho), this, [&ciclo, &erro](std::exception_ptr fim) {
+        erro = std::move(fim);
+        ciclo.quit();
+    });
+    vigiaPrazo_.start();
+    ciclo.exec();
+    vigiaPrazo_.stop();
+    if (erro)
+        std::rethrow_exception(erro);
 }
 
 void TfrmMain::LigarBaseDados(const QString& path)
@@ -367,10 +430,7 @@ void TfrmMain::actAplicarUpdate()
 
 void TfrmMain::actAplicarExecute()
 {
-    const CursorTemporario ampulheta(Qt::WaitCursor);
-    // Disabling the commands takes the focus away; it comes back after the
-    // run, so that Enter starts the next one.
-    const QPointer<QWidget> foco = focusWidget();
+    auto execucao = std::make_unique<Execucao>(*this, focusWidget());
     emExecucao_ = true;
     actAplicar->setEnabled(false);
     actFechar->setEnabled(false);
@@ -379,32 +439,57 @@ void TfrmMain::actAplicarExecute()
     // script or carry the rest of the script to another company's database.
     dxceBDAll->setEnabled(false);
     dxiedtBaseDados->setEnabled(false);
-    const auto repor = qScopeGuard([this, foco] {
-        emExecucao_ = false;
-        dxceBDAll->setEnabled(true);
-        dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
-        actFechar->setEnabled(true);
-        actAplicarUpdate();
-        DevolverFoco(foco);
-    });
-    const DestinoLog destino{*mLog, caixas_};
-    ComponentesAtualizacao componentes{IBConn, *qryGeral, EmailSuporte(definicoes_), interrupcao_, destino};
-    try {
-        if (const auto pedido = PedidoDeAplicar(Escolha(), destino.caixas)) {
-            mLog->Limpar();
-            // The window follows none of the turns; the wait of each call
-            // keeps it live (ChamadasEmFundo).
-            ObservadorAtualizacao observador;
-            ExecutarAtualizacao(*pedido, observador, componentes);
-        }
-    } catch (const Interrupcao& interrupcao) {
-        // The window closes at once: whoever sent the signal reads why here.
-        std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
+    auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
+    const auto pedido = PedidoDeAplicar(Escolha(), caixas_);
+    if (!pedido) {
+        if (interrupcao_.Pedida())
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    mLog->Limpar();
+    execucao->pedido = *pedido;
+    repor.dismiss();
+    execucao_ = std::move(execucao);
+    Execucao& emCurso = *execucao_;
+    fio_.Iniciar([&emCurso] { ExecutarAtualizacao(emCurso.pedido, emCurso.observador, emCurso.componentes); }, this,
+                 [this](const std::exception_ptr& erro) { ProtegerHandler([&] { FimExecucao(erro); }); });
+    vigiaPrazo_.start();
+}
+
+void TfrmMain::FimExecucao(const std::exception_ptr& erro)
+{
+    vigiaPrazo_.stop();
+    {
+        // The hourglass goes with it, after the commands are back.
+        const std::unique_ptr<Execucao> execucao = std::move(execucao_);
+        const auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
+        if (const auto contagem = execucao->observador.contagem)
+            EscreverResumo(DestinoLog{*mLog, execucao->caixas}, contagem->first, contagem->second);
+    }
+    if (erro) {
+        ProtegerHandler([&erro] {
+            try {
+                std::rethrow_exception(erro);
+            } catch (const Interrupcao& interrupcao) {
+                // The window closes at once: whoever sent the signal reads why here.
+                std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
+            }
+        });
     }
     // Also when the signal came while the run's last box waited: nothing
     // was left to stop, and the window closes once the run has ended.
     if (interrupcao_.Pedida())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TfrmMain::ReporComandos(QWidget* foco)
+{
+    emExecucao_ = false;
+    dxceBDAll->setEnabled(true);
+    dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
+    actFechar->setEnabled(true);
+    actAplicarUpdate();
+    DevolverFoco(foco);
 }
 
 void TfrmMain::PedirTermino()
@@ -417,8 +502,7 @@ void TfrmMain::PedirTermino()
         interrupcao_.Pedir();
         prazo_.Pedir();
         // A call waiting on the server ends now, not when its work is done.
-        if (chamadas_.EmCurso())
-            IBConn.CancelarOperacao();
+        IBConn.CancelarOperacao();
     }
     // A box that waits for the operator would hold the run, or the end.
     FecharCaixasAbertas();
@@ -488,7 +572,7 @@ void TfrmMain::showEvent(QShowEvent* evento)
 
 void TfrmMain::closeEvent(QCloseEvent* evento)
 {
-    // The update run and a connection attempt keep the window live while
+    // The update run and a connection attempt leave the window live while
     // they wait; the window must outlive them.
     if (emExecucao_ || emLigacao_)
         evento->ignore();

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "ui/Ancoragem.h"
-#include "ui/ChamadasEmFundo.h"
 #include "ui/ContextoJanela.h"
+#include "ui/FioTrabalho.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoFim.h"
 
+#include <QTimer>
 #include <QWidget>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,9 @@ public:
 
     // The connection, as the window's handlers left it.
     const Ligacao& Conexao() const { return IBConn; }
+    // From the press of "Aplicar" until the run's end has come back to the
+    // window's thread.
+    bool EmExecucao() const { return emExecucao_; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -68,6 +74,8 @@ private:
     void mLogChange();
     void actAplicarUpdate();
     void actAplicarExecute();
+    void FimExecucao(const std::exception_ptr& erro);
+    void ReporComandos(QWidget* foco);
     EscolhaAplicar Escolha() const;
     void actFecharExecute();
 
@@ -76,9 +84,13 @@ private:
     // The call never returned: the program ends around it.
     [[noreturn]] void Desistir();
     void MostrarEntidade(const QString& path);
-    // While a connection attempt or a close waits on the network, outside
-    // an update run: the commands wait too.
+    // A connection attempt or a close, outside an update run: one job of
+    // the worker, waited for here while the window's events go on and its
+    // commands wait; raises what the job raised.
+    void Aguardar(std::function<void()> trabalho);
     class ComandosEmEspera;
+    // One run of "Aplicar", from the press until its end comes back.
+    struct Execucao;
 
     DefinicoesFerramenta definicoes_;
     Caixas& caixas_;
@@ -87,8 +99,12 @@ private:
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
     PedidoInterrupcao interrupcao_;
-    // After the connection: gone before it closes at the end.
-    ChamadasEmFundo chamadas_;
+    // Drives prazo_ while the worker has a job.
+    QTimer vigiaPrazo_;
+    std::unique_ptr<Execucao> execucao_;
+    // After what its jobs use: gone, and its job ended, before they are;
+    // the connection then closes on this thread at the end.
+    FioTrabalho fio_;
 
     QFrame* bvlButtons = nullptr;
     QPushButton* btnAplicar = nullptr;

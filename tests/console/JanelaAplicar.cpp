@@ -2,6 +2,7 @@
 
 #include "BasePayroll.h"
 #include "CaixaAberta.h"
+#include "JanelaTeste.h"
 #include "shell/CaixasQt.h"
 #include "settings/DefinicoesFerramenta.h"
 #include "ui/PainelLog.h"
@@ -46,6 +47,8 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
         relogio.start();
         while (respondedor.vistas().size() < static_cast<std::size_t>(caixasEsperadas) && relogio.elapsed() < 60000)
             QTest::qWait(10);
+        if (!EsperarFimDaExecucao(janela))
+            return;
         QTest::qWait(20);
         resultado.log = janela.findChild<PainelLog*>(QStringLiteral("mLog"))->Linhas();
         for (const CaixaVista& caixa : respondedor.vistas())

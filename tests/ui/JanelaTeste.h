@@ -48,6 +48,13 @@ inline QStringList OutrasLigacoes(const BasePayroll& base)
     return ids;
 }
 
+// "Aplicar" hands the run to the window's worker and returns to the event
+// loop: what a test asserts of a run holds once its end has come back.
+inline bool EsperarFimDaExecucao(const TfrmMain& janela, int milissegundos = 60000)
+{
+    return QTest::qWaitFor([&janela] { return !janela.EmExecucao(); }, milissegundos);
+}
+
 template <typename T>
 T* Achar(const QWidget& janela, const char* nome)
 {

@@ -1,6 +1,8 @@
 // "Aplicar" end to end: the real window, real settings files, real databases.
-#include "BasePayroll.h"
-#include "CaixaAberta.h"
+#include "JanelaTeste.h"
+#include "ProxyLocal.h"
+#include "shell/Interrupcao.h"
+#include "shell/PedidoFim.h"
 #include "shell/CaixasQt.h"
 #include "settings/Definicoes.h"
 #include "settings/DefinicoesFerramenta.h"
@@ -18,10 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,13 +39,6 @@ const QString kInicio = QString::fromUtf8("Início da atualização da Base de d
 const QString kIntroduzir = QStringLiteral("A introduzir nova Tabela de IRS 2026011");
 const QString kSucesso = QStringLiteral("Base de Dados atualizada com sucesso.");
 const QString kNome = QString::fromUtf8("Construções Açorianas, Lda.");
-
-VariantePayroll Empresa(const QString& nome)
-{
-    VariantePayroll variante;
-    variante.nomeEmpresa = nome;
-    return variante;
-}
 
 // A site's path, accents in the folder and in the file's name.
 VariantePayroll EmpresaEmGestao(const QString& nome)
@@ -61,16 +60,25 @@ protected:
         ini.close();
     }
 
-    // Opens the window, presses "Aplicar" and waits until the run's last box
-    // (the summary) has been answered.
-    // The operator's choices before the click, if any.
-    void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
+    // A new window over the test's settings, shown: connected when one
+    // database is listed.
+    void Mostrar()
     {
         const QString ini = pastaIni_.filePath(QStringLiteral("atualizar-irs.ini"));
         janela_ = std::make_unique<TfrmMain>(
             ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini), caixasQt_});
         janela_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
+    }
+
+    // Opens the window, presses "Aplicar" and waits until the run's last box
+    // (the summary) has been answered.
+    // The operator's choices before the click, if any.
+    void Executar(int caixasEsperadas, const std::function<void(TfrmMain&)>& escolher = {})
+    {
+        Mostrar();
+        if (HasFatalFailure())
+            return;
         if (escolher)
             escolher(*janela_);
         respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
@@ -79,8 +87,37 @@ protected:
         relogio.start();
         while (respondedor_->vistas().size() < static_cast<std::size_t>(caixasEsperadas) && relogio.elapsed() < 60000)
             QTest::qWait(10);
+        ASSERT_TRUE(EsperarFimDaExecucao(*janela_));
         QTest::qWait(20);
     }
+
+    // The product's stored settings for one database over TCP/IP: protocol
+    // by name, scrambled password; `servidor` as "host/port".
+    void ListarPorTcp(const BasePayroll& base, const ServidorTeste& teste, const QString& servidor)
+    {
+        const QByteArray fbp = DecodificarPassword(teste.password, QByteArrayLiteral("KWZ"));
+        QString conteudo =
+            QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                           "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                           "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                .arg(base.Caminho(), DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
+        definicoes_.EscreverUtilizador(conteudo.toUtf8());
+    }
+
+    // The window open on one database of the test server behind a proxy
+    // that holds each chunk `atrasoMs` each way, connected; boxes answered.
+    void AbrirAtrasDoProxy(const BasePayroll& base, const ServidorTeste& servidor, const ProxyLocal& proxy)
+    {
+        ListarPorTcp(base, servidor, QStringLiteral("127.0.0.1/%1").arg(proxy.Porta()));
+        Mostrar();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(janela_->Conexao().Aberta());
+        respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
+    }
+
+    QPushButton* BotaoAplicar() const { return janela_->findChild<QPushButton*>(QStringLiteral("btnAplicar")); }
 
     QStringList Log() const { return janela_->findChild<PainelLog*>(QStringLiteral("mLog"))->Linhas(); }
     const std::vector<CaixaVista>& Caixas() const { return respondedor_->vistas(); }
@@ -221,14 +258,7 @@ TEST_F(Aplicar, PorTcpAoServidorComAsDefinicoesGuardadas)
     if (!servidor)
         GTEST_SKIP() << MotivoSemServidor;
     BasePayroll base(EmpresaEmGestao(kNome), *servidor);
-    const QByteArray fbp = DecodificarPassword(servidor->password, QByteArrayLiteral("KWZ"));
-    QString conteudo = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                                      "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                                      "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                                      "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-                           .arg(base.Caminho(),
-                                DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor->servidor);
-    definicoes_.EscreverUtilizador(conteudo.toUtf8());
+    ListarPorTcp(base, *servidor, servidor->servidor);
 
     Executar(1);
 
@@ -239,6 +269,91 @@ TEST_F(Aplicar, PorTcpAoServidorComAsDefinicoesGuardadas)
     EXPECT_EQ(base.Bytes(QStringLiteral("SELECT FIRST 1 DESIGNACAO_TABELA FROM v_irs2_do_sel(2026011, 0, 1) "
                                         "WHERE TABELA_NUM = 4")),
               ParaWindows1252(QString::fromUtf8("Tabela IV (Não casado ou casado dois titulares sem dependentes — Deficiente)")));
+}
+
+int PortaDe(const ServidorTeste& servidor)
+{
+    return servidor.servidor.section(QLatin1Char('/'), 1).toInt();
+}
+
+constexpr int kAtrasoMs = 100;
+
+// "Aplicar" returns at once; while the run waits on a slow server the
+// window's own loop turns (no loop nested per call) and the pane fills as
+// the run goes.
+TEST_F(Aplicar, ComOServidorLentoAJanelaFicaLivreDuranteAExecucao)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    BasePayroll base(Empresa(kNome), *servidor);
+    ProxyLocal proxy(PortaDe(*servidor), kAtrasoMs);
+    AbrirAtrasDoProxy(base, *servidor, proxy);
+
+    const int nivel = QThread::currentThread()->loopLevel();
+    int voltas = 0;
+    int nivelMaximo = nivel;
+    bool logDuranteAExecucao = false;
+    QTimer contador;
+    QObject::connect(&contador, &QTimer::timeout, [&] {
+        // Up to the summary: a box's own loop is not the run's.
+        if (!janela_->EmExecucao() || QApplication::activeModalWidget() != nullptr || !Caixas().empty())
+            return;
+        ++voltas;
+        nivelMaximo = std::max(nivelMaximo, QThread::currentThread()->loopLevel());
+        logDuranteAExecucao = logDuranteAExecucao || !Log().isEmpty();
+    });
+    contador.start(10);
+
+    QTest::mouseClick(BotaoAplicar(), Qt::LeftButton);
+    EXPECT_TRUE(janela_->EmExecucao());
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela_));
+    contador.stop();
+
+    EXPECT_GT(voltas, 0);
+    EXPECT_EQ(nivelMaximo, nivel);
+    EXPECT_TRUE(logDuranteAExecucao);
+    EXPECT_EQ(Log(), (QStringList{kInicio + kNome, kIntroduzir, kSucesso,
+                                  "Todas as Bases de Dados atualizadas com sucesso."}));
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].texto, QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."));
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+}
+
+// The end of the program asked for while the run waits on that slow server:
+// the call in progress is cancelled from the window's thread, the
+// database's open work is rolled back, no summary is written and the
+// window closes, the exit status the interrupted one.
+TEST_F(Aplicar, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecucao)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    BasePayroll base(Empresa(kNome), *servidor);
+    ProxyLocal proxy(PortaDe(*servidor), kAtrasoMs);
+    AbrirAtrasDoProxy(base, *servidor, proxy);
+    const auto repor = qScopeGuard([] { CancelarPedidoFim(); });
+
+    QTest::mouseClick(BotaoAplicar(), Qt::LeftButton);
+    // The database's turn is under way: its next call waits on the proxy.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Log().contains(kInicio + kNome); }, 60000));
+    janela_->PedirTermino();
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela_));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela_->isVisible(); }, 60000));
+    ASSERT_FALSE(Log().isEmpty());
+    EXPECT_EQ(Log().last(),
+              QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] "
+                                "foi desfeito.")
+                  .arg(base.Caminho()));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.")));
+    EXPECT_TRUE(Caixas().empty());
+    EXPECT_FALSE(janela_->Conexao().Aberta());
+    EXPECT_EQ(CodigoSaidaPedido(), kSaidaInterrompida);
+    proxy.EsperarSemLigacoes();
+    // At a boundary of its commits.
+    const qint64 escaloes = base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
+    EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
 }
 
 } // namespace

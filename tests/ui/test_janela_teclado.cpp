@@ -61,6 +61,7 @@ TEST_P(TeclaEnter, EnterPrimeOBotaoPadraoSalvoSeOFocoOTomar)
     ASSERT_TRUE(foco->hasFocus());
 
     QTest::keyClick(foco, GetParam().tecla);
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
     Ocioso();
 
     std::vector<QString> textos;
@@ -99,12 +100,14 @@ TEST_P(FocoAposExecucao, OFocoVoltaDepoisDaExecucaoEEnterIniciaAProxima)
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(Esperar([&] { return Caixas().size() == 1; }));
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
     EXPECT_EQ(Caixas()[0].texto, kSucessoTodas);
     Reativar(*janela);
     EXPECT_EQ(QApplication::focusWidget(), inicial);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(Esperar([&] { return Caixas().size() == 2; }));
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
     EXPECT_EQ(Caixas()[1].texto, QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
     EXPECT_TRUE(c.log->Linhas().contains(QString::fromUtf8("Tabela de IRS 2026011 já existe.")));
     Reativar(*janela);
@@ -144,6 +147,7 @@ TEST_F(Janela, DuranteAExecucaoOsDoisComandosFicamInativosEOFecharERecusado)
     EXPECT_TRUE(c.log->Linhas().contains(QStringLiteral("Base de Dados atualizada com sucesso.")));
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 1);
 
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
     Ocioso();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(c.aplicar->isEnabled());
