@@ -115,9 +115,16 @@ void Triar(ScriptSQL& scptIRS, const ScriptAtualizacao& script, const QStringLis
     scptIRS.Paragem = script.paragem;
 }
 
+// After a call failed: one cancelled for the end of the program is that
+// end, not the database's failure to report.
+void InterromperSePedido(const PedidoInterrupcao* paragem)
+{
+    if (InterrupcaoPedida(paragem))
+        throw Interrupcao(QString());
+}
+
 // Runs a script and commits what its last segment wrote; a failure is
-// rolled back and handed to falha, and the answer is false. A commit
-// cancelled for the end of the program is that end, as a statement is.
+// rolled back and handed to falha, and the answer is false.
 template <typename Falha>
 bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
 {
@@ -127,8 +134,7 @@ bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
         return true;
     } catch (const std::exception& erro) {
         transacao.Reverter();
-        if (InterrupcaoPedida(executar.Paragem))
-            throw Interrupcao(QString());
+        InterromperSePedido(executar.Paragem);
         falha(erro);
         return false;
     }
@@ -254,6 +260,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
     try {
         T.Iniciar();
     } catch (const std::exception& erro) {
+        InterromperSePedido(script.paragem);
         LerEntidadeAParte(ligacao, aoLerEntidade);
         if (!EstruturaSuportada(ligacao)) {
             EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
@@ -304,6 +311,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
             EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."), tmLog);
         } catch (const std::exception& erro) {
             T.Reverter();
+            InterromperSePedido(script.paragem);
             EscreverLog(destino, QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela + QStringLiteral(" antiga.") + "\r\n"
                             + MensagemDe(erro),
                         tmErro);

@@ -201,6 +201,50 @@ TEST_F(Concorrencia, UmCommitCanceladoParaOFimDoProgramaEOFimENaoUmaFalha)
     EsperarNadaEscrito();
 }
 
+// The end of the program while the update's transaction is starting (a
+// start trigger that takes seconds for this attachment alone): the
+// cancelled start is that end, not a failure to report in the error box.
+TEST_F(Concorrencia, UmInicioCanceladoParaOFimDoProgramaEOFimENaoUmaFalha)
+{
+    base->Executar(QStringLiteral("CREATE TABLE ligacao_lenta (id INTEGER)"));
+    base->Executar(QStringLiteral(
+        "CREATE TRIGGER inicio_lento ON TRANSACTION START AS DECLARE inicio TIMESTAMP; BEGIN "
+        "IF (EXISTS(SELECT 1 FROM ligacao_lenta WHERE id = CURRENT_CONNECTION)) THEN BEGIN "
+        "inicio = CAST('NOW' AS TIMESTAMP); "
+        "WHILE (DATEDIFF(MILLISECOND FROM inicio TO CAST('NOW' AS TIMESTAMP)) < 10000) DO inicio = inicio; "
+        "END END"));
+    IBConn.Fechar();
+    IBConn.Abrir();
+    qint64 id = 0;
+    {
+        Transacao leitura(IBConn);
+        Consulta consulta(IBConn, leitura);
+        consulta.DefinirSQL(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        consulta.AbrirValorInteiro();
+        id = consulta.Inteiro(0);
+    }
+    base->Executar(QStringLiteral("INSERT INTO ligacao_lenta VALUES (%1)").arg(id));
+    PedidoInterrupcao pedido;
+    script.paragem = &pedido;
+    std::thread fim([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pedido.Pedir();
+        IBConn.CancelarOperacao();
+    });
+
+    bool interrompida = false;
+    try {
+        Atualizar();
+    } catch (const Interrupcao&) {
+        interrompida = true;
+    }
+    fim.join();
+
+    EXPECT_TRUE(interrompida) << g.linhas.linhas.join('\n').toStdString();
+    EXPECT_TRUE(g.caixas.caixas.empty()) << g.caixas.caixas.front().mensagem.toStdString();
+    EsperarNadaEscrito();
+}
+
 // Another update holds the three tables: this one fails at once, before
 // writing, and says so.
 TEST_F(Concorrencia, UmaSegundaAtualizacaoDaMesmaBaseFalhaDeImediatoAntesDeEscrever)
