@@ -4,6 +4,7 @@
 #include "db/ClienteFirebird.h"
 #include "console/ConfirmacaoConsola.h"
 #include "platform/Consola.h"
+#include "platform/SaidaImediata.h"
 #include "payload/Conjunto.h"
 #include "db/Consulta.h"
 #include "settings/Definicoes.h"
@@ -32,7 +33,6 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -319,8 +319,7 @@ private:
         Interrompida(mensagem);
         registo_.codigoSaida = kSaidaInterrompida;
         Concluir();
-        std::fflush(nullptr);
-        std::_Exit(kSaidaInterrompida);
+        SairImediatamente(kSaidaInterrompida);
     }
 
     // As the window does: the reason, already in the log, also on stderr.

@@ -7,6 +7,7 @@
 #include "ui/DestinoEmFundo.h"
 #include "shell/CaixasQt.h"
 #include "payload/Conjunto.h"
+#include "platform/SaidaImediata.h"
 #include "db/Consulta.h"
 #include "shell/CursorTemporario.h"
 #include "settings/Definicoes.h"
@@ -47,7 +48,6 @@
 #include <algorithm>
 #include <optional>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -517,8 +517,7 @@ void TfrmMain::Desistir()
         : QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida: o servidor não respondeu e a ligação foi cortada.")
               .arg(IBConn.Path());
     std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
-    std::fflush(nullptr);
-    std::_Exit(kSaidaInterrompida);
+    SairImediatamente(kSaidaInterrompida);
 }
 
 void TfrmMain::DevolverFoco(QWidget* antes)
