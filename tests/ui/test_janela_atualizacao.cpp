@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -103,18 +104,6 @@ protected:
                            "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
                 .arg(base.Caminho(), DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
         definicoes_.EscreverUtilizador(conteudo.toUtf8());
-    }
-
-    // The window open on one database of the test server behind a proxy
-    // that holds each chunk `atrasoMs` each way, connected; boxes answered.
-    void AbrirAtrasDoProxy(const BasePayroll& base, const ServidorTeste& servidor, const ProxyLocal& proxy)
-    {
-        ListarPorTcp(base, servidor, QStringLiteral("127.0.0.1/%1").arg(proxy.Porta()));
-        Mostrar();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(janela_->Conexao().Aberta());
-        respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
     }
 
     QPushButton* BotaoAplicar() const { return janela_->findChild<QPushButton*>(QStringLiteral("btnAplicar")); }
@@ -278,18 +267,35 @@ int PortaDe(const ServidorTeste& servidor)
 
 constexpr int kAtrasoMs = 100;
 
+// The window open on one database of the test server behind a proxy that
+// holds each chunk kAtrasoMs each way, connected; boxes answered.
+class AplicarComServidorLento : public Aplicar {
+protected:
+    void SetUp() override
+    {
+        servidor_ = ServidorTeste::DoAmbiente();
+        if (!servidor_)
+            GTEST_SKIP() << MotivoSemServidor;
+        base_.emplace(Empresa(kNome), *servidor_);
+        proxy_.emplace(PortaDe(*servidor_), kAtrasoMs);
+        ListarPorTcp(*base_, *servidor_, QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta()));
+        Mostrar();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(janela_->Conexao().Aberta());
+        respondedor_ = std::make_unique<RespondedorCaixas>(std::vector<RespondedorCaixas::Resposta>{});
+    }
+
+    std::optional<ServidorTeste> servidor_;
+    std::optional<BasePayroll> base_;
+    std::optional<ProxyLocal> proxy_;
+};
+
 // "Aplicar" returns at once; while the run waits on a slow server the
 // window's own loop turns (no loop nested per call) and the pane fills as
 // the run goes.
-TEST_F(Aplicar, ComOServidorLentoAJanelaFicaLivreDuranteAExecucao)
+TEST_F(AplicarComServidorLento, ComOServidorLentoAJanelaFicaLivreDuranteAExecucao)
 {
-    const auto servidor = ServidorTeste::DoAmbiente();
-    if (!servidor)
-        GTEST_SKIP() << MotivoSemServidor;
-    BasePayroll base(Empresa(kNome), *servidor);
-    ProxyLocal proxy(PortaDe(*servidor), kAtrasoMs);
-    AbrirAtrasDoProxy(base, *servidor, proxy);
-
     const int nivel = QThread::currentThread()->loopLevel();
     int voltas = 0;
     int nivelMaximo = nivel;
@@ -317,21 +323,15 @@ TEST_F(Aplicar, ComOServidorLentoAJanelaFicaLivreDuranteAExecucao)
                                   "Todas as Bases de Dados atualizadas com sucesso."}));
     ASSERT_EQ(Caixas().size(), 1u);
     EXPECT_EQ(Caixas()[0].texto, QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."));
-    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
+    EXPECT_EQ(base_->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
 }
 
 // The end of the program asked for while the run waits on that slow server:
 // the call in progress is cancelled from the window's thread, the
 // database's open work is rolled back, no summary is written and the
 // window closes, the exit status the interrupted one.
-TEST_F(Aplicar, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecucao)
+TEST_F(AplicarComServidorLento, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecucao)
 {
-    const auto servidor = ServidorTeste::DoAmbiente();
-    if (!servidor)
-        GTEST_SKIP() << MotivoSemServidor;
-    BasePayroll base(Empresa(kNome), *servidor);
-    ProxyLocal proxy(PortaDe(*servidor), kAtrasoMs);
-    AbrirAtrasDoProxy(base, *servidor, proxy);
     const auto repor = qScopeGuard([] { CancelarPedidoFim(); });
 
     QTest::mouseClick(BotaoAplicar(), Qt::LeftButton);
@@ -345,14 +345,14 @@ TEST_F(Aplicar, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecucao)
     EXPECT_EQ(Log().last(),
               QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] "
                                 "foi desfeito.")
-                  .arg(base.Caminho()));
+                  .arg(base_->Caminho()));
     EXPECT_FALSE(Log().contains(QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.")));
     EXPECT_TRUE(Caixas().empty());
     EXPECT_FALSE(janela_->Conexao().Aberta());
     EXPECT_EQ(CodigoSaidaPedido(), kSaidaInterrompida);
-    proxy.EsperarSemLigacoes();
+    proxy_->EsperarSemLigacoes();
     // At a boundary of its commits.
-    const qint64 escaloes = base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
+    const qint64 escaloes = base_->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
     EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
 }
 

@@ -34,6 +34,17 @@ struct Concorrencia : testing::Test {
         return AtualizarBaseDados(g.destino, IBConn, qryGeral, script, false, kId, QStringLiteral("s@e.pt")).Atualizada();
     }
 
+    // True when the update ended in the end of the program.
+    bool AtualizacaoInterrompida()
+    {
+        try {
+            Atualizar();
+        } catch (const Interrupcao&) {
+            return true;
+        }
+        return false;
+    }
+
     bool ProcedimentoNovo() const
     {
         return base->Inteiro(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
@@ -187,12 +198,7 @@ TEST_F(Concorrencia, UmCommitCanceladoParaOFimDoProgramaEOFimENaoUmaFalha)
             });
     };
 
-    bool interrompida = false;
-    try {
-        Atualizar();
-    } catch (const Interrupcao&) {
-        interrompida = true;
-    }
+    const bool interrompida = AtualizacaoInterrompida();
     ASSERT_TRUE(fim.joinable());
     fim.join();
 
@@ -232,12 +238,7 @@ TEST_F(Concorrencia, UmInicioCanceladoParaOFimDoProgramaEOFimENaoUmaFalha)
         IBConn.CancelarOperacao();
     });
 
-    bool interrompida = false;
-    try {
-        Atualizar();
-    } catch (const Interrupcao&) {
-        interrompida = true;
-    }
+    const bool interrompida = AtualizacaoInterrompida();
     fim.join();
 
     EXPECT_TRUE(interrompida) << g.linhas.linhas.join('\n').toStdString();
