@@ -2,6 +2,7 @@
 // desktop shows, and how the program ends on a signal.
 #include "BasePayroll.h"
 #include "ProgramaReal.h"
+#include "ServidorParado.h"
 #include "ServidorProprio.h"
 
 #include <QElapsedTimer>
@@ -155,12 +156,6 @@ TEST_P(Sinais, ParadoOProgramaAcabaComoFecharComEstadoZero)
     EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2")), 0);
 }
 
-// Every legacy row of 2026 takes a second or so to insert: the run is in
-// the middle of its script when the signal comes.
-const QString kGatilhoLento = QStringLiteral(
-    "CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
-    "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END");
-
 TEST_P(Sinais, DuranteUmaExecucaoAInstrucaoAcabaOTrabalhoAbertoEDesfeitoEOEstadoETres)
 {
     const auto base = Base();
@@ -234,13 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Fim, Sinais,
 
 // ---- a server that does not answer
 
-struct CasoParado {
-    const char* nome;
-    int sinal;
-    bool aMeio; // stopped in the middle of the run's script, else before the program starts
-};
-
-class ServidorParado : public NoEcra, public ::testing::WithParamInterface<CasoParado> {};
+class ServidorParado : public SobreServidorParado<NoEcra> {};
 
 // SIGSTOP, as a hung machine or a frozen VM: the attachment of start-up, or
 // the run's block, waits for ever. The signal still ends the program within
@@ -248,15 +237,10 @@ class ServidorParado : public NoEcra, public ::testing::WithParamInterface<CasoP
 // server runs again.
 TEST_P(ServidorParado, OSinalAcabaOProgramaEm10sComEstadoTres)
 {
-    if (!ServidorTeste::DoAmbiente())
-        GTEST_SKIP() << MotivoSemServidor;
     const CasoParado& caso = GetParam();
-    const ServidorProprio proprio;
-    ASSERT_TRUE(proprio.Pronto()) << "the private test server did not start:\n" << proprio.Arranque().toStdString();
-    const BasePayroll base(VariantePayroll{}, proprio.servidor);
-    if (caso.aMeio)
-        base.Executar(kGatilhoLento);
-    else
+    const ServidorProprio& proprio = *proprio_;
+    const BasePayroll& base = *base_;
+    if (!caso.aMeio)
         proprio.Parar();
     ProgramaReal programa(*ecra_,
                           RegistryComBasesNoServidor({base.Caminho()}, proprio.servidor.servidor, proprio.servidor.password));
@@ -293,11 +277,7 @@ TEST_P(ServidorParado, OSinalAcabaOProgramaEm10sComEstadoTres)
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fim, ServidorParado,
-                         ::testing::Values(CasoParado{"SIGTERM_antes", SIGTERM, false}, CasoParado{"SIGINT_antes", SIGINT, false},
-                                           CasoParado{"SIGHUP_antes", SIGHUP, false}, CasoParado{"SIGTERM_a_meio", SIGTERM, true},
-                                           CasoParado{"SIGINT_a_meio", SIGINT, true}, CasoParado{"SIGHUP_a_meio", SIGHUP, true}),
-                         [](const ::testing::TestParamInfo<CasoParado>& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Fim, ServidorParado, ::testing::ValuesIn(kCasosParado), NomeDoCaso);
 
 // ---- no display
 

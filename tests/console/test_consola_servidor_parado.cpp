@@ -7,6 +7,7 @@
 #include "DefinicoesTeste.h"
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
+#include "ServidorParado.h"
 #include "ServidorProprio.h"
 
 #include <QElapsedTimer>
@@ -26,35 +27,18 @@ namespace {
 
 const QString kConjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
 
-// Every legacy row of 2026 takes a second or so: the script's second
-// stretch is in progress on the server when the server stops.
-const QString kGatilhoLento = QStringLiteral(
-    "CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
-    "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END");
-
 const char* NomeDoSinal(int sinal)
 {
     return sinal == SIGTERM ? "SIGTERM" : sinal == SIGINT ? "SIGINT" : "SIGHUP";
 }
 
-struct CasoParado {
-    const char* nome;
-    int sinal;
-    bool aMeio; // stopped in the middle of the script, else before the run
-};
-
-class ServidorParado : public ::testing::TestWithParam<CasoParado> {};
+class ServidorParado : public SobreServidorParado<::testing::Test> {};
 
 TEST_P(ServidorParado, OSinalAcabaAConsolaEm10sComEstado3ERelatorio)
 {
-    if (!ServidorTeste::DoAmbiente())
-        GTEST_SKIP() << MotivoSemServidor;
     const CasoParado& caso = GetParam();
-    const ServidorProprio proprio;
-    ASSERT_TRUE(proprio.Pronto()) << "the private test server did not start:\n" << proprio.Arranque().toStdString();
-    const BasePayroll base(VariantePayroll{}, proprio.servidor);
-    if (caso.aMeio)
-        base.Executar(kGatilhoLento);
+    const ServidorProprio& proprio = *proprio_;
+    const BasePayroll& base = *base_;
     DefinicoesTeste definicoes;
     definicoes.EscreverUtilizador(RegistryPorTcp(base.Caminho(), proprio.servidor.servidor, proprio.servidor.password));
     QTemporaryDir pasta;
@@ -128,10 +112,6 @@ TEST_P(ServidorParado, OSinalAcabaAConsolaEm10sComEstado3ERelatorio)
     EXPECT_EQ(legado, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, ServidorParado,
-                         ::testing::Values(CasoParado{"SIGTERM_antes", SIGTERM, false}, CasoParado{"SIGINT_antes", SIGINT, false},
-                                           CasoParado{"SIGHUP_antes", SIGHUP, false}, CasoParado{"SIGTERM_a_meio", SIGTERM, true},
-                                           CasoParado{"SIGINT_a_meio", SIGINT, true}, CasoParado{"SIGHUP_a_meio", SIGHUP, true}),
-                         NomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Sinais, ServidorParado, ::testing::ValuesIn(kCasosParado), NomeDoCaso);
 
 } // namespace
