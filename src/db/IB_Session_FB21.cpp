@@ -42,10 +42,10 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca)
     return MensagemVersaoCliente(nomeBiblioteca, pasta);
 }
 
-void VerificarFBClient(Caixas& caixas)
+void VerificarFBClient(const QString& nome, Caixas& caixas)
 {
     try {
-        const auto mensagem = MensagemVersaoCliente(NomeClienteFirebird());
+        const auto mensagem = MensagemVersaoCliente(nome);
         if (!mensagem)
             return;
         caixas.MostrarErro(*mensagem);
@@ -58,6 +58,6 @@ void VerificarFBClient(Caixas& caixas)
 QString InicializarIB_Session_FB21(Caixas& caixas)
 {
     const QString nome = NomeClienteFirebird();
-    VerificarFBClient(caixas);
+    VerificarFBClient(nome, caixas);
     return nome;
 }

@@ -11,11 +11,12 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca, cons
 // The same for that library, the folder being this program's.
 std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca);
 
-// Checks the Firebird client's version (NomeCliente.h): too old, it shows
-// the version box in `caixas` and requests the end of the program. Raises
+// Checks the version of the Firebird client `nome`: too old, it shows the
+// version box in `caixas` and requests the end of the program. Raises
 // nothing.
-void VerificarFBClient(Caixas& caixas);
+void VerificarFBClient(const QString& nome, Caixas& caixas);
 
-// The module's initialisation: names the client, then checks it. Returns
+// The module's initialisation: names the client (NomeCliente.h), then
+// checks it. Returns
 // that name, for the front end to hand to its connections.
 QString InicializarIB_Session_FB21(Caixas& caixas);
