@@ -24,15 +24,15 @@ struct CasoParado {
     bool aMeio; // stopped in the middle of the run's script, else before the run
 };
 
-inline const std::vector<CasoParado> kCasosParado{
-    {"SIGTERM_antes", SIGTERM, false}, {"SIGINT_antes", SIGINT, false},  {"SIGHUP_antes", SIGHUP, false},
-    {"SIGTERM_a_meio", SIGTERM, true}, {"SIGINT_a_meio", SIGINT, true}, {"SIGHUP_a_meio", SIGHUP, true}};
+inline const std::vector<CasoParado> kCasosParado{{"SIGTERM_antes", SIGTERM, false}, {"SIGINT_antes", SIGINT, false},
+                                                  {"SIGHUP_antes", SIGHUP, false},   {"SIGTERM_a_meio", SIGTERM, true},
+                                                  {"SIGINT_a_meio", SIGINT, true},   {"SIGHUP_a_meio", SIGHUP, true}};
 
 // Every legacy row of 2026 takes a second or so to insert: the run is in
 // the middle of its script for a while.
-inline const QString kGatilhoLento = QStringLiteral(
-    "CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
-    "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END");
+inline const QString kGatilhoLento =
+    QStringLiteral("CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
+                   "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END");
 
 // The cases over `Fixture`: one database on a test server of the case's
 // own, slow in its legacy rows when the server stops in the middle.
