@@ -90,8 +90,7 @@ struct Consulta::Estado {
     bool Buscar()
     {
         EstadoCliente estado;
-        ISC_STATUS resultado = 0;
-        resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        const ISC_STATUS resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         if (resultado == kFimDosDados) {
             temLinha = false;
             return false;

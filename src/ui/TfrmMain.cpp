@@ -104,8 +104,7 @@ public:
 struct TfrmMain::Execucao {
     Execucao(TfrmMain& janela, QWidget* focoAntes)
         : foco(focoAntes),
-          caixas(janela.caixas_),
-          destino(janela, *janela.mLog, caixas),
+          destino(janela, *janela.mLog, janela.caixas_),
           componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), janela.interrupcao_,
                       destino.Destino()}
     {
@@ -115,7 +114,6 @@ struct TfrmMain::Execucao {
     // Disabling the commands takes the focus away; it comes back after the
     // run, so that Enter starts the next one.
     const QPointer<QWidget> foco;
-    Caixas& caixas;
     DestinoEmFundo destino;
     ComponentesAtualizacao componentes;
     PedidoAtualizacao pedido;
@@ -464,7 +462,7 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
         const std::unique_ptr<Execucao> execucao = std::move(execucao_);
         const auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
         if (const auto contagem = execucao->observador.contagem)
-            EscreverResumo(DestinoLog{*mLog, execucao->caixas}, contagem->first, contagem->second);
+            EscreverResumo(DestinoLog{*mLog, caixas_}, contagem->first, contagem->second);
     }
     if (erro) {
         ProtegerHandler([&erro] {
