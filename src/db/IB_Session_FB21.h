@@ -17,6 +17,6 @@ std::optional<QString> MensagemVersaoCliente(const QString& nomeBiblioteca);
 void VerificarFBClient(const QString& nome, Caixas& caixas);
 
 // The module's initialisation: names the client (NomeCliente.h), then
-// checks it. Returns
-// that name, for the front end to hand to its connections.
+// checks it. Returns that name, for the front end to hand to its
+// connections.
 QString InicializarIB_Session_FB21(Caixas& caixas);
