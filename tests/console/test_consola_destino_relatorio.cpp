@@ -27,6 +27,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,21 @@ struct Cenario {
     QString Em(const char* nome) const { return pasta.filePath(QString::fromUtf8(nome)); }
     void Guardar(const QString& caminho) { antes.insert(caminho, Resumo(caminho)); }
 };
+
+// The system's null or full device, as a node of the test's own: a faulty
+// build replaces what is at the path, and must not replace /dev/null.
+// Empty when the system lets no test make one (not root, a nodev mount).
+QString Dispositivo(Cenario& c, const char* nome, dev_t numero)
+{
+    const QString caminho = c.Em(nome);
+    if (::mknod(QFile::encodeName(caminho), S_IFCHR | 0666, numero) != 0)
+        return {};
+    const int descritor = ::open(QFile::encodeName(caminho), O_WRONLY);
+    if (descritor < 0)
+        return {};
+    ::close(descritor);
+    return caminho;
+}
 
 struct CasoDestino {
     const char* nome;
@@ -119,6 +135,8 @@ TEST_P(DestinoRelatorio, NadaDestruidoEstadoDitoSemTemporarios)
     Cenario cenario;
     cenario.definicoes.ListarBases({cenario.base.Caminho()});
     const QString relatorio = caso.preparar(cenario);
+    if (relatorio.isEmpty())
+        GTEST_SKIP() << "no device node can be made here";
     cenario.Guardar(cenario.base.Caminho());
     cenario.Guardar(cenario.outra.Caminho());
     const EstadoFicheiro antes = EstadoDoNome(QFileInfo(relatorio).filesystemFilePath());
@@ -175,91 +193,97 @@ TEST_P(DestinoRelatorio, NadaDestruidoEstadoDitoSemTemporarios)
 
 INSTANTIATE_TEST_SUITE_P(
     Destinos, DestinoRelatorio,
-    ::testing::Values(
-        CasoDestino{"ABaseListada", [](Cenario& c) { return c.base.Caminho(); }, 2,
-                    kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"),
-                    CasoDestino::Intocada},
-        CasoDestino{
-            "UmaLigacaoFisicaDaBase",
-            [](Cenario& c) {
-                const QString nome = QFileInfo(c.base.Caminho()).dir().filePath(QStringLiteral("outro-nome.json"));
-                EXPECT_EQ(::link(QFile::encodeName(c.base.Caminho()), QFile::encodeName(nome)), 0);
-                return nome;
-            },
-            2, kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"), CasoDestino::Intocada},
-        CasoDestino{"UmaLigacaoSimbolicaParaABase",
-                    [](Cenario& c) {
-                        EXPECT_TRUE(QFile::link(c.base.Caminho(), c.Em("r.json")));
-                        return c.Em("r.json");
-                    },
-                    2, kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"),
-                    CasoDestino::Intocada},
-        CasoDestino{"OutraFdb", [](Cenario& c) { return c.outra.Caminho(); }, 2,
-                    kCriar + QString::fromUtf8("já existe e não é um relatório desta ferramenta"),
-                    CasoDestino::Intocada},
-        CasoDestino{"UmFicheiroQualquer",
-                    [](Cenario& c) {
-                        EscreverFicheiro(c.Em("notas.txt"), "{\"ferramenta\": \"outra\"}\n");
-                        c.Guardar(c.Em("notas.txt"));
-                        return c.Em("notas.txt");
-                    },
-                    2, kCriar + QString::fromUtf8("já existe e não é um relatório desta ferramenta"),
-                    CasoDestino::Intocada},
-        CasoDestino{"UmRelatorioAnteriorESubstituido",
-                    [](Cenario& c) {
-                        EscreverFicheiro(c.Em("r.json"), kRelatorioAnterior);
-                        return c.Em("r.json");
-                    },
-                    0,
-                    {},
-                    CasoDestino::Atualizada},
-        CasoDestino{"DevNull", [](Cenario&) { return QStringLiteral("/dev/null"); }, 0, {}, CasoDestino::Atualizada},
-        CasoDestino{"UmFifoLido",
-                    [](Cenario& c) {
-                        EXPECT_EQ(::mkfifo(QFile::encodeName(c.Em("fifo")), 0600), 0);
-                        c.leitorFifo = ::open(QFile::encodeName(c.Em("fifo")), O_RDONLY | O_NONBLOCK);
-                        return c.Em("fifo");
-                    },
-                    0,
-                    {},
-                    CasoDestino::Atualizada},
-        CasoDestino{"UmFifoQueNinguemLe",
-                    [](Cenario& c) {
-                        EXPECT_EQ(::mkfifo(QFile::encodeName(c.Em("fifo")), 0600), 0);
-                        return c.Em("fifo");
-                    },
-                    2, kCriar + QString::fromUtf8("nenhum processo está a ler o FIFO"), CasoDestino::Intocada},
-        CasoDestino{"DispositivoCheio", [](Cenario&) { return QStringLiteral("/dev/full"); }, 4,
-                    kEscrever + QStringLiteral("No space left on device"), CasoDestino::Atualizada},
-        // The limit would stop the database's engine as well (its lock
-        // file, mapped in memory, can't grow): a run that reaches no
-        // database, whose report can't be written over the old one.
-        CasoDestino{"LimiteDeTamanho",
-                    [](Cenario& c) {
-                        EscreverFicheiro(c.Em("r.json"), kRelatorioAnterior);
-                        c.Guardar(c.Em("r.json"));
-                        return c.Em("r.json");
-                    },
-                    4,
-                    kEscrever + QStringLiteral("File too large"),
-                    CasoDestino::Intocada,
-                    {},
-                    64,
-                    {QStringLiteral("--base"), QStringLiteral("/nao/listada.fdb")}},
-        CasoDestino{"PastaRemovidaDuranteAExecucao",
-                    [](Cenario& c) {
-                        EXPECT_TRUE(QDir(c.pasta.path()).mkdir(QStringLiteral("sub")));
-                        return c.Em("sub/r.json");
-                    },
-                    4, kEscrever + QStringLiteral("No such file or directory"), CasoDestino::Atualizada,
-                    [](Cenario& c) {
-                        // Once the run has made its temporary file there.
-                        QElapsedTimer relogio;
-                        relogio.start();
-                        while (Temporarios(c.Em("sub")).isEmpty() && relogio.elapsed() < 20000)
-                            QThread::msleep(1);
-                        EXPECT_TRUE(QDir(c.Em("sub")).removeRecursively());
-                    }}),
+    ::testing::Values(CasoDestino{"ABaseListada", [](Cenario& c) { return c.base.Caminho(); }, 2,
+                                  kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"UmaLigacaoFisicaDaBase",
+                                  [](Cenario& c) {
+                                      const QString nome =
+                                          QFileInfo(c.base.Caminho()).dir().filePath(QStringLiteral("outro-nome.json"));
+                                      EXPECT_EQ(::link(QFile::encodeName(c.base.Caminho()), QFile::encodeName(nome)),
+                                                0);
+                                      return nome;
+                                  },
+                                  2, kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"UmaLigacaoSimbolicaParaABase",
+                                  [](Cenario& c) {
+                                      EXPECT_TRUE(QFile::link(c.base.Caminho(), c.Em("r.json")));
+                                      return c.Em("r.json");
+                                  },
+                                  2, kCriar + QString::fromUtf8("é a Base de Dados <base>, listada nas definições"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"OutraFdb", [](Cenario& c) { return c.outra.Caminho(); }, 2,
+                                  kCriar + QString::fromUtf8("já existe e não é um relatório desta ferramenta"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"UmFicheiroQualquer",
+                                  [](Cenario& c) {
+                                      EscreverFicheiro(c.Em("notas.txt"), "{\"ferramenta\": \"outra\"}\n");
+                                      c.Guardar(c.Em("notas.txt"));
+                                      return c.Em("notas.txt");
+                                  },
+                                  2, kCriar + QString::fromUtf8("já existe e não é um relatório desta ferramenta"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"UmRelatorioAnteriorESubstituido",
+                                  [](Cenario& c) {
+                                      EscreverFicheiro(c.Em("r.json"), kRelatorioAnterior);
+                                      return c.Em("r.json");
+                                  },
+                                  0,
+                                  {},
+                                  CasoDestino::Atualizada},
+                      CasoDestino{"DispositivoNulo",
+                                  [](Cenario& c) { return Dispositivo(c, "null", makedev(1, 3)); },
+                                  0,
+                                  {},
+                                  CasoDestino::Atualizada},
+                      CasoDestino{"UmFifoLido",
+                                  [](Cenario& c) {
+                                      EXPECT_EQ(::mkfifo(QFile::encodeName(c.Em("fifo")), 0600), 0);
+                                      c.leitorFifo = ::open(QFile::encodeName(c.Em("fifo")), O_RDONLY | O_NONBLOCK);
+                                      return c.Em("fifo");
+                                  },
+                                  0,
+                                  {},
+                                  CasoDestino::Atualizada},
+                      CasoDestino{"UmFifoQueNinguemLe",
+                                  [](Cenario& c) {
+                                      EXPECT_EQ(::mkfifo(QFile::encodeName(c.Em("fifo")), 0600), 0);
+                                      return c.Em("fifo");
+                                  },
+                                  2, kCriar + QString::fromUtf8("nenhum processo está a ler o FIFO"),
+                                  CasoDestino::Intocada},
+                      CasoDestino{"DispositivoCheio", [](Cenario& c) { return Dispositivo(c, "full", makedev(1, 7)); },
+                                  4, kEscrever + QStringLiteral("No space left on device"), CasoDestino::Atualizada},
+                      // The limit would stop the database's engine as well (its lock
+                      // file, mapped in memory, can't grow): a run that reaches no
+                      // database, whose report can't be written over the old one.
+                      CasoDestino{"LimiteDeTamanho",
+                                  [](Cenario& c) {
+                                      EscreverFicheiro(c.Em("r.json"), kRelatorioAnterior);
+                                      c.Guardar(c.Em("r.json"));
+                                      return c.Em("r.json");
+                                  },
+                                  4,
+                                  kEscrever + QStringLiteral("File too large"),
+                                  CasoDestino::Intocada,
+                                  {},
+                                  64,
+                                  {QStringLiteral("--base"), QStringLiteral("/nao/listada.fdb")}},
+                      CasoDestino{"PastaRemovidaDuranteAExecucao",
+                                  [](Cenario& c) {
+                                      EXPECT_TRUE(QDir(c.pasta.path()).mkdir(QStringLiteral("sub")));
+                                      return c.Em("sub/r.json");
+                                  },
+                                  4, kEscrever + QStringLiteral("No such file or directory"), CasoDestino::Atualizada,
+                                  [](Cenario& c) {
+                                      // Once the run has made its temporary file there.
+                                      QElapsedTimer relogio;
+                                      relogio.start();
+                                      while (Temporarios(c.Em("sub")).isEmpty() && relogio.elapsed() < 20000)
+                                          QThread::msleep(1);
+                                      EXPECT_TRUE(QDir(c.Em("sub")).removeRecursively());
+                                  }}),
     NomeDoCaso);
 
 // A run killed before its end leaves its temporary file; the next run into

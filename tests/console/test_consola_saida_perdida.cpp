@@ -5,6 +5,7 @@
 #include "DefinicoesTeste.h"
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
+#include "ProcessoConsola.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -23,20 +24,29 @@ struct CasoSaida {
     // returns as the program's.
     const char* comando;
     const char* perdida; // the report's saida_perdida, up to the reason
+    // Through the test server: the client's network code and its signals.
+    bool rede = false;
 };
 
 class SaidaPerdida : public ::testing::TestWithParam<CasoSaida> {};
 
 TEST_P(SaidaPerdida, TodasAtualizadasRelatorioEscritoEstado5)
 {
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (GetParam().rede && !servidor)
+        GTEST_SKIP() << MotivoSemServidor;
     DefinicoesTeste definicoes;
     std::vector<std::unique_ptr<BasePayroll>> bases;
     QStringList caminhos;
     for (int i = 0; i < 3; ++i) {
-        bases.push_back(std::make_unique<BasePayroll>());
+        bases.push_back(GetParam().rede ? std::make_unique<BasePayroll>(VariantePayroll{}, *servidor)
+                                        : std::make_unique<BasePayroll>());
         caminhos << bases.back()->Caminho();
     }
-    definicoes.ListarBases(caminhos);
+    if (GetParam().rede)
+        definicoes.EscreverUtilizador(RegistryPorTcp(caminhos.join(u';'), servidor->servidor, servidor->password));
+    else
+        definicoes.ListarBases(caminhos);
     QTemporaryDir pasta;
     const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
 
@@ -61,14 +71,16 @@ TEST_P(SaidaPerdida, TodasAtualizadasRelatorioEscritoEstado5)
 
 INSTANTIATE_TEST_SUITE_P(
     Saidas, SaidaPerdida,
-    ::testing::Values(CasoSaida{"PipeFechadoPorHead", R"("$0" "$@" | head -c 20 >/dev/null; exit "${PIPESTATUS[0]}")",
-                                "saída padrão (Broken pipe)"},
-                      CasoSaida{"SaidaPadraoNumDispositivoCheio", R"(exec "$0" "$@" >/dev/full)",
-                                "saída padrão (No space left"},
-                      // Nothing the program opens takes the closed output's place.
-                      CasoSaida{"SaidaPadraoFechada", R"(exec "$0" "$@" >&-)", "saída padrão (Bad file descriptor)"},
-                      CasoSaida{"SaidaDeErroNumDispositivoCheio", R"(exec "$0" "$@" 2>/dev/full >/dev/null)",
-                                "saída de erro (No space left"}),
+    ::testing::Values(
+        CasoSaida{"PipeFechadoPorHead", R"("$0" "$@" | head -c 20 >/dev/null; exit "${PIPESTATUS[0]}")",
+                  "saída padrão (Broken pipe)"},
+        CasoSaida{"PipeFechadoPorHeadPelaRede", R"("$0" "$@" | head -c 20 >/dev/null; exit "${PIPESTATUS[0]}")",
+                  "saída padrão (Broken pipe)", true},
+        CasoSaida{"SaidaPadraoNumDispositivoCheio", R"(exec "$0" "$@" >/dev/full)", "saída padrão (No space left"},
+        // Nothing the program opens takes the closed output's place.
+        CasoSaida{"SaidaPadraoFechada", R"(exec "$0" "$@" >&-)", "saída padrão (Bad file descriptor)"},
+        CasoSaida{"SaidaDeErroNumDispositivoCheio", R"(exec "$0" "$@" 2>/dev/full >/dev/null)",
+                  "saída de erro (No space left"}),
     NomeDoCaso);
 
 } // namespace
