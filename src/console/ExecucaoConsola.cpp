@@ -3,6 +3,7 @@
 #include "console/AtualizacaoParalela.h"
 #include "db/ClienteFirebird.h"
 #include "console/ConfirmacaoConsola.h"
+#include "console/DestinoRelatorio.h"
 #include "platform/Consola.h"
 #include "platform/SaidaImediata.h"
 #include "payload/Conjunto.h"
@@ -32,6 +33,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <exception>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -91,9 +93,27 @@ public:
 
     int Executar()
     {
+        // The pre-flight and the run check the same things first, in the
+        // same order, so that the pre-flight's verdict is the run's.
+        std::exception_ptr falhaPreparacao;
         try {
-            if (!opcoes_.relatorio.isEmpty())
-                relatorio_ = std::make_unique<FicheiroRelatorio>(opcoes_.relatorio);
+            Preparar();
+        } catch (const std::exception&) {
+            falhaPreparacao = std::current_exception();
+        }
+        // Where the report goes is known once the listed databases are:
+        // nothing was touched yet, and nothing is written where it can't go.
+        if (!opcoes_.relatorio.isEmpty()) {
+            try {
+                relatorio_ = std::make_unique<DestinoRelatorio>(opcoes_.relatorio, listadas_);
+            } catch (const std::exception& erro) {
+                caixas_.MostrarErro(MensagemDe(erro));
+                return PerdaConsola() ? kSaidaRegistoPerdido : kSaidaNenhuma;
+            }
+        }
+        try {
+            if (falhaPreparacao)
+                std::rethrow_exception(falhaPreparacao);
             registo_.codigoSaida = Trabalhar();
         } catch (const std::exception& erro) {
             // What the window shows in an error box before or outside the
@@ -107,29 +127,54 @@ public:
     }
 
 private:
+    // A record that is not whole says so in the status: a log that lost
+    // lines (the report has them), a report that could not be written (the
+    // log has what it would have said).
     void Concluir()
     {
         registo_.fim = QDateTime::currentDateTimeUtc();
+        if (const auto perda = PerdaConsola()) {
+            registo_.saidaPerdida = TextoPerda(*perda);
+            registo_.codigoSaida = kSaidaRegistoPerdido;
+            if (perda->descritor == 1)
+                EscreverErro(QString::fromUtf8("AVISO: O registo não chegou inteiro à %1.").arg(registo_.saidaPerdida));
+        }
         if (relatorio_) {
             try {
-                relatorio_->Concluir(registo_);
+                relatorio_->Escrever(RelatorioJson(registo_));
             } catch (const std::exception& erro) {
                 caixas_.MostrarErro(MensagemDe(erro));
+                registo_.codigoSaida = kSaidaSemRelatorio;
             }
         }
     }
 
-    int Trabalhar()
+    static QString TextoPerda(const PerdaSaida& perda)
     {
-        if (opcoes_.sobrepor && !opcoes_.verificar && !opcoes_.sim && !ConfirmacaoConsola::PodePerguntar())
+        return QString::fromUtf8("%1 (%2)").arg(perda.descritor == 1 ? QString::fromUtf8("saída padrão")
+                                                                     : QString::fromUtf8("saída de erro"),
+                                                QString::fromLocal8Bit(perda.motivo));
+    }
+
+    // What the run refuses before any database, and the pre-flight with it.
+    void Preparar()
+    {
+        // The pre-flight asks nothing, but the run it foretells would stop
+        // here.
+        if (opcoes_.sobrepor && !opcoes_.sim && !ConfirmacaoConsola::PodePerguntar())
             throw Erro(QStringLiteral("Sem um terminal para confirmar, --sobrepor precisa também de --sim; nada foi "
                                       "alterado."));
         VerificarCliente();
-        const QStringList caminhos = LerDefinicoes();
+        caminhos_ = Escolhidas();
+        paralelo_ = Paralelo();
+    }
+
+    int Trabalhar()
+    {
         if (!opcoes_.verificar)
-            return Atualizar(caminhos);
+            return Atualizar(caminhos_);
         int codigo = kSaidaNenhuma;
-        ExecutarNumFio([&] { codigo = Verificar(caminhos); }, [this] { EmEspera(); });
+        ExecutarNumFio([&] { codigo = Verificar(caminhos_); }, [this] { EmEspera(); });
         return codigo;
     }
 
@@ -142,16 +187,11 @@ private:
     }
 
     // The settings as the window reads them; the databases the options choose.
-    QStringList LerDefinicoes()
-    {
-        caminhos_ = Escolhidas();
-        return caminhos_;
-    }
-
     QStringList Escolhidas()
     {
         const std::unique_ptr<Registo> registo = AbrirRegistry(linhas_);
         const QStringList bases = LerBasesDados(*registo);
+        listadas_ = bases;
         ConfigurarLigacao(IBConn_.Parametros(), *registo, definicoes_, linhas_);
         emailSuporte_ = EmailSuporte(definicoes_);
         if (bases.isEmpty())
@@ -179,7 +219,7 @@ private:
 
     int Atualizar(const QStringList& caminhos)
     {
-        int paralelo = std::min<qsizetype>(Paralelo(), caminhos.size());
+        int paralelo = std::min<qsizetype>(paralelo_, caminhos.size());
         if (paralelo > 1) {
             const std::optional<bool> cliente = ClienteParaParalelo(IBConn_.Parametros().bibliotecaCliente);
             if (cliente == false)
@@ -319,7 +359,7 @@ private:
         Interrompida(mensagem);
         registo_.codigoSaida = kSaidaInterrompida;
         Concluir();
-        SairImediatamente(kSaidaInterrompida);
+        SairImediatamente(registo_.codigoSaida);
     }
 
     // As the window does: the reason, already in the log, also on stderr.
@@ -436,7 +476,9 @@ private:
     QString emailSuporte_;
     QStringList linhasScript_;
     QStringList caminhos_;
-    std::unique_ptr<FicheiroRelatorio> relatorio_;
+    QStringList listadas_; // every database of the settings, chosen or not
+    int paralelo_ = 1;
+    std::unique_ptr<DestinoRelatorio> relatorio_;
     ObservadorConsola* observador_ = nullptr;
 };
 

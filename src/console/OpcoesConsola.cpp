@@ -128,6 +128,10 @@ QString TextoUso()
         "     já antes (com --verificar: ficariam)\n"
         "  1  umas ficaram completas e outras falharam\n"
         "  2  nenhuma ficou completa, nenhuma base de dados a atualizar, utilização\n"
-        "     inválida, definições ilegíveis ou a sobreposição não confirmada\n"
-        "  3  a execução foi interrompida por um sinal\n");
+        "     inválida, definições ilegíveis, um relatório que não pode ser criado\n"
+        "     ou a sobreposição não confirmada\n"
+        "  3  a execução foi interrompida por um sinal\n"
+        "  4  o relatório não pôde ser escrito no fim; o registo diz o que foi feito\n"
+        "  5  parte do registo perdeu-se (saída padrão ou de erro fechada ou cheia);\n"
+        "     o relatório diz o que foi feito\n");
 }

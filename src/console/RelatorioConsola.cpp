@@ -1,20 +1,13 @@
 #include "console/RelatorioConsola.h"
 
 #include "platform/Consola.h"
-#include "shell/Erro.h"
-#include "shell/TextoVisivel.h"
 #include "payload/Payload.h"
 #include "shell/Windows1252.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QSysInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -94,60 +87,10 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
         {QStringLiteral("codigo_saida"), registo.codigoSaida},
         {QStringLiteral("interrompida_por"), TextoOuNulo(registo.interrompidaPor)},
         {QStringLiteral("erro"), TextoOuNulo(registo.erro)},
+        {QStringLiteral("saida_perdida"), TextoOuNulo(registo.saidaPerdida)},
         {QStringLiteral("resumo"), Resumo(registo)},
         {QStringLiteral("bases"), bases},
         {QStringLiteral("linhas_gerais"), QJsonArray::fromStringList(registo.linhasGerais)},
     };
     return QJsonDocument(relatorio).toJson(QJsonDocument::Indented);
-}
-
-namespace {
-
-// Beside the path given, not beside what a link there points at.
-QString NomeTemporario(const QString& caminho)
-{
-    const QFileInfo destino(caminho);
-    const QString sufixo = QString::number(QRandomGenerator::system()->generate64(), 16);
-    return destino.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(destino.fileName(), sufixo));
-}
-
-} // namespace
-
-FicheiroRelatorio::FicheiroRelatorio(const QString& caminho) : caminho_(caminho), temporario_(NomeTemporario(caminho))
-{
-    const auto falhou = [this](const QString& motivo) {
-        return Erro(QStringLiteral("Não foi possível criar o relatório %1: %2").arg(TextoVisivel(caminho_), motivo));
-    };
-    // Known now, not after the run: no file can replace a folder.
-    const QFileInfo destino(caminho_);
-    if (destino.isDir() && !destino.isSymLink())
-        throw falhou(QStringLiteral("é uma pasta"));
-    // A new file only: nothing that exists there, link or not, is opened.
-    if (!temporario_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw falhou(temporario_.errorString());
-}
-
-FicheiroRelatorio::~FicheiroRelatorio()
-{
-    if (!concluido_)
-        temporario_.remove();
-}
-
-void FicheiroRelatorio::Concluir(const RegistoExecucao& registo)
-{
-    const QByteArray json = RelatorioJson(registo);
-    const auto falhou = [this](const QString& motivo) {
-        return Erro(QStringLiteral("Não foi possível escrever o relatório %1: %2").arg(TextoVisivel(caminho_), motivo));
-    };
-    if (temporario_.write(json) != json.size() || !temporario_.flush())
-        throw falhou(temporario_.errorString());
-    temporario_.close();
-    // rename(2) and MoveFileEx replace the name itself, a link included;
-    // QFile::rename would refuse an existing file.
-    std::error_code erro;
-    std::filesystem::rename(QFileInfo(temporario_.fileName()).filesystemAbsoluteFilePath(),
-                            QFileInfo(caminho_).filesystemAbsoluteFilePath(), erro);
-    if (erro)
-        throw falhou(QString::fromLocal8Bit(erro.message()));
-    concluido_ = true;
 }

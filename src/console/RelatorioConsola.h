@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,28 +34,8 @@ struct RegistoExecucao {
     QStringList linhasGerais; // logged outside every database's turn: settings, the summary
     QString erro;             // what ended the program outside the databases' turns
     QString interrompidaPor;  // the signal's name
+    QString saidaPerdida;     // the first line of the log that could not be written, and why
     int codigoSaida = 0;
 };
 
 QByteArray RelatorioJson(const RegistoExecucao& registo);
-
-// The report's file: a temporary file of its own, made new beside the path
-// given from the start and renamed onto that path itself by Concluir, so
-// that a reader never finds half a report, and a link planted at the path
-// is replaced, never written through. Removed unless renamed.
-class FicheiroRelatorio {
-public:
-    // Creates the temporary file; raises Erro when it can't.
-    explicit FicheiroRelatorio(const QString& caminho);
-    ~FicheiroRelatorio();
-    FicheiroRelatorio(const FicheiroRelatorio&) = delete;
-    FicheiroRelatorio& operator=(const FicheiroRelatorio&) = delete;
-
-    // Writes the report and renames the file; raises Erro when it can't.
-    void Concluir(const RegistoExecucao& registo);
-
-private:
-    QString caminho_;
-    QFile temporario_;
-    bool concluido_ = false;
-};

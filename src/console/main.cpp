@@ -1,3 +1,4 @@
+#include "platform/Consola.h"
 #include "platform/DespejoMemoria.h"
 #include "console/ExecucaoConsola.h"
 #include "platform/SinaisTermino.h"
@@ -7,8 +8,11 @@
 
 int main(int argc, char* argv[])
 {
-    // First of all: a signal that comes while the rest starts up still ends
-    // the program in its own order, with its message and report.
+    // Before any descriptor is opened: none takes the place of a standard
+    // output the program was started without.
+    PrepararSaidasConsola();
+    // Then: a signal that comes while the rest starts up still ends the
+    // program in its own order, with its message and report.
     const int sinais = InstalarSinaisTermino();
     ImpedirDespejosMemoria();
     int estado = 0;

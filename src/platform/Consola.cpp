@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -14,6 +18,16 @@
 #endif
 
 namespace {
+
+std::mutex mutexPerda;
+std::optional<PerdaSaida> perda;
+
+void RegistarPerda(int descritor, int erro)
+{
+    const std::lock_guard trinco(mutexPerda);
+    if (!perda)
+        perda = PerdaSaida{descritor, std::generic_category().message(erro)};
+}
 
 #ifdef _WIN32
 std::string DeUtf16(std::u16string_view texto, UINT paginaCodigo)
@@ -75,9 +89,58 @@ std::string ParaConsola(std::u16string_view texto)
 
 void EscreverConsola(int descritor, const std::string& bytes)
 {
+#ifdef _WIN32
     std::FILE* fluxo = descritor == 2 ? stderr : stdout;
-    std::fwrite(bytes.data(), 1, bytes.size(), fluxo);
-    std::fflush(fluxo);
+    errno = 0;
+    const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), fluxo) == bytes.size();
+    if (std::fflush(fluxo) != 0 || !escrito) {
+        RegistarPerda(descritor, errno != 0 ? errno : EIO);
+        std::clearerr(fluxo);
+    }
+#else
+    // Straight to the descriptor: a failed write leaves nothing in a buffer
+    // to come out later, out of its place.
+    const char* resto = bytes.data();
+    std::size_t falta = bytes.size();
+    while (falta > 0) {
+        const ssize_t escritos = ::write(descritor, resto, falta);
+        if (escritos < 0 && errno == EINTR)
+            continue;
+        if (escritos < 0 && errno == EAGAIN) {
+            pollfd espera = {descritor, POLLOUT, 0};
+            ::poll(&espera, 1, -1);
+            continue;
+        }
+        if (escritos <= 0) {
+            RegistarPerda(descritor, escritos < 0 ? errno : ENOSPC);
+            return;
+        }
+        resto += escritos;
+        falta -= static_cast<std::size_t>(escritos);
+    }
+#endif
+}
+
+void PrepararSaidasConsola()
+{
+#ifndef _WIN32
+    for (int descritor = 0; descritor <= 2; ++descritor) {
+        if (::fcntl(descritor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is this one.
+        if (::open("/dev/null", O_RDWR) != descritor)
+            continue;
+        if (descritor > 0)
+            RegistarPerda(descritor, EBADF);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+std::optional<PerdaSaida> PerdaConsola()
+{
+    const std::lock_guard trinco(mutexPerda);
+    return perda;
 }
 
 bool ETerminal(int descritor)

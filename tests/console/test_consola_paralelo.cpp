@@ -3,6 +3,7 @@
 // signal that stops all its workers at a COMMIT.
 #include "BasePayroll.h"
 #include "CasosNomeados.h"
+#include "ConsolaComDefinicoes.h"
 #include "DefinicoesTeste.h"
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
@@ -217,39 +218,6 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
         registadas << linha.toString();
     EXPECT_EQ(consola.saida, registadas);
 }
-
-// The console copied beside an atualizar-irs.ini of the test's own, with
-// this [Consola] section.
-struct ConsolaComDefinicoes {
-    explicit ConsolaComDefinicoes(const QByteArray& seccaoConsola)
-    {
-        QFile::copy(QStringLiteral(CONSOLA), programa);
-        QFile original(FicheiroFerramentaDaConsola());
-        QFile copia(pasta.filePath(QStringLiteral("atualizar-irs.ini")));
-        if (!original.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
-            return;
-        // The shipped file's other sections, and this one in place of its own.
-        QByteArray texto = original.readAll();
-        if (const qsizetype consola = texto.indexOf("[Consola]"); consola >= 0)
-            texto.truncate(consola);
-        copia.write(texto + "\n[Consola]\n" + seccaoConsola + "\n");
-    }
-
-    SaidaConsola Correr(const QStringList& argumentos) const
-    {
-        QProcess processo;
-        processo.start(programa, argumentos);
-        processo.waitForFinished(120000);
-        SaidaConsola saida;
-        saida.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
-        saida.saida = QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        saida.erros = QString::fromUtf8(processo.readAllStandardError());
-        return saida;
-    }
-
-    QTemporaryDir pasta;
-    const QString programa = pasta.filePath(QStringLiteral("atualizar-irs-consola"));
-};
 
 struct CasoDefinicao {
     const char* nome;

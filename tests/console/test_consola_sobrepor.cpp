@@ -170,8 +170,8 @@ TEST(SobreporVerificar, DizOQueSeriaSubstituido)
     definicoes.ListarBases({completa->Caminho(), outras->Caminho(), nova->Caminho()});
     const QString antes = ConteudoIRS(*outras);
 
-    const SaidaConsola consola =
-        CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar"), QStringLiteral("--sobrepor")});
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar"),
+                                                QStringLiteral("--sobrepor"), QStringLiteral("--sim")});
 
     EXPECT_EQ(consola.estado, 0);
     ASSERT_EQ(consola.saida.size(), 4) << consola.saida.join(u'\n').toStdString();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +165,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoModo{"Atualizacao", false, "Atualização interrompida antes da Base de Dados [%1].", "falhou"},
                       CasoModo{"Verificacao", true, "Verificação interrompida antes da Base de Dados [%1].",
                                "falharia"}),
+    NomeDoCaso);
+
+// Where the report may go, with the Windows forms of a file's identity and
+// of a device: a hard link to a listed database and another file are
+// refused before any database, NUL is written in place.
+struct CasoRelatorio {
+    const char* nome;
+    const char* escolha; // --todas, or a --base that is not listed
+    const char* destino; // <ligacao>: a hard link to the database; <outro>: a file of text
+    const char* linha;   // standard error, with <relatorio> and <base>
+};
+
+class RelatorioNoWindows : public ::testing::TestWithParam<CasoRelatorio> {};
+
+TEST_P(RelatorioNoWindows, NadaDestruido)
+{
+    // Its code page is the program's.
+    ASSERT_NO_FATAL_FAILURE(ConsolaPartilhada());
+    QTemporaryDir pasta;
+    const QString base = QDir::toNativeSeparators(pasta.filePath(QStringLiteral("empresa1.fdb")));
+    const QString outro = QDir::toNativeSeparators(pasta.filePath(QStringLiteral("notas.txt")));
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("notas\r\n");
+        QFile b(base);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    }
+    const QString ligacao = QDir::toNativeSeparators(pasta.filePath(QStringLiteral("r.json")));
+    ASSERT_TRUE(::CreateHardLinkW(reinterpret_cast<const wchar_t*>(ligacao.utf16()),
+                                  reinterpret_cast<const wchar_t*>(base.utf16()), nullptr));
+    const BasesNoRegisto bases(base);
+    const QString relatorio = QString::fromUtf8(GetParam().destino)
+                                  .replace(QStringLiteral("<ligacao>"), ligacao)
+                                  .replace(QStringLiteral("<outro>"), outro);
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PATH"), QDir::toNativeSeparators(QStringLiteral(CLIENTE_A_ESPERA)) + u';'
+                                                + ambiente.value(QStringLiteral("PATH")));
+    processo.setProcessEnvironment(ambiente);
+    processo.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* argumentos) { argumentos->flags &= ~CREATE_NO_WINDOW; });
+    processo.start(QStringLiteral(CONSOLA), QString::fromUtf8(GetParam().escolha).split(u' ')
+                                                << QStringLiteral("--relatorio") << relatorio);
+    ASSERT_TRUE(processo.waitForFinished(120000));
+
+    EXPECT_EQ(processo.exitCode(), 2);
+    const QString linha = QString::fromUtf8(GetParam().linha)
+                              .replace(QStringLiteral("<relatorio>"), relatorio)
+                              .replace(QStringLiteral("<base>"), base);
+    const QByteArray erros = processo.readAllStandardError();
+    EXPECT_EQ(Linhas(erros), QList<QByteArray>{NaConsola(linha)}) << erros.toStdString();
+    EXPECT_TRUE(processo.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(QFileInfo(base).size(), 0);
+    QFile f(outro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("notas\r\n"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("empresa1.fdb"), QStringLiteral("notas.txt"), QStringLiteral("r.json")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinos, RelatorioNoWindows,
+    ::testing::Values(CasoRelatorio{"LigacaoFisicaDaBase", "--todas", "<ligacao>",
+                                    "ERRO: Não foi possível criar o relatório <relatorio>: é a Base de Dados <base>, "
+                                    "listada nas definições"},
+                      CasoRelatorio{"OutroFicheiro", "--todas", "<outro>",
+                                    "ERRO: Não foi possível criar o relatório <relatorio>: já existe e não é um "
+                                    "relatório desta ferramenta"},
+                      // The run stops before any database; its report goes to NUL in place.
+                      CasoRelatorio{"Nul", "--base C:\\nao-listada.fdb", "NUL",
+                                    "ERRO: A base de dados C:\\nao-listada.fdb não está listada nas definições."}),
     NomeDoCaso);
 
 } // namespace
