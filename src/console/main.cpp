@@ -1,4 +1,5 @@
 #include "platform/DespejoMemoria.h"
+#include "platform/LocaleUtf8.h"
 #include "console/ExecucaoConsola.h"
 #include "platform/SinaisTermino.h"
 #include "db/TerminarProcesso.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     int estado = 0;
     {
         QCoreApplication aplicacao(argc, argv);
+        UsarCaracteresUtf8();
         estado = ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
     }
     TerminarProcesso(estado);

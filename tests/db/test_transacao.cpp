@@ -61,6 +61,25 @@ TEST_F(TransacaoTeste, ConfirmarTornaVisivelAOutraLigacao)
     t.Confirmar(); // inactive: nothing
 }
 
+// The script's COMMIT statements commit retaining: the work is durable and
+// the transaction goes on with nothing left to commit, so a failure after it
+// has nothing of its own to roll back.
+TEST_F(TransacaoTeste, ConfirmarRetendoDeixaAtivaSemTrabalhoPorConfirmar)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    t.MarcarTrabalhoPorConfirmar();
+    t.ConfirmarRetendo();
+    EXPECT_TRUE(t.Ativa());
+    EXPECT_TRUE(t.IniciadaExplicitamente());
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+    EXPECT_EQ(Legado2026(), 0); // visible to another attachment at once
+
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS"));
+    t.Reverter();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS")), 2); // only the retained commit stays
+}
+
 TEST_F(TransacaoTeste, MarcarSemTransacaoNaoFicaMarcado)
 {
     t.MarcarTrabalhoPorConfirmar();
