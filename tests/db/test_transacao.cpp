@@ -80,6 +80,38 @@ TEST_F(TransacaoTeste, ConfirmarRetendoDeixaAtivaSemTrabalhoPorConfirmar)
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS")), 2); // only the retained commit stays
 }
 
+// Both share SQLSTATE 40001; only a lock another transaction holds is a
+// conflict to wait out, and the error's code tells which.
+TEST_F(TransacaoTeste, UmaReservaTomadaEConflitoDeBloqueioEUmaLinhaAlteradaNao)
+{
+    t.DefinirReservas({QStringLiteral("V_IRS")});
+    t.Iniciar();
+    Ligacao outra;
+    base.Configurar(outra);
+    outra.Abrir();
+    Transacao& segunda = outra.TransacaoPadrao();
+    segunda.DefinirReservas({QStringLiteral("V_IRS")});
+    try {
+        segunda.Iniciar();
+        ADD_FAILURE() << "a second reservation of the same table was taken";
+    } catch (const ErroBD& erro) {
+        EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
+        EXPECT_TRUE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+    }
+    t.Reverter();
+    t.DefinirReservas({});
+    segunda.DefinirReservas({});
+
+    t.ExecutarImediato(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE AA_CIVIL_IRS = 2026"));
+    try {
+        segunda.ExecutarImediato(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 2 WHERE AA_CIVIL_IRS = 2026"));
+        ADD_FAILURE() << "a row another transaction changed was changed again";
+    } catch (const ErroBD& erro) {
+        EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
+        EXPECT_FALSE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+    }
+}
+
 TEST_F(TransacaoTeste, MarcarSemTransacaoNaoFicaMarcado)
 {
     t.MarcarTrabalhoPorConfirmar();
