@@ -15,7 +15,9 @@
 class ErroBD : public Erro {
 public:
     ErroBD(const QStringList& linhasCliente, int sqlcode, QString sqlstate, QList<qint64> codigos)
-        : Erro(LinhasVisiveis(linhasCliente)), sqlcode_(sqlcode), sqlstate_(std::move(sqlstate)),
+        : Erro(LinhasVisiveis(linhasCliente)),
+          sqlcode_(sqlcode),
+          sqlstate_(std::move(sqlstate)),
           codigos_(std::move(codigos))
     {
     }

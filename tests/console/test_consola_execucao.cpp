@@ -249,8 +249,8 @@ TEST(Locale, UmCaminhoComAcentosAbreNoLocaleC)
     definicoes.ListarBases({base.Caminho()});
 
     const SaidaConsola consola =
-        CorrerConsola({QStringLiteral("--todas")}, {}, {{QStringLiteral("LANG"), QStringLiteral("C")},
-                                                         {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+        CorrerConsola({QStringLiteral("--todas")}, {},
+                      {{QStringLiteral("LANG"), QStringLiteral("C")}, {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
 
     EXPECT_EQ(consola.estado, 0) << consola.saida.join(u'\n').toStdString();
     EXPECT_TRUE(consola.saida.contains(QStringLiteral("Base de Dados atualizada com sucesso.")))
