@@ -39,12 +39,15 @@ void Aplicar(const QString& caminho)
     }
     IBConn.DefinirPath(caminho);
     IBConn.Abrir();
+    // As the update does: the procedure committed first, then the set.
+    Transacao procedimento(IBConn);
+    ScriptSQL scptV_IRS2_DO_SEL(procedimento);
+    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(kFimDeLinha);
+    scptV_IRS2_DO_SEL.Execute();
+    procedimento.Confirmar();
     Transacao& trnIRS = IBConn.TransacaoPadrao();
     ScriptSQL scptIRS(trnIRS);
-    ScriptSQL scptV_IRS2_DO_SEL(trnIRS);
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(kFimDeLinha);
     scptIRS.OnStatement = scptIRSStatement;
-    scptIRS.AfterExecute = [&scptV_IRS2_DO_SEL](ScriptSQL&) { scptV_IRS2_DO_SEL.Execute(); };
     scptIRS.SQL() = TextoScript().split(kFimDeLinha);
     trnIRS.Iniciar();
     scptIRS.Execute();

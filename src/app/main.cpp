@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 #include "platform/DespejoMemoria.h"
+#include "platform/LocaleUtf8.h"
 #include "platform/Ecra.h"
 #include "platform/SinaisTermino.h"
 #include "db/TerminarProcesso.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         tratadorQt = qInstallMessageHandler(SemLigacaoAoEcra);
         QApplication aplicacao(argc, argv);
         qInstallMessageHandler(tratadorQt);
+        UsarCaracteresUtf8();
         // The program file's own icon, on the window and its boxes.
         aplicacao.setWindowIcon(QIcon(QStringLiteral(":/atualizar-irs.png")));
         estado = ExecutarPrograma(aplicacao);

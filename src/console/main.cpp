@@ -1,5 +1,6 @@
 #include "platform/Consola.h"
 #include "platform/DespejoMemoria.h"
+#include "platform/LocaleUtf8.h"
 #include "console/ExecucaoConsola.h"
 #include "platform/SinaisTermino.h"
 #include "db/TerminarProcesso.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     int estado = 0;
     {
         QCoreApplication aplicacao(argc, argv);
+        UsarCaracteresUtf8();
         estado = ExecutarConsola(QCoreApplication::arguments().mid(1), sinais);
     }
     TerminarProcesso(estado);

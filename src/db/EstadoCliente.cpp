@@ -4,6 +4,25 @@
 #include "db/MensagemCliente.h"
 
 #include <QStringList>
+#include <iterator>
+
+namespace {
+
+// The error codes of a status vector, in order; its warnings are not.
+QList<qint64> CodigosDoVetor(const ISC_STATUS* vetor, std::size_t tamanho)
+{
+    QList<qint64> codigos;
+    std::size_t i = 0;
+    while (i + 1 < tamanho && vetor[i] != isc_arg_end && vetor[i] != isc_arg_warning) {
+        if (vetor[i] == isc_arg_gds)
+            codigos.append(vetor[i + 1]);
+        // A counted string takes a length and a pointer.
+        i += vetor[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return codigos;
+}
+
+} // namespace
 
 ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente, bool nomeFicheiroUtf8) const
 {
@@ -19,7 +38,8 @@ ErroBD EstadoCliente::Erro(const ClienteFirebird& cliente, bool nomeFicheiroUtf8
         cliente.fb_sqlstate(texto, vetor);
         sqlstate = QString::fromLatin1(texto);
     }
-    return ErroBD(linhas, static_cast<int>(cliente.isc_sqlcode(vetor)), sqlstate);
+    return ErroBD(linhas, static_cast<int>(cliente.isc_sqlcode(vetor)), sqlstate,
+                  CodigosDoVetor(vetor, std::size(vetor)));
 }
 
 void EstadoCliente::Verificar(const ClienteFirebird& cliente, bool nomeFicheiroUtf8) const

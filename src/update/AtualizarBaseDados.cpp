@@ -43,12 +43,11 @@ private:
     Transacao& transacao_;
 };
 
-// A lock another transaction holds: the server's "lock conflict" (also
-// after a wait, "lock time-out"), whatever statement met it.
+// A lock another transaction holds, whatever statement met it.
 bool ConflitoDeBloqueio(const std::exception& erro)
 {
     const auto* bd = dynamic_cast<const ErroBD*>(&erro);
-    return bd && bd->sqlstate() == QStringLiteral("40001");
+    return bd && bd->ConflitoDeBloqueio();
 }
 
 // Read in a transaction of its own: trnIRS may be the one that could not

@@ -62,10 +62,10 @@ void ScriptSQL::Execute()
                     lote.Acrescentar(texto);
                 } else if (Confirmacao(texto)) {
                     lote.Executar();
-                    // The last COMMIT, with no hook after it, has nothing left
-                    // to keep the reservations for: it ends the transaction,
-                    // and the caller's commit costs no call.
-                    if (i == ultima && !AfterExecute)
+                    // The last COMMIT has nothing left to keep the
+                    // reservations for: it ends the transaction, and the
+                    // caller's commit costs no call.
+                    if (i == ultima)
                         transacao_.Confirmar();
                     else
                         transacao_.ConfirmarRetendo();
@@ -85,8 +85,8 @@ void ScriptSQL::Execute()
         }
         lote.Executar();
     } catch (const Interrupcao&) {
-        // A script stopped on request gets no completion hook: nothing more
-        // runs, and what it wrote since its last COMMIT is rolled back.
+        // Nothing more runs, and what it wrote since its last COMMIT is
+        // rolled back by the caller.
         throw;
     } catch (...) {
         // A call cancelled for the end of the program is that end.
@@ -98,8 +98,6 @@ void ScriptSQL::Execute()
     // commit or roll back, and so is the transaction itself.
     if ((executou || lote.Executou()) && transacao_.Ativa())
         transacao_.MarcarTrabalhoPorConfirmar();
-    if (AfterExecute)
-        AfterExecute(*this);
     if (erro)
         std::rethrow_exception(erro);
 }

@@ -17,11 +17,10 @@ class Transacao;
 // retaining: what the transaction reserved stays reserved, with no moment
 // between two stretches in which another transaction could take it; the
 // caller ends the transaction, unless the script's last statement is a
-// COMMIT and no completion hook follows it: that one ends it.
+// COMMIT: that one ends it.
 class ScriptSQL {
 public:
     using GanchoInstrucao = std::function<void(ScriptSQL& Sender, QString& Statement, bool& SkipIt)>;
-    using GanchoConclusao = std::function<void(ScriptSQL& Sender)>;
     using ProcessarEventos = std::function<void()>;
 
     explicit ScriptSQL(Transacao& transacao);
@@ -30,7 +29,6 @@ public:
     const QStringList& SQL() const { return sql_; }
 
     GanchoInstrucao OnStatement;
-    GanchoConclusao AfterExecute;
     // Called after each statement.
     ProcessarEventos EntreInstrucoes;
     // Off: every statement in a call of its own.
@@ -38,10 +36,9 @@ public:
     // The run's request to stop; none: the script runs to its end.
     const PedidoInterrupcao* Paragem = nullptr;
 
-    // Runs every statement; the completion hook runs after a normal end and
-    // after an error, and its own error wins. A stop asked for through
-    // Paragem stops it after the statement in progress, with
-    // Interrupcao and without the hook.
+    // Runs every statement; the first error ends it. A stop asked for
+    // through Paragem stops it after the statement in progress, with
+    // Interrupcao.
     void Execute();
 
 private:

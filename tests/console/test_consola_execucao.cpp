@@ -234,3 +234,28 @@ TEST(Progresso, NumTerminalUmaLinhaPorBase)
 }
 
 } // namespace
+
+namespace {
+
+// A scheduled run has no locale of its own (LANG and LC_ALL unset, or C):
+// an accented path opens there all the same.
+TEST(Locale, UmCaminhoComAcentosAbreNoLocaleC)
+{
+    VariantePayroll variante;
+    variante.subpasta = QString::fromUtf8("Gestão");
+    variante.ficheiro = QString::fromUtf8("Salários.fdb");
+    BasePayroll base(variante);
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases({base.Caminho()});
+
+    const SaidaConsola consola =
+        CorrerConsola({QStringLiteral("--todas")}, {},
+                      {{QStringLiteral("LANG"), QStringLiteral("C")}, {QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+
+    EXPECT_EQ(consola.estado, 0) << consola.saida.join(u'\n').toStdString();
+    EXPECT_TRUE(consola.saida.contains(QStringLiteral("Base de Dados atualizada com sucesso.")))
+        << consola.saida.join(u'\n').toStdString();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 1);
+}
+
+} // namespace

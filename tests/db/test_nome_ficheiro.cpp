@@ -4,17 +4,7 @@
 #include "db/NomeFicheiroCliente.h"
 #include "db/ObterEntidade.h"
 
-#include <clocale>
-
 namespace {
-
-// The Windows client's names are in the ANSI code page, whatever the locale.
-void LocaleUtf8()
-{
-#ifndef _WIN32
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-#endif
-}
 
 // A folder and a file with accents, as a site's /srv/Gestão/Salários.fdb:
 // embedded, and over TCP/IP to the test server. The company name reads
@@ -22,8 +12,8 @@ void LocaleUtf8()
 TEST(NomeFicheiro, CaminhoComAcentosLocalEPorTcp)
 {
     // The client turns file names into the locale's character set; Qt, in
-    // the program, makes it UTF-8 whatever the environment says.
-    LocaleUtf8();
+    // the programs and in this suite's main, makes it UTF-8 whatever the
+    // environment says.
     const auto servidor = ServidorTeste::DoAmbiente();
     for (const bool porTcp : {false, true}) {
         if (!porTcp && !kMotorEmbutido)
@@ -75,7 +65,6 @@ TEST(NomeFicheiro, AMensagemDeUmFicheiroEmFaltaTrazOCaminhoComAcentos)
     // bridge hands on the Linux client's UTF-8.
     GTEST_SKIP() << "a name sent in the ANSI code page, in the Windows client's messages: only a real Windows client shows it";
 #endif
-    LocaleUtf8();
     const auto servidor = ServidorTeste::DoAmbiente();
     for (const bool porTcp : {false, true}) {
         if (!porTcp && !kMotorEmbutido)

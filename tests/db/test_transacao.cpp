@@ -61,6 +61,57 @@ TEST_F(TransacaoTeste, ConfirmarTornaVisivelAOutraLigacao)
     t.Confirmar(); // inactive: nothing
 }
 
+// The script's COMMIT statements commit retaining: the work is durable and
+// the transaction goes on with nothing left to commit, so a failure after it
+// has nothing of its own to roll back.
+TEST_F(TransacaoTeste, ConfirmarRetendoDeixaAtivaSemTrabalhoPorConfirmar)
+{
+    t.Iniciar();
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    t.MarcarTrabalhoPorConfirmar();
+    t.ConfirmarRetendo();
+    EXPECT_TRUE(t.Ativa());
+    EXPECT_TRUE(t.IniciadaExplicitamente());
+    EXPECT_FALSE(t.TemTrabalhoPorConfirmar());
+    EXPECT_EQ(Legado2026(), 0); // visible to another attachment at once
+
+    t.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS"));
+    t.Reverter();
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS")), 2); // only the retained commit stays
+}
+
+// Both share SQLSTATE 40001; only a lock another transaction holds is a
+// conflict to wait out, and the error's code tells which.
+TEST_F(TransacaoTeste, UmaReservaTomadaEConflitoDeBloqueioEUmaLinhaAlteradaNao)
+{
+    t.DefinirReservas({QStringLiteral("V_IRS")});
+    t.Iniciar();
+    Ligacao outra;
+    base.Configurar(outra);
+    outra.Abrir();
+    Transacao& segunda = outra.TransacaoPadrao();
+    segunda.DefinirReservas({QStringLiteral("V_IRS")});
+    try {
+        segunda.Iniciar();
+        ADD_FAILURE() << "a second reservation of the same table was taken";
+    } catch (const ErroBD& erro) {
+        EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
+        EXPECT_TRUE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+    }
+    t.Reverter();
+    t.DefinirReservas({});
+    segunda.DefinirReservas({});
+
+    t.ExecutarImediato(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE AA_CIVIL_IRS = 2026"));
+    try {
+        segunda.ExecutarImediato(QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 2 WHERE AA_CIVIL_IRS = 2026"));
+        ADD_FAILURE() << "a row another transaction changed was changed again";
+    } catch (const ErroBD& erro) {
+        EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
+        EXPECT_FALSE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+    }
+}
+
 TEST_F(TransacaoTeste, MarcarSemTransacaoNaoFicaMarcado)
 {
     t.MarcarTrabalhoPorConfirmar();

@@ -1,7 +1,10 @@
+#include "platform/LocaleUtf8.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Test suites that drive real widgets need the application object.
+// Test suites that drive real widgets need the application object, and
+// the locale the window sets.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -10,5 +13,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
+    UsarCaracteresUtf8();
     return RUN_ALL_TESTS();
 }

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-// The two runners on a fresh payroll database: scptIRS screened, and the
-// procedure's runner as its completion hook, whose calls are counted.
+// The two runners on a fresh payroll database, as the update has them:
+// scptIRS screened, and the procedure's runner on a transaction of its own.
 struct MontagemScripts {
     explicit MontagemScripts(const VariantePayroll& variante = {}, const QStringList& script = LinhasScriptIRS())
         : base(variante)
@@ -24,10 +24,14 @@ struct MontagemScripts {
         scptIRS.SQL() = script;
         scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
         scptIRS.OnStatement = scptIRSStatement;
-        scptIRS.AfterExecute = [this](ScriptSQL&) {
-            ++conclusoes;
-            scptV_IRS2_DO_SEL.Execute();
-        };
+    }
+
+    // The procedure redefined and committed before the set is written, as
+    // the update does.
+    void RedefinirProcedimento()
+    {
+        scptV_IRS2_DO_SEL.Execute();
+        procedimento.Confirmar();
     }
 
     Transacao& trnIRS() { return IBConn.TransacaoPadrao(); }
@@ -65,8 +69,8 @@ struct MontagemScripts {
     BasePayroll base;
     Ligacao IBConn;
     ScriptSQL scptIRS{IBConn.TransacaoPadrao()};
-    ScriptSQL scptV_IRS2_DO_SEL{IBConn.TransacaoPadrao()};
-    int conclusoes = 0;
+    Transacao procedimento{IBConn};
+    ScriptSQL scptV_IRS2_DO_SEL{procedimento};
 };
 
 // A legacy row of V_IRS for the given year, as the script writes them.

@@ -1,5 +1,4 @@
 #include "CasosNomeados.h"
-#include "db/ErroBD.h"
 #include "MontagemScripts.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +15,31 @@ void EsperarConjuntoConfirmado(const BasePayroll& base)
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 109);
 }
 
-TEST(ExecucaoDoScript, AplicaOConjuntoSubstituiOLegadoEDeixaOProcedimentoPorConfirmar)
+TEST(ExecucaoDoScript, AplicaOConjuntoSubstituiOLegadoETerminaNoUltimoCommit)
 {
     MontagemScripts m;
     int entreInstrucoes = 0;
     m.scptIRS.EntreInstrucoes = [&entreInstrucoes] { ++entreInstrucoes; };
+    m.RedefinirProcedimento();
     m.trnIRS().Iniciar();
 
     m.scptIRS.Execute();
 
     EXPECT_EQ(entreInstrucoes, 173);
-    EXPECT_EQ(m.conclusoes, 1);
-    // The script's COMMIT statements committed the set and the legacy rows;
-    // the procedure waits in the transaction the completion hook started.
+    // The script's COMMIT statements committed the set and the legacy rows,
+    // and its last one ended the transaction: nothing is left to commit.
     EsperarConjuntoConfirmado(m.base);
     EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS"), kLegado2026), 60);
     EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS"), kLegadoAntigo2026), 0);
     EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2025")), 2);
-    EXPECT_TRUE(m.trnIRS().Ativa());
-    EXPECT_TRUE(m.trnIRS().TemTrabalhoPorConfirmar());
-    EXPECT_FALSE(m.ProcedimentoNovoConfirmado());
-
-    m.trnIRS().Confirmar();
-    EXPECT_TRUE(m.ProcedimentoNovoConfirmado());
+    EXPECT_FALSE(m.trnIRS().Ativa());
+    EXPECT_FALSE(m.trnIRS().TemTrabalhoPorConfirmar());
     EXPECT_EQ(m.base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 0, 1)")), 7);
     EXPECT_EQ(m.base.Inteiro(QStringLiteral("SELECT COUNT(*) FROM v_irs2_do_sel(2026011, 1, 1)")), 12);
 }
 
 // The legacy section fails after the first COMMIT: the set stays, and the
-// rollback that follows restores the legacy rows and the old procedure.
+// rollback that follows restores the legacy rows.
 struct FalhaNoLegado {
     const char* nome;
     VariantePayroll variante;
@@ -78,13 +73,12 @@ TEST_P(FalhaNaSeccaoDoLegado, DeixaOConjuntoConfirmadoEOLegadoComoEstava)
     const QString erro = m.ErroDaExecucao();
 
     EXPECT_TRUE(erro.contains(caso.mensagem)) << erro.toStdString();
-    EXPECT_EQ(m.conclusoes, 1);
     EXPECT_EQ(m.ContarNaTransacao(kLegado2026), 0); // the DELETE ran
+    EXPECT_TRUE(m.trnIRS().TemTrabalhoPorConfirmar());
     m.trnIRS().Reverter();
     EsperarConjuntoConfirmado(m.base);
     EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS"), kLegado2026), 2);
     EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS"), kLegadoAntigo2026), 2);
-    EXPECT_FALSE(m.ProcedimentoNovoConfirmado());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     NomeDoCaso);
 
 // A refused statement ends the run where it stands: those before it ran,
-// it and those after it did not, and the completion hook still ran once.
+// it and those after it did not.
 struct Recusa {
     const char* nome;
     QStringList script;
@@ -104,7 +98,7 @@ struct Recusa {
 
 class RecusaDeUmaInstrucao : public testing::TestWithParam<Recusa> {};
 
-TEST_P(RecusaDeUmaInstrucao, ParaAntesDelaEAindaCorreOGanchoDeConclusao)
+TEST_P(RecusaDeUmaInstrucao, ParaAntesDela)
 {
     const Recusa& caso = GetParam();
     MontagemScripts m({}, caso.script);
@@ -112,7 +106,6 @@ TEST_P(RecusaDeUmaInstrucao, ParaAntesDelaEAindaCorreOGanchoDeConclusao)
     const QString erro = m.ErroDaExecucao();
 
     EXPECT_TRUE(erro.contains(caso.mensagem)) << erro.toStdString();
-    EXPECT_EQ(m.conclusoes, 1);
     EXPECT_EQ(m.ContarNaTransacao(QStringLiteral("AA_CIVIL_IRS = 2030")), caso.linhasDe2030);
     EXPECT_EQ(m.ContarNaTransacao(QStringLiteral("AA_CIVIL_IRS IN (2031, 2032)")), 0);
 }
@@ -129,41 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                QStringLiteral("Count of read-write columns does not equal count of values"), 0}),
     NomeDoCaso);
 
-// Without v_irs2_do_sel the completion hook's ALTER fails, and that error is
-// the one the caller gets, also over a statement's own.
-struct SemProcedimento {
-    const char* nome;
-    QStringList script;
-    bool conjuntoConfirmado;
-};
-
-class ErroDoGanchoDeConclusao : public testing::TestWithParam<SemProcedimento> {};
-
-TEST_P(ErroDoGanchoDeConclusao, EOQueChegaAQuemExecuta)
-{
-    VariantePayroll variante;
-    variante.semProcedimento = true;
-    MontagemScripts m(variante, GetParam().script);
-    m.trnIRS().Iniciar();
-
-    try {
-        m.scptIRS.Execute();
-        ADD_FAILURE() << "Execute returned";
-    } catch (const ErroBD& erro) {
-        EXPECT_TRUE(erro.mensagem().contains(QStringLiteral("V_IRS2_DO_SEL"), Qt::CaseInsensitive))
-            << erro.mensagem().toStdString();
-    }
-    EXPECT_EQ(m.conclusoes, 1);
-    m.trnIRS().Reverter();
-    EXPECT_EQ(m.base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), GetParam().conjuntoConfirmado ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ErroDoGanchoDeConclusao,
-    testing::Values(SemProcedimento{"depois_de_uma_recusa", {kRecusada}, false},
-                    SemProcedimento{"depois_do_script_inteiro", LinhasScriptIRS(), true}),
-    NomeDoCaso);
-
 TEST(GanchoDeInstrucao, OSaltoEOTextoVazioPassamAInstrucaoEOTextoMudadoEOQueSeExecuta)
 {
     MontagemScripts m({}, {InsercaoLegado(2030), InsercaoLegado(2031), InsercaoLegado(2032)});
@@ -175,7 +133,6 @@ TEST(GanchoDeInstrucao, OSaltoEOTextoVazioPassamAInstrucaoEOTextoMudadoEOQueSeEx
         else
             instrucao.replace(QStringLiteral("2032"), QStringLiteral("2033"));
     };
-    m.scptIRS.AfterExecute = nullptr;
 
     m.scptIRS.Execute();
 
@@ -188,7 +145,6 @@ TEST(GanchoDeInstrucao, SemNadaExecutadoATransacaoNaoFicaComTrabalhoPorConfirmar
 {
     MontagemScripts m({}, {InsercaoLegado(2030)});
     m.scptIRS.OnStatement = [](ScriptSQL&, QString&, bool& saltar) { saltar = true; };
-    m.scptIRS.AfterExecute = nullptr;
     m.trnIRS().Iniciar();
 
     m.scptIRS.Execute();

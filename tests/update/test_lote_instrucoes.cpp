@@ -133,6 +133,7 @@ TEST(LoteInstrucoes, EmBlocosEUmAUmDeixamOsMesmosDados)
     for (const bool emBlocos : {true, false}) {
         MontagemScripts m;
         m.scptIRS.EmBlocos = emBlocos;
+        m.RedefinirProcedimento();
         m.trnIRS().Iniciar();
         m.scptIRS.Execute();
         m.trnIRS().Confirmar();
