@@ -4,8 +4,10 @@
 
 bool ErroBD::ConflitoDeBloqueio() const
 {
-    for (const qint64 codigo : codigos_)
-        if (codigo == isc_lock_conflict || codigo == isc_lock_timeout || codigo == isc_obj_in_use)
-            return true;
-    return false;
+    return codigos_.contains(isc_lock_conflict) || codigos_.contains(isc_lock_timeout);
+}
+
+bool ErroBD::ObjetoPresoPorOutraTransacao() const
+{
+    return ConflitoDeBloqueio() || codigos_.contains(isc_obj_in_use) || codigos_.contains(isc_update_conflict);
 }

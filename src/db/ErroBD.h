@@ -27,10 +27,13 @@ public:
     // The primary code; 0 when there is none.
     qint64 codigo() const { return codigos_.isEmpty() ? 0 : codigos_.first(); }
     const QList<qint64>& codigos() const { return codigos_; }
-    // A lock or an object another transaction holds: "lock conflict",
-    // "lock time-out" after a wait, or an object in use by a metadata
-    // change; not a deadlock or an update conflict.
+    // A lock another transaction holds: "lock conflict", or "lock time-out"
+    // after a wait; not a deadlock or an update conflict.
     bool ConflitoDeBloqueio() const;
+    // An object another transaction holds or has changed and not yet
+    // committed: a lock conflict, the object in use, or its metadata row
+    // in an update conflict.
+    bool ObjetoPresoPorOutraTransacao() const;
 
 private:
     static QString LinhasVisiveis(QStringList linhas)

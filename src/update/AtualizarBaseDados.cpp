@@ -43,11 +43,19 @@ private:
     Transacao& transacao_;
 };
 
-// A lock another transaction holds, whatever statement met it.
+// The tables' reservations another transaction holds.
 bool ConflitoDeBloqueio(const std::exception& erro)
 {
     const auto* bd = dynamic_cast<const ErroBD*>(&erro);
     return bd && bd->ConflitoDeBloqueio();
+}
+
+// The procedure another attachment runs, or redefines and has not
+// committed.
+bool ProcedimentoPreso(const std::exception& erro)
+{
+    const auto* bd = dynamic_cast<const ErroBD*>(&erro);
+    return bd && bd->ObjetoPresoPorOutraTransacao();
 }
 
 // Read in a transaction of its own: trnIRS may be the one that could not
@@ -173,7 +181,7 @@ bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const Sc
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
     scptV_IRS2_DO_SEL.Paragem = script.paragem;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao](const std::exception& erro) {
-        if (ConflitoDeBloqueio(erro))
+        if (ProcedimentoPreso(erro))
             EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "

@@ -81,7 +81,7 @@ TEST_F(TransacaoTeste, ConfirmarRetendoDeixaAtivaSemTrabalhoPorConfirmar)
 }
 
 // Both share SQLSTATE 40001; only a lock another transaction holds is a
-// conflict to wait out, and the error's code tells which.
+// conflict of the tables' reservations, and the error's codes tell which.
 TEST_F(TransacaoTeste, UmaReservaTomadaEConflitoDeBloqueioEUmaLinhaAlteradaNao)
 {
     t.DefinirReservas({QStringLiteral("V_IRS")});
@@ -97,6 +97,7 @@ TEST_F(TransacaoTeste, UmaReservaTomadaEConflitoDeBloqueioEUmaLinhaAlteradaNao)
     } catch (const ErroBD& erro) {
         EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
         EXPECT_TRUE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+        EXPECT_TRUE(erro.ObjetoPresoPorOutraTransacao());
     }
     t.Reverter();
     t.DefinirReservas({});
@@ -109,6 +110,7 @@ TEST_F(TransacaoTeste, UmaReservaTomadaEConflitoDeBloqueioEUmaLinhaAlteradaNao)
     } catch (const ErroBD& erro) {
         EXPECT_EQ(erro.sqlstate(), QStringLiteral("40001"));
         EXPECT_FALSE(erro.ConflitoDeBloqueio()) << erro.codigo() << " " << erro.mensagem().toStdString();
+        EXPECT_TRUE(erro.ObjetoPresoPorOutraTransacao()) << erro.codigo() << " " << erro.mensagem().toStdString();
     }
 }
 
