@@ -1,5 +1,6 @@
 #include "console/RelatorioConsola.h"
 
+#include "console/RelatorioHtml.h"
 #include "platform/Consola.h"
 #include "shell/Erro.h"
 #include "shell/TextoVisivel.h"
@@ -135,7 +136,7 @@ FicheiroRelatorio::~FicheiroRelatorio()
 
 void FicheiroRelatorio::Concluir(const RegistoExecucao& registo)
 {
-    const QByteArray json = RelatorioJson(registo);
+    const QByteArray json = ConteudoRelatorio(caminho_, registo);
     const auto falhou = [this](const QString& motivo) {
         return Erro(QStringLiteral("Não foi possível escrever o relatório %1: %2").arg(TextoVisivel(caminho_), motivo));
     };
