@@ -208,8 +208,7 @@ TEST_P(SemCopiasDaPassword, NemBaralhadaNemTextualEnquantoLiga)
         QFile registo(pasta.filePath(QStringLiteral("utilizador/NTQ/registry.reg")));
         ASSERT_TRUE(registo.open(QIODevice::WriteOnly));
         registo.write(RegistryComBasesNoServidor({QStringLiteral("/srv/nada.fdb")},
-                                                 QStringLiteral("127.0.0.1/%1").arg(porta.Porta()),
-                                                 kPasswordRegisto));
+                                                 QStringLiteral("127.0.0.1/%1").arg(porta.Porta()), kPasswordRegisto));
     }
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -251,11 +250,10 @@ TEST_P(SemCopiasDaPassword, NemBaralhadaNemTextualEnquantoLiga)
     processo.waitForFinished(5000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programas, SemCopiasDaPassword,
-    ::testing::Values(CasoPrograma{"Janela", EXECUTAVEL, {}},
-                      CasoPrograma{"Consola", CONSOLA, {QStringLiteral("--todas")}}),
-    [](const auto& info) { return info.param.nome; });
+INSTANTIATE_TEST_SUITE_P(Programas, SemCopiasDaPassword,
+                         ::testing::Values(CasoPrograma{"Janela", EXECUTAVEL, {}},
+                                           CasoPrograma{"Consola", CONSOLA, {QStringLiteral("--todas")}}),
+                         [](const auto& info) { return info.param.nome; });
 
 INSTANTIATE_TEST_SUITE_P(
     Programas, SemDespejo,

@@ -29,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoVisivel{"semControlos", QString::fromUtf8("Construções Açorianas, Lda. € — ~"),
                     QString::fromUtf8("Construções Açorianas, Lda. € — ~")},
-        CasoVisivel{"vazio", QString(), QString()},
-        CasoVisivel{"crLf", QStringLiteral("a\r\nb"), "a" + M + M + "b"},
+        CasoVisivel{"vazio", QString(), QString()}, CasoVisivel{"crLf", QStringLiteral("a\r\nb"), "a" + M + M + "b"},
         CasoVisivel{"nulEUnidade", QString(QChar(0)) + QChar(0x1F), M + M},
         CasoVisivel{"escEBel", QStringLiteral("\x1b[31m\x07"), M + "[31m" + M},
         CasoVisivel{"del", QStringLiteral("x\x7fy"), "x" + M + "y"},
@@ -42,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVisivel{"bidiIsolamentos", QString(QChar(0x2066)) + QChar(0x2067) + QChar(0x2068) + QChar(0x2069),
                     M + M + M + M},
         CasoVisivel{"vizinhosDosControlosBidiFicam",
-                    QString(QChar(0x200E)) + QChar(0x200F) + QChar(0x202F) + QChar(0x2065) +
-                        QChar(0x206A),
+                    QString(QChar(0x200E)) + QChar(0x200F) + QChar(0x202F) + QChar(0x2065) + QChar(0x206A),
                     QString(QChar(0x200E)) + QChar(0x200F) + QChar(0x202F) + QChar(0x2065) + QChar(0x206A)}),
     [](const auto& info) { return info.param.nome; });
 
