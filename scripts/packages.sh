@@ -3,7 +3,7 @@
 PACOTES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
   libbenchmark-dev firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   fonts-wine libgl-dev qt6-translations-l10n)
-PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth x11-utils xdotool hyperfine)
+PACOTES_TESTE=(firebird3.0-server clang libclang-rt-14-dev xvfb xauth x11-utils xdotool hyperfine chromium)
 # The Windows program: cross compilers, Debian's qt6-base source (dpkg-dev
 # unpacks it), Wine with its 32-bit half, and zip for the package; for the
 # tests' bridge FBClient.DLL, Winelib's tools and the i386 Linux client.

@@ -120,6 +120,9 @@ bool ERelatorioDestaFerramenta(const QByteArray& conteudo)
 {
     if (conteudo.isEmpty())
         return true;
+    // The page names the tool in its head, before any outside text.
+    if (conteudo.startsWith("<!DOCTYPE html>"))
+        return conteudo.left(1024).contains("<meta name=\"generator\" content=\"atualizar-irs-consola\"/>");
     const QJsonDocument documento = QJsonDocument::fromJson(conteudo);
     return documento.isObject()
            && documento.object().value(QStringLiteral("ferramenta")) == QStringLiteral("atualizar-irs-consola");

@@ -37,6 +37,8 @@ public:
     // them (the checks of the start, again).
     void Escrever(const QByteArray& bytes);
 
+    const QString& Caminho() const { return caminho_; }
+
 private:
     void RemoverTemporario();
 
@@ -46,6 +48,7 @@ private:
     std::optional<EscritaFicheiro> ficheiro_;
 };
 
-// Whether an existing file may be replaced by a report: empty, or JSON whose
-// top-level object's "ferramenta" is "atualizar-irs-consola".
+// Whether an existing file may be replaced by a report: empty, JSON whose
+// top-level object's "ferramenta" is "atualizar-irs-consola", or the page
+// whose head names that tool as its generator.
 bool ERelatorioDestaFerramenta(const QByteArray& conteudo);

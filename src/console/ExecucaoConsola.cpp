@@ -24,6 +24,7 @@
 #include "console/ProgressoConsola.h"
 #include "settings/Registo.h"
 #include "console/RelatorioConsola.h"
+#include "console/RelatorioHtml.h"
 #include "console/SaidaConsola.h"
 #include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
@@ -141,7 +142,7 @@ private:
         }
         if (relatorio_) {
             try {
-                relatorio_->Escrever(RelatorioJson(registo_));
+                relatorio_->Escrever(ConteudoRelatorio(relatorio_->Caminho(), registo_));
             } catch (const std::exception& erro) {
                 caixas_.MostrarErro(MensagemDe(erro));
                 registo_.codigoSaida = kSaidaSemRelatorio;

@@ -1,5 +1,7 @@
 #include "platform/ChaveRegistoWindows.h"
 
+#include "platform/ApagarMemoria.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -47,6 +49,11 @@ LeituraValor ChaveRegistoWindows::LerTexto(const std::wstring& nome) const
     DWORD tipo = REG_NONE;
     DWORD tamanho = 0;
     std::vector<BYTE> dados;
+    // A value may be the password: the bytes read are not left behind.
+    struct Apagar {
+        std::vector<BYTE>& bytes;
+        ~Apagar() { ApagarMemoria(bytes.data(), bytes.size()); }
+    } apagar{dados};
     LSTATUS estado = RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo, nullptr, &tamanho);
     // The value may change between two reads: read again at its new size.
     while (estado == ERROR_MORE_DATA || (estado == ERROR_SUCCESS && tamanho > dados.size())) {
@@ -61,11 +68,12 @@ LeituraValor ChaveRegistoWindows::LerTexto(const std::wstring& nome) const
     if (tipo != REG_SZ && tipo != REG_EXPAND_SZ)
         return {LeituraValor::Estado::OutroTipo, {}, 0};
 
-    std::wstring texto(tamanho / sizeof(wchar_t), L'\0');
+    LeituraValor leitura{LeituraValor::Estado::Texto, std::wstring(tamanho / sizeof(wchar_t), L'\0'), 0};
+    std::wstring& texto = leitura.texto;
     if (!texto.empty())
         std::memcpy(texto.data(), dados.data(), texto.size() * sizeof(wchar_t));
     const std::size_t nulo = texto.find(L'\0');
     if (nulo != std::wstring::npos)
         texto.resize(nulo);
-    return {LeituraValor::Estado::Texto, texto, 0};
+    return leitura;
 }

@@ -23,7 +23,7 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, const Defin
 
     // The connection keeps the clear bytes for its attachments; the forms on
     // the way there are cleared at once.
-    QString fbp = registo.LerTexto(QStringLiteral("FBP"));
+    QString fbp = registo.LerSegredo(QStringLiteral("FBP"));
     QByteArray baralhada = ParaWindows1252(fbp);
     ligacao.password = DecodificarPassword(baralhada, kChaveBaralhar);
     ApagarSegredo(baralhada);

@@ -1,6 +1,9 @@
 #include "settings/ConteudoRegisto.h"
 
+#include "shell/Segredo.h"
+
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -28,7 +31,8 @@ void ChaveFicheiro::DefinirValor(const QString& nome, const ValorRegisto& valor)
 
 void ChaveFicheiro::ApagarValor(const QString& nome)
 {
-    valores_.remove(nome.toCaseFolded());
+    QString texto = valores_.take(nome.toCaseFolded()).texto;
+    ApagarSegredo(texto);
 }
 
 ConteudoRegisto::ConteudoRegisto() : chaves_(1) {}
@@ -80,4 +84,9 @@ const ChaveFicheiro* ConteudoRegisto::Chave(const QString& caminho) const
         atual = *proxima;
     }
     return &chaves_[static_cast<std::size_t>(atual)];
+}
+
+ChaveFicheiro* ConteudoRegisto::Chave(const QString& caminho)
+{
+    return const_cast<ChaveFicheiro*>(std::as_const(*this).Chave(caminho));
 }

@@ -13,6 +13,7 @@ class ChaveFicheiro {
 public:
     const ValorRegisto* Valor(const QString& nome) const;
     void DefinirValor(const QString& nome, const ValorRegisto& valor);
+    // A value's text is cleared as it goes, when nothing else shares it.
     void ApagarValor(const QString& nome);
 
 private:
@@ -33,6 +34,7 @@ public:
 
     // Null when the key does not exist. The root always does.
     const ChaveFicheiro* Chave(const QString& caminho) const;
+    ChaveFicheiro* Chave(const QString& caminho);
 
 private:
     using Indice = qsizetype;

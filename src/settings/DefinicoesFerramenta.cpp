@@ -35,6 +35,7 @@ QString DefinicoesFerramenta::Valor(const QString& chave) const
     const QString contexto = QStringLiteral("Erro ao ler as definições");
     for (const QString& caminho : locais_) {
         QByteArray bytes;
+        const ApagarAoSair apagarBytes(bytes);
         const LeituraFicheiro leitura = LerFicheiroInteiro(caminho, bytes);
         switch (leitura) {
         case LeituraFicheiro::Falhou:
@@ -46,7 +47,13 @@ QString DefinicoesFerramenta::Valor(const QString& chave) const
             throw ErroDeFicheiro(contexto, caminho, leitura);
         case LeituraFicheiro::Lido:
             try {
-                return LerIni(bytes).value(chave.toCaseFolded());
+                // Every value but the one asked for is cleared with the file:
+                // the password is read with the others.
+                QHash<QString, QString> valores = LerIni(bytes);
+                QString valor = valores.value(chave.toCaseFolded());
+                for (QString& outro : valores)
+                    ApagarSegredo(outro);
+                return valor;
             } catch (const FormatoInvalido& falha) {
                 throw ErroDeFicheiro(contexto, caminho, falha);
             }

@@ -2,6 +2,7 @@
 
 #include "settings/FormatoInvalido.h"
 #include "settings/TextoFicheiro.h"
+#include "shell/Segredo.h"
 #include "shell/Windows1252.h"
 
 #include <optional>
@@ -231,6 +232,8 @@ private:
         const int inicio = numero_;
         cursor.Tomar();
         QString texto;
+        // Outgrown buffers would keep copies of a secret value.
+        texto.reserve(cursor.Resto().size());
         for (;;) {
             if (cursor.Fim()) {
                 if (proxima_ >= linhas_.size())
@@ -285,7 +288,8 @@ private:
         }
         if (!cursor.Consumir(u':'))
             Falhar();
-        const QByteArray bytes = LerBytes(cursor.Resto());
+        QByteArray bytes = LerBytes(cursor.Resto());
+        const ApagarAoSair apagarBytes(bytes);
         // 1 is a plain string, 2 an expandable one; every other type is not text.
         if (tipo == 1u || tipo == 2u)
             return {ValorRegisto::Tipo::Texto, TextoDeBytes(bytes)};
@@ -360,6 +364,7 @@ bool DeclaraRegedit4(QByteArrayView bytes)
 
 ConteudoRegisto LerFicheiroRegisto(const QByteArray& bytes, const QString& raiz)
 {
-    const QString texto = TextoDeFicheiro(bytes, DeclaraRegedit4(bytes));
+    QString texto = TextoDeFicheiro(bytes, DeclaraRegedit4(bytes));
+    const ApagarAoSair apagarTexto(texto);
     return Leitor(texto, raiz).Ler();
 }

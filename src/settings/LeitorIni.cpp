@@ -2,11 +2,13 @@
 
 #include "settings/FormatoInvalido.h"
 #include "settings/TextoFicheiro.h"
+#include "shell/Segredo.h"
 
 QHash<QString, QString> LerIni(const QByteArray& bytes)
 {
     // Notepad's "ANSI" is Windows-1252, and an ini file says nothing of it.
-    const QString texto = TextoDeFicheiro(bytes, true);
+    QString texto = TextoDeFicheiro(bytes, true);
+    const ApagarAoSair apagarTexto(texto);
     QHash<QString, QString> valores;
     QString seccao;
     int numero = 0;

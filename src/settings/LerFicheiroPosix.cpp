@@ -1,5 +1,7 @@
 #include "settings/LerFicheiro.h"
 
+#include "platform/ApagarMemoria.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -70,9 +72,15 @@ LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
         return LeituraFicheiro::Falhou;
     if (const auto recusa = Recusa(estado))
         return *recusa;
-    char bloco[65536];
+    // A settings file may hold the password: no copy of it is left behind,
+    // neither in the block nor in a buffer outgrown.
+    struct Bloco {
+        char bytes[65536];
+        ~Bloco() { ApagarMemoria(bytes, sizeof bytes); }
+    } bloco;
+    bytes.reserve(static_cast<qsizetype>(estado.st_size));
     for (;;) {
-        const ssize_t lidos = ::read(ficheiro.fd(), bloco, sizeof bloco);
+        const ssize_t lidos = ::read(ficheiro.fd(), bloco.bytes, sizeof bloco.bytes);
         if (lidos == 0)
             return LeituraFicheiro::Lido;
         if (lidos < 0) {
@@ -86,6 +94,6 @@ LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
             bytes.clear();
             return LeituraFicheiro::Excessivo;
         }
-        bytes.append(bloco, lidos);
+        bytes.append(bloco.bytes, lidos);
     }
 }

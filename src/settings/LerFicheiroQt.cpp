@@ -15,8 +15,10 @@ LeituraFicheiro LerFicheiroInteiro(const QString& caminho, QByteArray& bytes)
         return LeituraFicheiro::NaoEFicheiro;
     if (informacao.size() > kTamanhoMaximoFicheiro)
         return LeituraFicheiro::Excessivo;
+    // Unbuffered: the file may hold the password, and the device's own buffer
+    // would keep a copy of it.
     QFile ficheiro(caminho);
-    if (!ficheiro.open(QIODevice::ReadOnly))
+    if (!ficheiro.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return LeituraFicheiro::AcessoNegado;
     bytes = ficheiro.read(kTamanhoMaximoFicheiro + 1);
     if (ficheiro.error() != QFileDevice::NoError) {

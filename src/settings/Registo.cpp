@@ -32,3 +32,10 @@ QString Registo::LerTexto(const QString& nome)
         throw Erro(QStringLiteral("Tipo de dados inválido para '%1'").arg(nome));
     return valor.texto;
 }
+
+QString Registo::LerSegredo(const QString& nome)
+{
+    QString texto = LerTexto(nome);
+    EsquecerValor(nome);
+    return texto;
+}

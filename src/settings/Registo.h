@@ -37,6 +37,9 @@ public:
     // A value of the open key as text; a missing value (or no open key) reads
     // as empty text, a value of a type other than text raises Erro.
     QString LerTexto(const QString& nome);
+    // The same, for a secret: the store keeps no copy of it afterwards, so
+    // the caller's, once cleared, was the last.
+    QString LerSegredo(const QString& nome);
 
     virtual void FecharChave() = 0;
 
@@ -47,6 +50,8 @@ protected:
     virtual ResultadoSonda SondarDaRaiz(RaizRegisto raiz, const QString& caminho) = 0;
     virtual bool AbrirChaveDaRaiz(RaizRegisto raiz, const QString& caminho) = 0;
     virtual ValorRegisto LerValor(const QString& nome) = 0;
+    // Drops a value the store holds once read; the registry holds none.
+    virtual void EsquecerValor(const QString& nome) { static_cast<void>(nome); }
 
 private:
     RaizRegisto raiz_ = RaizRegisto::UtilizadorAtual;

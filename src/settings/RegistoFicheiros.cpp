@@ -2,6 +2,7 @@
 
 #include "settings/FalhaFicheiro.h"
 #include "settings/LeitorFicheiroRegisto.h"
+#include "shell/Segredo.h"
 
 #include <QStringList>
 
@@ -39,6 +40,7 @@ RegistoFicheiros::Ficheiro& RegistoFicheiros::Carregado(RaizRegisto raiz)
         return ficheiro;
     const QString contexto = QStringLiteral("Erro ao ler valores do registry");
     QByteArray bytes;
+    const ApagarAoSair apagarBytes(bytes);
     const LeituraFicheiro leitura = LerFicheiroInteiro(ficheiro.caminho, bytes);
     switch (leitura) {
     case LeituraFicheiro::Lido:
@@ -60,14 +62,14 @@ RegistoFicheiros::Ficheiro& RegistoFicheiros::Carregado(RaizRegisto raiz)
     return ficheiro;
 }
 
-const ChaveFicheiro* RegistoFicheiros::Procurar(RaizRegisto raiz, const QString& caminho)
+ChaveFicheiro* RegistoFicheiros::Procurar(RaizRegisto raiz, const QString& caminho)
 {
-    const Ficheiro& ficheiro = Carregado(raiz);
+    Ficheiro& ficheiro = Carregado(raiz);
     if (!ficheiro.conteudo)
         return nullptr;
     if (raiz == RaizRegisto::MaquinaLocal) {
         const QString vista32 = NaVista32Bits(caminho);
-        if (const ChaveFicheiro* chave = vista32.isEmpty() ? nullptr : ficheiro.conteudo->Chave(vista32))
+        if (ChaveFicheiro* chave = vista32.isEmpty() ? nullptr : ficheiro.conteudo->Chave(vista32))
             return chave;
     }
     return ficheiro.conteudo->Chave(caminho);
@@ -90,6 +92,12 @@ ValorRegisto RegistoFicheiros::LerValor(const QString& nome)
 {
     const ValorRegisto* valor = aberta_ != nullptr ? aberta_->Valor(nome) : nullptr;
     return valor ? *valor : ValorRegisto{};
+}
+
+void RegistoFicheiros::EsquecerValor(const QString& nome)
+{
+    if (aberta_ != nullptr)
+        aberta_->ApagarValor(nome);
 }
 
 void RegistoFicheiros::FecharChave()

@@ -16,6 +16,7 @@ protected:
     ResultadoSonda SondarDaRaiz(RaizRegisto raiz, const QString& caminho) override;
     bool AbrirChaveDaRaiz(RaizRegisto raiz, const QString& caminho) override;
     ValorRegisto LerValor(const QString& nome) override;
+    void EsquecerValor(const QString& nome) override;
 
 private:
     struct Ficheiro {
@@ -27,9 +28,9 @@ private:
 
     Ficheiro& Carregado(RaizRegisto raiz);
     // Null when the key does not exist; otherwise it lives as long as the store.
-    const ChaveFicheiro* Procurar(RaizRegisto raiz, const QString& caminho);
+    ChaveFicheiro* Procurar(RaizRegisto raiz, const QString& caminho);
 
     Ficheiro maquina_;
     Ficheiro utilizador_;
-    const ChaveFicheiro* aberta_ = nullptr;
+    ChaveFicheiro* aberta_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "settings/RegistoWindows.h"
 
+#include "platform/ApagarMemoria.h"
 #include "shell/Erro.h"
 
 namespace {
@@ -32,10 +33,14 @@ bool RegistoWindows::AbrirChaveDaRaiz(RaizRegisto raiz, const QString& caminho)
 
 ValorRegisto RegistoWindows::LerValor(const QString& nome)
 {
-    const LeituraValor leitura = aberta_.LerTexto(nome.toStdWString());
+    LeituraValor leitura = aberta_.LerTexto(nome.toStdWString());
     switch (leitura.estado) {
-    case LeituraValor::Estado::Texto:
-        return {ValorRegisto::Tipo::Texto, QString::fromStdWString(leitura.texto)};
+    case LeituraValor::Estado::Texto: {
+        // A value may be the password (FBP): the system's form of it is cleared once copied.
+        ValorRegisto valor{ValorRegisto::Tipo::Texto, QString::fromStdWString(leitura.texto)};
+        ApagarMemoria(leitura.texto.data(), leitura.texto.size() * sizeof(wchar_t));
+        return valor;
+    }
     case LeituraValor::Estado::OutroTipo:
         return {ValorRegisto::Tipo::OutroTipo, {}};
     case LeituraValor::Estado::Falhou:

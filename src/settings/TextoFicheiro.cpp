@@ -1,6 +1,7 @@
 #include "settings/TextoFicheiro.h"
 
 #include "settings/FormatoInvalido.h"
+#include "shell/Segredo.h"
 #include "shell/Windows1252.h"
 
 #include <QStringDecoder>
@@ -39,7 +40,8 @@ std::optional<QString> DeUtf8(QByteArrayView bytes, int& linhaInvalida)
         while (fim < bytes.size() && bytes[fim] != '\n' && bytes[fim] != '\r')
             ++fim;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString linha = decoder(bytes.sliced(inicio, fim - inicio));
+        QString linha = decoder(bytes.sliced(inicio, fim - inicio));
+        const ApagarAoSair apagarLinha(linha);
         if (decoder.hasError()) {
             linhaInvalida = LinhaEm(texto, texto.size());
             return std::nullopt;

@@ -4,9 +4,10 @@
 #include <QStringView>
 
 // A text from outside the program (the database, the client, the settings)
-// as it may be shown: every control character (C0, DEL, C1) and the two
-// Unicode line separators become U+FFFD, so that the text can neither break
-// a line of the log nor send a sequence to a terminal. Apply it where such a
+// as it may be shown: every control character (C0, DEL, C1), the two
+// Unicode line separators and the bidirectional embeddings, overrides and
+// isolates become U+FFFD, so that the text can neither break a line of the
+// log, send a sequence to a terminal, nor reorder what follows it on the line. Apply it where such a
 // text enters a message: the log splits messages at CR LF, and only there is
 // it known which line breaks are the program's own.
 QString TextoVisivel(QStringView texto);

@@ -232,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   0,
                                   {},
                                   CasoDestino::Atualizada},
+                      CasoDestino{"UmaPaginaAnteriorESubstituida",
+                                  [](Cenario& c) {
+                                      EscreverFicheiro(c.Em("r.html"),
+                                                       "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n"
+                                                       "<meta charset=\"utf-8\"/>\n<meta name=\"generator\" "
+                                                       "content=\"atualizar-irs-consola\"/>\n</head></html>\n");
+                                      return c.Em("r.html");
+                                  },
+                                  0,
+                                  {},
+                                  CasoDestino::Atualizada},
+                      CasoDestino{"UmaPaginaDeOutroPrograma",
+                                  [](Cenario& c) {
+                                      EscreverFicheiro(c.Em("p.html"), "<!DOCTYPE html>\n<html><body>notas</body></html>\n");
+                                      c.Guardar(c.Em("p.html"));
+                                      return c.Em("p.html");
+                                  },
+                                  2, kCriar + QString::fromUtf8("já existe e não é um relatório desta ferramenta"),
+                                  CasoDestino::Intocada},
                       CasoDestino{"DispositivoNulo",
                                   [](Cenario& c) { return Dispositivo(c, "null", makedev(1, 3)); },
                                   0,
