@@ -33,16 +33,20 @@ std::unique_ptr<BasePayroll> BaseNoEstado(EstadoConjunto estado, const Definicoe
 {
     VariantePayroll variante;
     variante.comConjunto2026011 = estado == EstadoConjunto::ComOutrasLinhas;
+    variante.legadoFalha = estado == EstadoConjunto::MeioCaminho;
     auto base = std::make_unique<BasePayroll>(variante);
     if (estado == EstadoConjunto::Nova || estado == EstadoConjunto::ComOutrasLinhas)
         return base;
     definicoes.ListarBases({base->Caminho()});
-    if (CorrerConsola({QStringLiteral("--base"), base->Caminho()}).estado != 0)
-        throw std::runtime_error("the first run did not update the database");
+    // Half-way: a trigger refuses the legacy rows, after the set's commit,
+    // and is then dropped.
+    const int esperado = estado == EstadoConjunto::MeioCaminho ? 2 : 0;
+    if (CorrerConsola({QStringLiteral("--base"), base->Caminho()}).estado != esperado)
+        throw std::runtime_error("the first run did not leave the database as it should");
     if (estado == EstadoConjunto::ProcedimentoPosterior)
         base->Executar(Procedimento("BEGIN /* versao posterior do produto */ IF (1 = 0) THEN SUSPEND; END"));
     else if (estado == EstadoConjunto::MeioCaminho)
-        base->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+        base->Executar(QStringLiteral("DROP TRIGGER V_IRS_FALHA"));
     else if (estado == EstadoConjunto::MeioCaminhoOriginal)
         base->Executar(Procedimento("BEGIN IF (1 = 0) THEN SUSPEND; END"));
     return base;

@@ -13,7 +13,7 @@ enum class EstadoConjunto {
     Nova,                  // never updated
     Completa,              // updated once by this version
     ProcedimentoPosterior, // updated, then v_irs2_do_sel redefined by a later product
-    MeioCaminho,           // this program's half-way state: the set and the procedure, no legacy rows
+    MeioCaminho,           // this program's half-way state: the set and the procedure, the legacy rows as they were
     MeioCaminhoOriginal,   // the set and the new legacy rows committed, the old procedure
     ComOutrasLinhas,       // a set 2026011 whose rows are not this version's
 };

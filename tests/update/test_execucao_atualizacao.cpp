@@ -438,7 +438,7 @@ TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)
     sim.Executar();
     EXPECT_EQ(sim.g.linhas.linhas,
               (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."),
-                           "Tabela de IRS 2026011 antiga removida com sucesso.", kIntroduzir, kSucesso, kTodas}));
+                           kIntroduzir, "Tabela de IRS 2026011 antiga removida com sucesso.", kSucesso, kTodas}));
     EXPECT_EQ(sim.bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX")), 109);
 }
 
