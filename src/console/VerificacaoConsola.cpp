@@ -75,7 +75,9 @@ QString ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
 {
     if (v.Atualizaria(sobrepor))
         return QStringLiteral("seria_atualizada");
-    return v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
+    // Overwriting, a complete set is no "nothing to do": only what stops
+    // the overwrite keeps it.
+    return !sobrepor && v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
 }
 
 QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela, bool sobrepor)
