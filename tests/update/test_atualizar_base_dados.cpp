@@ -212,6 +212,27 @@ TEST(AtualizarBaseDados, UmaFalhaNoLegadoMantemOConjuntoDizOQueFaltaEAExecucaoSe
     EXPECT_EQ(a.Brackets(), 109);
 }
 
+// The set's first segment refused (a trigger on one bracket row): the
+// procedure stays redefined, and the last line says so beside what is not
+// there.
+TEST(AtualizarBaseDados, UmPrimeiroSegmentoRecusadoDizQueOProcedimentoFicouEOConjuntoNao)
+{
+    Atualizacao a;
+    a.m.IBConn.Fechar();
+    a.m.base.Executar(QStringLiteral("CREATE TRIGGER V_IRS2_EX_RECUSA FOR V_IRS2_EX BEFORE INSERT AS "
+                                     "BEGIN IF (NEW.VL_INCIDENCIA_IRX = 1042.00) THEN EXCEPTION EDB_NTQ$_ACESSDENIED; END"));
+    a.m.IBConn.Abrir();
+
+    EXPECT_FALSE(a.Atualizar());
+
+    ASSERT_FALSE(a.g.linhas.linhas.isEmpty());
+    EXPECT_EQ(a.g.linhas.linhas.last(),
+              QString::fromUtf8("A Base de Dados tem o procedimento V_IRS2_DO_SEL desta versão, mas não tem a Tabela de "
+                                "IRS 2026011 nem as linhas de IRS de 2026 desta versão."));
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
+}
+
 TEST(AtualizarBaseDados, UmProcedimentoQueNaoSePodeAlterarFalhaAntesDeSeEscreverNada)
 {
     VariantePayroll variante;
