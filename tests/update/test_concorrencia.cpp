@@ -201,17 +201,17 @@ TEST_F(Concorrencia, ASobreposicaoComOProcedimentoPresoNaoDizQueRemoveu)
     EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 2);
 }
 
-// SYSDBA sees every attachment; another user only their own, and a line
-// that finds no other attachment says which of the two it is.
+// SYSDBA sees every attachment; a user of the server's own (its own name:
+// other tests create theirs at the same time) only their own.
 TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
 {
     EXPECT_TRUE(VeTodasAsLigacoes(qryGeral));
     qryGeral.Fechar();
-    base->Executar(QStringLiteral("CREATE OR ALTER USER TESTE_SEM_PAPEL PASSWORD 'sem-papel'"));
+    base->Executar(QStringLiteral("CREATE OR ALTER USER TESTE_SO_AS_SUAS PASSWORD 'so-as-suas'"));
     Ligacao utilizador;
     base->Configurar(utilizador);
-    utilizador.Parametros().utilizador = QStringLiteral("TESTE_SEM_PAPEL");
-    utilizador.Parametros().password = QByteArrayLiteral("sem-papel");
+    utilizador.Parametros().utilizador = QStringLiteral("TESTE_SO_AS_SUAS");
+    utilizador.Parametros().password = QByteArrayLiteral("so-as-suas");
     utilizador.Abrir();
     Consulta consulta(utilizador, utilizador.TransacaoPadrao());
     EXPECT_FALSE(VeTodasAsLigacoes(consulta));
