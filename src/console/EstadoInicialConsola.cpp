@@ -24,7 +24,7 @@ QString Situacao(SituacaoConjunto situacao)
 QStringList Diferencas(const EstadoInstalacao& estado, const QString& idTabela)
 {
     return estado.situacao == SituacaoConjunto::Incompleto ? DescreverEmFalta(estado, idTabela)
-                                                            : DescreverDiferencas(estado, idTabela);
+                                                           : DescreverDiferencas(estado, idTabela);
 }
 
 } // namespace

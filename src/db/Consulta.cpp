@@ -82,7 +82,9 @@ struct Consulta::Estado {
             XSQLVAR& coluna = descritor->sqlvar[i];
             const bool variavel = (coluna.sqltype & ~1) == SQL_VARYING;
             // A CHAR(0) ('' as a column) still needs a buffer to point to.
-            dados[i].assign(std::max<std::size_t>(1, static_cast<std::size_t>(coluna.sqllen) + (variavel ? sizeof(unsigned short) : 0)), 0);
+            dados[i].assign(std::max<std::size_t>(1, static_cast<std::size_t>(coluna.sqllen)
+                                                         + (variavel ? sizeof(unsigned short) : 0)),
+                            0);
             coluna.sqldata = dados[i].data();
             coluna.sqlind = &indicadores[i];
             coluna.sqltype |= 1; // always tell NULL apart

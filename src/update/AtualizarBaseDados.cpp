@@ -351,7 +351,8 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         // both.
         if (const qint64 restantes = ContarEscaloesConjunto(qryGeral, idTabela); restantes > 0) {
             T.Reverter();
-            EscreverLog(destino, TextoVisivel(ligacao.Path())
+            EscreverLog(destino,
+                        TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - Apagar a Tabela de IRS %1 antiga deixaria os seus %2 escalões em "
                                                 "V_IRS2_EX (a Base de Dados não os apaga com ela); nada foi alterado.")
                                   .arg(idTabela)
@@ -378,7 +379,9 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
     if (removeuAntiga)
         scptIRS.AposConfirmar = [&destino, &removeuAntiga, &idTabela] {
             if (std::exchange(removeuAntiga, false))
-                EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."),
+                EscreverLog(destino,
+                            QStringLiteral("Tabela de IRS ") + idTabela
+                                + QStringLiteral(" antiga removida com sucesso."),
                             tmLog);
         };
     return InstalarEConfirmar(destino, scptIRS, ligacao, qryGeral, script, idTabela);

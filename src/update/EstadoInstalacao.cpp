@@ -192,11 +192,11 @@ SituacaoLegado Legado(Consulta& qryGeral, const Comparacao& c, const QString& id
     if (c.base.isEmpty())
         return SituacaoLegado::Ausentes;
     try {
-        const qint64 naoAnteriores = Contar(
-            qryGeral, QStringLiteral("SELECT (SELECT COUNT(*) FROM V_IRS L WHERE L.AA_CIVIL_IRS = %1 "
-                                     "AND L.RDB$RECORD_VERSION >= H.RDB$RECORD_VERSION) "
-                                     "FROM V_IRS2 H WHERE H.ID_TBLIRS2_IRS = %2")
-                          .arg(idTabela.left(4), idTabela));
+        const qint64 naoAnteriores =
+            Contar(qryGeral, QStringLiteral("SELECT (SELECT COUNT(*) FROM V_IRS L WHERE L.AA_CIVIL_IRS = %1 "
+                                            "AND L.RDB$RECORD_VERSION >= H.RDB$RECORD_VERSION) "
+                                            "FROM V_IRS2 H WHERE H.ID_TBLIRS2_IRS = %2")
+                                 .arg(idTabela.left(4), idTabela));
         return naoAnteriores == 0 ? SituacaoLegado::AnterioresAoConjunto : SituacaoLegado::Diferentes;
     } catch (const std::exception& erro) {
         if (!SemVersoesDeRegisto(erro))
@@ -228,11 +228,12 @@ QStringList LinhasComparaveis(Consulta& consulta, const QString& sql)
 QStringList ParametrosGuardados(Consulta& qryGeral)
 {
     return LinhasComparaveis(
-        qryGeral, QStringLiteral("SELECT RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER, RDB$PARAMETER_NAME, RDB$FIELD_SOURCE, "
-                                 "RDB$PARAMETER_MECHANISM, RDB$NULL_FLAG, CAST(RDB$DEFAULT_SOURCE AS VARCHAR(8000)), "
-                                 "RDB$COLLATION_ID, RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$PROCEDURE_PARAMETERS "
-                                 "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL' "
-                                 "ORDER BY RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
+        qryGeral,
+        QStringLiteral("SELECT RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER, RDB$PARAMETER_NAME, RDB$FIELD_SOURCE, "
+                       "RDB$PARAMETER_MECHANISM, RDB$NULL_FLAG, CAST(RDB$DEFAULT_SOURCE AS VARCHAR(8000)), "
+                       "RDB$COLLATION_ID, RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$PROCEDURE_PARAMETERS "
+                       "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL' "
+                       "ORDER BY RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
 }
 
 // The same rows for the carried header, as the server writes them when it
@@ -290,10 +291,10 @@ SituacaoProcedimento Procedimento(Consulta& qryGeral, const QString& textoProced
         // The source as the connection's character set gives it back: the
         // bytes the carried text went to the server as. One longer than
         // is read is another.
-        qryGeral.DefinirSQL(QStringLiteral(
-            "SELECT CAST(SUBSTRING(RDB$PROCEDURE_SOURCE FROM 1 FOR 8000) AS VARCHAR(8000)), "
-            "IIF(CHAR_LENGTH(RDB$PROCEDURE_SOURCE) > 8000, 1, 0) FROM RDB$PROCEDURES "
-            "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"));
+        qryGeral.DefinirSQL(
+            QStringLiteral("SELECT CAST(SUBSTRING(RDB$PROCEDURE_SOURCE FROM 1 FOR 8000) AS VARCHAR(8000)), "
+                           "IIF(CHAR_LENGTH(RDB$PROCEDURE_SOURCE) > 8000, 1, 0) FROM RDB$PROCEDURES "
+                           "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"));
         const FecharAoSair fechar(qryGeral);
         qryGeral.Abrir();
         if (!qryGeral.TemLinha())
@@ -303,29 +304,29 @@ SituacaoProcedimento Procedimento(Consulta& qryGeral, const QString& textoProced
             || ParaWindows1252(Aparar(DeWindows1252(fonte))) != CorpoProcedimento(textoProcedimento))
             return SituacaoProcedimento::Diferente;
     }
-    return ParametrosGuardados(qryGeral) == ParametrosTransportados(textoProcedimento) ? SituacaoProcedimento::Igual
-                                                                                       : SituacaoProcedimento::Diferente;
+    return ParametrosGuardados(qryGeral) == ParametrosTransportados(textoProcedimento)
+               ? SituacaoProcedimento::Igual
+               : SituacaoProcedimento::Diferente;
 }
 
 // Whether deleting a V_IRS2 row deletes the V_IRS2_EX rows that name it.
 bool ApagaEmCascata(Consulta& qryGeral)
 {
-    return Contar(qryGeral, QStringLiteral(
-                                "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS C "
-                                "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
-                                "JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
-                                "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                                "WHERE C.RDB$RELATION_NAME = 'V_IRS2_EX' AND C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
-                                "AND U.RDB$RELATION_NAME = 'V_IRS2' AND R.RDB$DELETE_RULE = 'CASCADE' "
-                                "AND S.RDB$FIELD_NAME = 'ID_TBLIRS2_IRS'"))
-        > 0;
+    return Contar(qryGeral,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS C "
+                                 "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+                                 "JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                                 "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                 "WHERE C.RDB$RELATION_NAME = 'V_IRS2_EX' AND C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
+                                 "AND U.RDB$RELATION_NAME = 'V_IRS2' AND R.RDB$DELETE_RULE = 'CASCADE' "
+                                 "AND S.RDB$FIELD_NAME = 'ID_TBLIRS2_IRS'"))
+           > 0;
 }
 
 } // namespace
 
-EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela,
-                                     const QStringList& linhasScript, const QString& textoProcedimento,
-                                     PartesLidas partes)
+EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela, const QStringList& linhasScript,
+                                     const QString& textoProcedimento, PartesLidas partes)
 {
     EstadoInstalacao estado;
     const QString condicao = QStringLiteral(" WHERE ID_TBLIRS2_IRS = ") + idTabela;
@@ -343,8 +344,9 @@ EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela
                    QStringLiteral("SELECT * FROM V_IRS2_EX") + condicao);
     const Comparacao legado = Comparar(qryGeral, LinhasTransportadas(linhasScript, QStringLiteral("V_IRS")),
                                        QStringLiteral("SELECT * FROM V_IRS WHERE AA_CIVIL_IRS = ") + idTabela.left(4));
-    estado.legado = presente ? Legado(qryGeral, legado, idTabela, estado.semVersoes)
-                             : (legado.base == legado.transportadas ? SituacaoLegado::Iguais : SituacaoLegado::Diferentes);
+    estado.legado = presente
+                        ? Legado(qryGeral, legado, idTabela, estado.semVersoes)
+                        : (legado.base == legado.transportadas ? SituacaoLegado::Iguais : SituacaoLegado::Diferentes);
     estado.procedimento = Procedimento(qryGeral, textoProcedimento);
     estado.apagaEmCascata = ApagaEmCascata(qryGeral);
     if (!presente)
@@ -404,9 +406,10 @@ QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& i
         break;
     case SituacaoLegado::AnterioresAoConjunto:
     case SituacaoLegado::Diferentes:
-        diferencas << (estado.semVersoes ? QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão "
-                                                             "instala (este servidor não diz quando foram escritas)")
-                                         : QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão instala"))
+        diferencas << (estado.semVersoes
+                           ? QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão "
+                                               "instala (este servidor não diz quando foram escritas)")
+                           : QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão instala"))
                           .arg(ano);
         break;
     }
@@ -475,7 +478,7 @@ bool VeTodasAsLigacoes(Consulta& qryGeral)
 {
     return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM MON$DATABASE WHERE CURRENT_USER = 'SYSDBA' "
                                            "OR CURRENT_USER = MON$OWNER OR CURRENT_ROLE = 'RDB$ADMIN'"))
-        > 0;
+           > 0;
 }
 
 QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral)

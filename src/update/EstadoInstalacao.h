@@ -83,9 +83,8 @@ enum class PartesLidas { ComOConjunto, Todas };
 // compared whole: its source, and its parameters with everything the
 // server keeps of them, against what it keeps for the carried text.
 // Raises the queries' errors.
-EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela,
-                                     const QStringList& linhasScript, const QString& textoProcedimento,
-                                     PartesLidas partes = PartesLidas::ComOConjunto);
+EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela, const QStringList& linhasScript,
+                                     const QString& textoProcedimento, PartesLidas partes = PartesLidas::ComOConjunto);
 
 // What an incomplete installation lacks, in words for the run log ("as
 // linhas de IRS de 2026"); empty for every other state.

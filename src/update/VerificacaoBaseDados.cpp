@@ -49,7 +49,7 @@ bool VerificacaoBaseDados::Atualizaria(bool sobrepor) const
 bool VerificacaoBaseDados::SobreposicaoDeixariaEscaloes() const
 {
     return instalacao && instalacao->situacao != SituacaoConjunto::Ausente && instalacao->escaloes > 0
-        && !instalacao->apagaEmCascata;
+           && !instalacao->apagaEmCascata;
 }
 
 bool VerificacaoBaseDados::JaInstalada() const
@@ -93,8 +93,7 @@ VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabel
     v.modulo = Responder([&] { return ModuloRegistado(consulta); });
     if (v.estrutura.sim) {
         try {
-            v.instalacao =
-                LerEstadoInstalacao(consulta, idTabela, linhasScript, TextoProcedimentoV_IRS2_DO_SEL());
+            v.instalacao = LerEstadoInstalacao(consulta, idTabela, linhasScript, TextoProcedimentoV_IRS2_DO_SEL());
         } catch (const std::exception& erro) {
             v.erroInstalacao = MensagemDe(erro);
         }

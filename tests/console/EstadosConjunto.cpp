@@ -36,13 +36,13 @@ QString FonteProcedimento(const BasePayroll& base)
 // Each parameter with its domain's type, as the server keeps them.
 QString ParametrosProcedimento(const BasePayroll& base)
 {
-    return Ordenadas(base, QStringLiteral(
-                               "SELECT P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER, P.RDB$PARAMETER_NAME, "
-                               "P.RDB$FIELD_SOURCE, P.RDB$NULL_FLAG, CAST(P.RDB$DEFAULT_SOURCE AS VARCHAR(8000)), "
-                               "P.RDB$PARAMETER_MECHANISM, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, "
-                               "F.RDB$FIELD_PRECISION, F.RDB$NULL_FLAG, CAST(F.RDB$DEFAULT_SOURCE AS VARCHAR(8000)) "
-                               "FROM RDB$PROCEDURE_PARAMETERS P LEFT JOIN RDB$FIELDS F "
-                               "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"));
+    return Ordenadas(
+        base, QStringLiteral("SELECT P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER, P.RDB$PARAMETER_NAME, "
+                             "P.RDB$FIELD_SOURCE, P.RDB$NULL_FLAG, CAST(P.RDB$DEFAULT_SOURCE AS VARCHAR(8000)), "
+                             "P.RDB$PARAMETER_MECHANISM, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, "
+                             "F.RDB$FIELD_PRECISION, F.RDB$NULL_FLAG, CAST(F.RDB$DEFAULT_SOURCE AS VARCHAR(8000)) "
+                             "FROM RDB$PROCEDURE_PARAMETERS P LEFT JOIN RDB$FIELDS F "
+                             "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"));
 }
 
 } // namespace
@@ -73,7 +73,8 @@ std::unique_ptr<BasePayroll> BaseNoEstado(EstadoConjunto estado, const Definicoe
 QString ConteudoIRS(const BasePayroll& base)
 {
     return QStringList{
-        Ordenadas(base, QStringLiteral("SELECT ID_TBLIRS2_IRS, AA_TBLIRS2_IRS, NR_TBLIRS2_IRS, DS_TBLIRS2_IRS FROM V_IRS2")),
+        Ordenadas(base,
+                  QStringLiteral("SELECT ID_TBLIRS2_IRS, AA_TBLIRS2_IRS, NR_TBLIRS2_IRS, DS_TBLIRS2_IRS FROM V_IRS2")),
         Ordenadas(base, QStringLiteral("SELECT ID_TBLIRS2_IRS, IC_CASADO_IRX, NR_TITULARES_IRX, IC_DEPENDENTES_IRX, "
                                        "IC_DEFICIENTE_IRX, VL_INCIDENCIA_IRX, TX_MAXIMA_IRX, VL_ABATER_IRX, "
                                        "DS_ABATER_IRX, VL_ADICIONAL_IRX, TX_EFETIVA_IRX FROM V_IRS2_EX")),

@@ -21,7 +21,7 @@ const QString kTodas = QStringLiteral("Todas as Bases de Dados atualizadas com s
 QString Reinstalar(const char* diferencas)
 {
     return QString::fromUtf8(diferencas)
-        + QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.");
+           + QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.");
 }
 
 // The carried procedure with one of its parameters written otherwise.
@@ -35,12 +35,12 @@ QString ProcedimentoCom(const char* de, const char* para)
 struct CasoEstado {
     const char* nome;
     EstadoConjunto inicial;
-    bool semChaveEscaloes; // V_IRS2_EX without its cascading key
-    QStringList alteracoes;   // then these statements, each committed
-    bool sobrepor;            // the console with --sobrepor --sim; the window can't
-    QStringList linhas;       // the database's own lines, between its start line and the summary; %1 the path
-    bool completada;          // ends as a fresh installation; otherwise nothing may change
-    const char* previsao;     // the pre-flight's words for it
+    bool semChaveEscaloes;  // V_IRS2_EX without its cascading key
+    QStringList alteracoes; // then these statements, each committed
+    bool sobrepor;          // the console with --sobrepor --sim; the window can't
+    QStringList linhas;     // the database's own lines, between its start line and the summary; %1 the path
+    bool completada;        // ends as a fresh installation; otherwise nothing may change
+    const char* previsao;   // the pre-flight's words for it
 };
 
 class EstadosNasDuasFrentes : public ::testing::TestWithParam<CasoEstado> {};
@@ -180,15 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "foi alterado.")},
                    false,
                    kNaoSeria},
-        CasoEstado{"EscaloesSemCabecalho",
-                   EstadoConjunto::Completa,
-                   true,
-                   {QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = 2026011")},
-                   false,
-                   {QString::fromUtf8("Há 109 escalões da Tabela de IRS 2026011 em V_IRS2_EX sem a sua linha em V_IRS2; "
-                                      "nada foi alterado.")},
-                   false,
-                   kNaoSeria},
+        CasoEstado{
+            "EscaloesSemCabecalho",
+            EstadoConjunto::Completa,
+            true,
+            {QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = 2026011")},
+            false,
+            {QString::fromUtf8("Há 109 escalões da Tabela de IRS 2026011 em V_IRS2_EX sem a sua linha em V_IRS2; "
+                               "nada foi alterado.")},
+            false,
+            kNaoSeria},
         CasoEstado{"NuloEmVezDeVazio",
                    EstadoConjunto::Completa,
                    false,

@@ -82,8 +82,8 @@ TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
     semModulo.semModuloV = true;
     semTabelaModulo.semTabelaModulo = true;
     std::vector<std::unique_ptr<BasePayroll>> bases;
-    for (const VariantePayroll& v : {VariantePayroll{}, presente, semV_IRS2, semModulo, semTabelaModulo,
-                                     VariantePayroll{}, aMeio})
+    for (const VariantePayroll& v :
+         {VariantePayroll{}, presente, semV_IRS2, semModulo, semTabelaModulo, VariantePayroll{}, aMeio})
         bases.push_back(std::make_unique<BasePayroll>(v));
     QStringList caminhos;
     for (const auto& b : bases)

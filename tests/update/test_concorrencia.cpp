@@ -187,7 +187,8 @@ TEST_F(Concorrencia, ASobreposicaoComOProcedimentoPresoNaoDizQueRemoveu)
     Transacao alteracao(outra);
     alteracao.ExecutarImediato(TextoProcedimentoV_IRS2_DO_SEL());
 
-    EXPECT_FALSE(AtualizarBaseDados(g.destino, IBConn, qryGeral, script, true, kId, QStringLiteral("s@e.pt")).Atualizada());
+    EXPECT_FALSE(
+        AtualizarBaseDados(g.destino, IBConn, qryGeral, script, true, kId, QStringLiteral("s@e.pt")).Atualizada());
 
     const QStringList& linhas = g.linhas.linhas;
     EXPECT_FALSE(linhas.contains(QStringLiteral("Tabela de IRS 2026011 antiga removida com sucesso.")))
