@@ -330,8 +330,8 @@ EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela
 {
     EstadoInstalacao estado;
     const QString condicao = QStringLiteral(" WHERE ID_TBLIRS2_IRS = ") + idTabela;
-    // The brackets by the column the listing procedure joins them on.
     const bool presente = Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2") + condicao) > 0;
+    // The brackets by the column the listing procedure joins them on.
     estado.escaloes = Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2_EX") + condicao);
     if (!presente && estado.escaloes > 0)
         estado.situacao = SituacaoConjunto::EscaloesSemCabecalho;
