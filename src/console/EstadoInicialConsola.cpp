@@ -13,6 +13,8 @@ QString Situacao(SituacaoConjunto situacao)
         return QStringLiteral("completa");
     case SituacaoConjunto::Incompleto:
         return QStringLiteral("a completar");
+    case SituacaoConjunto::EscaloesSemCabecalho:
+        return QString::fromUtf8("escalões sem tabela");
     case SituacaoConjunto::Diferente:
         break;
     }
@@ -21,8 +23,8 @@ QString Situacao(SituacaoConjunto situacao)
 
 QStringList Diferencas(const EstadoInstalacao& estado, const QString& idTabela)
 {
-    return estado.situacao == SituacaoConjunto::Diferente ? DescreverDiferencas(estado, idTabela)
-                                                           : DescreverEmFalta(estado, idTabela);
+    return estado.situacao == SituacaoConjunto::Incompleto ? DescreverEmFalta(estado, idTabela)
+                                                           : DescreverDiferencas(estado, idTabela);
 }
 
 } // namespace

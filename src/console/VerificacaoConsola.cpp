@@ -37,6 +37,9 @@ QString TextoInstalacao(const VerificacaoBaseDados& v, const QString& idTabela)
     case SituacaoConjunto::Diferente:
         return QStringLiteral("tabela de IRS %1 já existe, diferente da que esta versão instala: %2")
             .arg(idTabela, EnumerarPartes(DescreverDiferencas(estado, idTabela)));
+    case SituacaoConjunto::EscaloesSemCabecalho:
+        return QStringLiteral("tabela de IRS %1 ausente, mas %2")
+            .arg(idTabela, EnumerarPartes(DescreverDiferencas(estado, idTabela)));
     }
     return {};
 }
@@ -60,6 +63,8 @@ QString SituacaoJson(SituacaoConjunto situacao)
         return QStringLiteral("incompleto");
     case SituacaoConjunto::Diferente:
         return QStringLiteral("diferente");
+    case SituacaoConjunto::EscaloesSemCabecalho:
+        return QStringLiteral("escalões sem tabela");
     }
     return {};
 }
@@ -70,7 +75,9 @@ QString ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
 {
     if (v.Atualizaria(sobrepor))
         return QStringLiteral("seria_atualizada");
-    return v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
+    // Overwriting, a complete set is no "nothing to do": only what stops
+    // the overwrite keeps it.
+    return !sobrepor && v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
 }
 
 QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela, bool sobrepor)
@@ -92,7 +99,12 @@ QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, 
         partes << QStringLiteral("não foi possível ler a tabela de IRS %1 (%2)").arg(idTabela, NumaLinha(v.erroInstalacao));
     else if (v.instalacao)
         partes << TextoInstalacao(v, idTabela);
-    if (sobrepor && v.instalacao && v.instalacao->situacao != SituacaoConjunto::Ausente)
+    if (sobrepor && v.SobreposicaoDeixariaEscaloes())
+        partes << QStringLiteral("apagá-la deixaria os seus %1 escalões em V_IRS2_EX (a Base de Dados não os apaga "
+                                 "com ela)")
+                      .arg(v.instalacao->escaloes);
+    else if (sobrepor && v.instalacao && v.instalacao->situacao != SituacaoConjunto::Ausente
+             && v.instalacao->situacao != SituacaoConjunto::EscaloesSemCabecalho)
         partes << QStringLiteral("seria removida e instalada de novo");
     if (!v.erroLigacoes.isEmpty())
         partes << QStringLiteral("não foi possível ler as outras ligações (%1)").arg(NumaLinha(v.erroLigacoes));

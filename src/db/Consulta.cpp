@@ -7,6 +7,7 @@
 #include "db/ValorColuna.h"
 #include "shell/Windows1252.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,10 @@ struct Consulta::Estado {
         for (std::size_t i = 0; i < colunas; ++i) {
             XSQLVAR& coluna = descritor->sqlvar[i];
             const bool variavel = (coluna.sqltype & ~1) == SQL_VARYING;
-            dados[i].assign(static_cast<std::size_t>(coluna.sqllen) + (variavel ? sizeof(unsigned short) : 0), 0);
+            // A CHAR(0) ('' as a column) still needs a buffer to point to.
+            dados[i].assign(std::max<std::size_t>(1, static_cast<std::size_t>(coluna.sqllen)
+                                                         + (variavel ? sizeof(unsigned short) : 0)),
+                            0);
             coluna.sqldata = dados[i].data();
             coluna.sqlind = &indicadores[i];
             coluna.sqltype |= 1; // always tell NULL apart
@@ -270,6 +274,16 @@ QString Consulta::Texto(int coluna) const
     const XSQLVAR& c = estado_->Coluna(coluna);
     if (!estado_->temLinha || ColunaNula(c))
         return QString();
+    return TextoColuna(c);
+}
+
+std::optional<QString> Consulta::TextoOuNulo(int coluna) const
+{
+    if (!estado_)
+        throw Erro(QStringLiteral("A consulta não está aberta."));
+    const XSQLVAR& c = estado_->Coluna(coluna);
+    if (!estado_->temLinha || ColunaNula(c))
+        return std::nullopt;
     return TextoColuna(c);
 }
 

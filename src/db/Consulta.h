@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class Ligacao;
 class Transacao;
@@ -49,6 +50,9 @@ public:
     // their text with a decimal point; CHAR keeps its padding; dates as
     // yyyy-mm-dd, times as hh:mm:ss.ffff.
     QString Texto(int coluna) const;
+    // As Texto, but nothing for NULL (and for every column when there is no
+    // row), where NULL and '' are different values.
+    std::optional<QString> TextoOuNulo(int coluna) const;
     qint64 Inteiro(int coluna) const; // integer types only
     // A text column's bytes as the server sent them (Windows-1252).
     QByteArray Bytes(int coluna) const;

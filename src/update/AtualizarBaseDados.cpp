@@ -15,6 +15,8 @@
 #include "db/Transacao.h"
 #include "update/Triagem.h"
 
+#include <utility>
+
 namespace {
 
 // The tables the script writes, reserved for protected write from the
@@ -68,11 +70,16 @@ QString LinhasLigacoes(Ligacao& ligacao)
         Consulta consulta(ligacao, leitura);
         for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(consulta))
             linhas << QString::fromUtf8("Ligação de ") + DescreverLigacao(ligacao);
+        // The one that held it may have ended since; a user who sees only
+        // their own attachments cannot say that of the others'.
+        if (linhas.isEmpty())
+            linhas << (VeTodasAsLigacoes(consulta)
+                           ? QString::fromUtf8("Nenhuma outra ligação a esta Base de Dados neste momento.")
+                           : QString::fromUtf8("Nenhuma outra ligação deste utilizador neste momento; as de outros "
+                                               "utilizadores não lhe são visíveis."));
     } catch (const std::exception& erro) {
         linhas << QString::fromUtf8("Não foi possível ler as outras ligações: ") + MensagemDe(erro);
     }
-    if (linhas.isEmpty())
-        linhas << QString::fromUtf8("Nenhuma outra ligação visível a este utilizador.");
     return linhas.join(QStringLiteral("\r\n"));
 }
 
@@ -100,6 +107,11 @@ bool ModuloRegistado(Consulta& qryGeral)
 bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
 {
     return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela) > 0;
+}
+
+qint64 ContarEscaloesConjunto(Consulta& qryGeral, const QString& idTabela)
+{
+    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2_EX WHERE ID_TBLIRS2_IRS = ") + idTabela);
 }
 
 namespace {
@@ -192,14 +204,15 @@ bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const Sc
     });
 }
 
-// After a failure: what the database now holds, as read again in a
-// transaction ended at once.
-void RegistarEstado(const DestinoLog& destino, Transacao& T, Consulta& qryGeral, const ScriptAtualizacao& script,
+// After a failure, once what failed is rolled back: what the database now
+// holds, part by part, as read again in a transaction ended at once.
+void RegistarEstado(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
                     const QString& idTabela)
 {
+    Transacao& T = ligacao.TransacaoPadrao();
     try {
-        const EstadoInstalacao estado =
-            LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
+        const EstadoInstalacao estado = LerEstadoInstalacao(qryGeral, idTabela, script.linhas,
+                                                            TextoProcedimentoV_IRS2_DO_SEL(), PartesLidas::Todas);
         T.Reverter();
         EscreverLog(destino, DescreverEstado(estado, idTabela), tmLog);
     } catch (const std::exception& erro) {
@@ -210,22 +223,30 @@ void RegistarEstado(const DestinoLog& destino, Transacao& T, Consulta& qryGeral,
 
 // Runs a script in trnIRS and commits what its last segment wrote; after a
 // failure, the insert's error and what the database now holds.
-bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Transacao& T, Consulta& qryGeral,
+bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Ligacao& ligacao, Consulta& qryGeral,
                         const ScriptAtualizacao& script, const QString& idTabela)
 {
-    return ExecutarEConfirmar(executar, T, [&](const std::exception& erro) {
+    return ExecutarEConfirmar(executar, ligacao.TransacaoPadrao(), [&](const std::exception& erro) {
         EscreverErroInsercao(destino, erro);
-        RegistarEstado(destino, T, qryGeral, script, idTabela);
+        RegistarEstado(destino, ligacao, qryGeral, script, idTabela);
     });
+}
+
+// Clauses as one sentence that nothing was changed.
+QString LinhaNadaAlterado(const QStringList& partes)
+{
+    QString texto = EnumerarPartes(partes);
+    texto[0] = texto[0].toUpper();
+    return texto + QString::fromUtf8("; nada foi alterado.");
 }
 
 // What differs in a set that is left alone, on one line with the way to
 // reinstall it, which is the console's explicit choice.
 QString LinhaDiferencas(const QStringList& diferencas)
 {
-    QString texto = EnumerarPartes(diferencas);
-    texto[0] = texto[0].toUpper();
-    return texto + QString::fromUtf8("; nada foi alterado: para a reinstalar, use atualizar-irs-consola --sobrepor.");
+    QString texto = LinhaNadaAlterado(diferencas);
+    texto.chop(1);
+    return texto + QString::fromUtf8(": para a reinstalar, use atualizar-irs-consola --sobrepor.");
 }
 
 // The script's statements after its first COMMIT: the legacy section.
@@ -243,10 +264,9 @@ bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& 
     EscreverLog(destino, QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
                     .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
                 tmLog);
-    Transacao& T = ligacao.TransacaoPadrao();
-    ScriptSQL legado(T);
+    ScriptSQL legado(ligacao.TransacaoPadrao());
     Triar(legado, script, SeccaoDoLegado(script.linhas));
-    return InstalarEConfirmar(destino, legado, T, qryGeral, script, idTabela);
+    return InstalarEConfirmar(destino, legado, ligacao, qryGeral, script, idTabela);
 }
 
 // The update itself: true when the set was written; what the checks found
@@ -297,6 +317,14 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
     }
 
     encontrado = EstadoInstalacao{};
+    if (!inicio.existeTabelaAno && inicio.escaloesConjunto > 0) {
+        // Brackets of the set without their header: writing the set would
+        // list them beside its own.
+        encontrado = LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
+        EscreverLog(destino, LinhaNadaAlterado(DescreverDiferencas(*encontrado, idTabela)), tmLog);
+        return false;
+    }
+    bool removeuAntiga = false;
     if (inicio.existeTabelaAno) {
         EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
         const EstadoInstalacao estado =
@@ -315,7 +343,6 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         }
         try {
             T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
-            EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QStringLiteral(" antiga removida com sucesso."), tmLog);
         } catch (const std::exception& erro) {
             T.Reverter();
             InterromperSePedido(script.paragem);
@@ -326,15 +353,45 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
             // it twice, or fail on its key with a second box.
             return false;
         }
+        // Whether the header's brackets went with it is the database's
+        // key to decide; the new set beside the old brackets would list
+        // both.
+        if (const qint64 restantes = ContarEscaloesConjunto(qryGeral, idTabela); restantes > 0) {
+            T.Reverter();
+            EscreverLog(destino,
+                        TextoVisivel(ligacao.Path())
+                            + QString::fromUtf8(" - Apagar a Tabela de IRS %1 antiga deixaria os seus %2 escalões em "
+                                                "V_IRS2_EX (a Base de Dados não os apaga com ela); nada foi alterado.")
+                                  .arg(idTabela)
+                                  .arg(restantes),
+                        tmLog);
+            return false;
+        }
+        removeuAntiga = true;
     }
 
     EscreverLog(destino, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
     // The procedure first, committed on its own; then the set, screened.
-    if (!RedefinirProcedimento(destino, ligacao, script))
+    if (!RedefinirProcedimento(destino, ligacao, script)) {
+        // The old set's delete, if any, is undone before the database is
+        // read again.
+        T.Reverter();
+        RegistarEstado(destino, ligacao, qryGeral, script, idTabela);
         return false;
+    }
     ScriptSQL scptIRS(T);
     Triar(scptIRS, script, script.linhas);
-    return InstalarEConfirmar(destino, scptIRS, T, qryGeral, script, idTabela);
+    // The old set is gone only once the script's first COMMIT has
+    // committed its delete with the new set.
+    if (removeuAntiga)
+        scptIRS.AposConfirmar = [&destino, &removeuAntiga, &idTabela] {
+            if (std::exchange(removeuAntiga, false))
+                EscreverLog(destino,
+                            QStringLiteral("Tabela de IRS ") + idTabela
+                                + QStringLiteral(" antiga removida com sucesso."),
+                            tmLog);
+        };
+    return InstalarEConfirmar(destino, scptIRS, ligacao, qryGeral, script, idTabela);
 }
 
 } // namespace

@@ -12,42 +12,79 @@ class Consulta;
 
 // How the set with the carried identifier stands in the database.
 enum class SituacaoConjunto {
-    Ausente,    // no V_IRS2 row with that identifier
-    Completo,   // the carried rows, the carried legacy rows and procedure
+    Ausente,  // no V_IRS2 row with that identifier, and none of its brackets
+    Completo, // the carried rows, the carried legacy rows and procedure
     // What this program leaves when it stops after the set's COMMIT: the
-    // carried rows and procedure, and none of the carried legacy rows (their
-    // section is one commit). The legacy section alone completes it.
+    // carried rows and procedure, and the year's legacy rows as they were
+    // before, every one written before the set's header (their section is
+    // one commit, after the header's). The legacy section alone completes it.
     Incompleto,
     // Any other state with the set present: someone else's work, or another
     // tool's, and never rewritten without being asked.
     Diferente,
+    // No V_IRS2 row, but brackets of the set in V_IRS2_EX: writing the set
+    // would add its own beside them.
+    EscaloesSemCabecalho,
 };
 
 // The year's legacy rows of V_IRS against the carried ones.
 enum class SituacaoLegado {
-    Iguais,     // the same rows
-    Ausentes,   // not one of the carried rows
-    Diferentes, // some of them, or others besides
+    Iguais, // the same rows
+    // Other rows, every one written before the set's header
+    // (RDB$RECORD_VERSION, the number of the transaction that wrote the
+    // row): the database's own, as this program found them.
+    AnterioresAoConjunto,
+    Ausentes, // no row of the year at all: nothing tells whose deletion that was
+    // Other rows, at least one written with or after the header (an
+    // UPDATE gives a row a new number), or on a server that keeps no
+    // such number.
+    Diferentes,
+};
+
+// v_irs2_do_sel against the carried text as the server compiles it.
+enum class SituacaoProcedimento {
+    Igual,     // the same source, type and parameters
+    Diferente, // any of them differs
+    Ausente,
 };
 
 struct EstadoInstalacao {
     SituacaoConjunto situacao = SituacaoConjunto::Ausente;
-    // With the set present, each part against what this version installs.
+    // Each part against what this version installs; with the set absent,
+    // read only when all the parts were asked for.
     bool conjuntoDifere = false; // the set's V_IRS2 and V_IRS2_EX rows
     SituacaoLegado legado = SituacaoLegado::Iguais;
-    bool procedimentoDifere = false; // v_irs2_do_sel's source
+    SituacaoProcedimento procedimento = SituacaoProcedimento::Igual;
+    qint64 escaloes = 0;     // the set's rows in V_IRS2_EX
+    bool semVersoes = false; // the server keeps no RDB$RECORD_VERSION (before 3.0)
+    // Whether deleting the set's V_IRS2 row takes its brackets with it: a
+    // foreign key of V_IRS2_EX on the set's column, ON DELETE CASCADE.
+    bool apagaEmCascata = true;
 
     // As the carried installation leaves a database.
-    static EstadoInstalacao Instalada() { return {SituacaoConjunto::Completo, false, SituacaoLegado::Iguais, false}; }
+    static EstadoInstalacao Instalada()
+    {
+        EstadoInstalacao estado;
+        estado.situacao = SituacaoConjunto::Completo;
+        return estado;
+    }
 };
+
+// Which parts are read when the set is absent: for the checks, none
+// (nothing of it is compared then); for a line of what the database now
+// holds, all.
+enum class PartesLidas { ComOConjunto, Todas };
 
 // Compares the database with the carried script (its lines, as the runner
 // holds them) and procedure text. Values are compared by what they are: a
-// number by its value (966.00 and 966.0 agree), a text trimmed at its end;
-// positions that the script fills from the server (a generator,
-// CURRENT_DATE) are not compared. Raises the query's errors.
+// number by its value (966.00 and 966.0 agree), a text trimmed at its end,
+// NULL as NULL, never as ''; positions that the script fills from the
+// server (a generator, CURRENT_DATE) are not compared. The procedure is
+// compared whole: its source, and its parameters with everything the
+// server keeps of them, against what it keeps for the carried text.
+// Raises the queries' errors.
 EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela, const QStringList& linhasScript,
-                                     const QString& textoProcedimento);
+                                     const QString& textoProcedimento, PartesLidas partes = PartesLidas::ComOConjunto);
 
 // What an incomplete installation lacks, in words for the run log ("as
 // linhas de IRS de 2026"); empty for every other state.
@@ -59,14 +96,15 @@ QString Faltam(const QStringList& emFalta);
 
 // Each part of a set present that differs from what this version installs,
 // as a clause ("o procedimento V_IRS2_DO_SEL difere do que esta versão
-// instala"); empty when none does.
+// instala"); for brackets without their header, how many; empty when none
+// differs.
 QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& idTabela);
 
 // "a, b e c".
 QString EnumerarPartes(const QStringList& partes);
 
-// One line of what the database holds of the carried installation, for the
-// run log after a failure.
+// One line of what the database holds of the carried installation, part by
+// part, for the run log after a failure (read with PartesLidas::Todas).
 QString DescreverEstado(const EstadoInstalacao& estado, const QString& idTabela);
 
 // Another attachment to the same database, as MON$ATTACHMENTS shows it. A
@@ -79,6 +117,11 @@ struct LigacaoConcorrente {
 
 // Every user attachment but this one.
 QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral);
+
+// Whether this attachment's user sees every attachment in
+// MON$ATTACHMENTS: SYSDBA, the database's owner, or with the role
+// RDB$ADMIN.
+bool VeTodasAsLigacoes(Consulta& qryGeral);
 
 // "utilizador SYSDBA, endereço 127.0.0.1/34990, processo /usr/bin/isql-fb",
 // each as TextoVisivel shows it: any client names its own process.

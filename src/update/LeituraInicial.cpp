@@ -13,12 +13,14 @@ LeituraInicial LerNumaInstrucao(Consulta& qryGeral, const QString& idTabela)
 {
     qryGeral.DefinirSQL(QStringLiteral("SELECT (SELECT FIRST 1 NM_EMPRESA_EMP FROM U_EMPRESA), "
                                        "(SELECT COUNT(*) FROM NTQ$MODULE WHERE DS_MODULE = 'V'), "
-                                       "(SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = %1) "
+                                       "(SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = %1), "
+                                       "(SELECT COUNT(*) FROM V_IRS2_EX WHERE ID_TBLIRS2_IRS = %1) "
                                        "FROM RDB$DATABASE")
                             .arg(idTabela));
     const FecharAoSair fechar(qryGeral);
-    qryGeral.AbrirLinhaImediata({Consulta::Tipo::Texto, Consulta::Tipo::Inteiro, Consulta::Tipo::Inteiro});
-    return {qryGeral.Texto(0), qryGeral.Inteiro(1) > 0, qryGeral.Inteiro(2) > 0};
+    qryGeral.AbrirLinhaImediata(
+        {Consulta::Tipo::Texto, Consulta::Tipo::Inteiro, Consulta::Tipo::Inteiro, Consulta::Tipo::Inteiro});
+    return {qryGeral.Texto(0), qryGeral.Inteiro(1) > 0, qryGeral.Inteiro(2) > 0, qryGeral.Inteiro(3)};
 }
 
 } // namespace
@@ -37,6 +39,8 @@ LeituraInicial LerInicio(Consulta& qryGeral, const QString& idTabela, const AoLe
             aoLerEntidade(leitura.entidade);
         leitura.moduloRegistado = ModuloRegistado(qryGeral);
         leitura.existeTabelaAno = leitura.moduloRegistado && ExisteTabelaAno(qryGeral, idTabela);
+        if (leitura.moduloRegistado)
+            leitura.escaloesConjunto = ContarEscaloesConjunto(qryGeral, idTabela);
         return leitura;
     }
     if (aoLerEntidade)

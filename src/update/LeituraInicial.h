@@ -7,11 +7,13 @@ class Consulta;
 class PedidoInterrupcao;
 
 // What the update reads first, with the set's tables reserved: the company
-// name, and whether the module is registered and the set already there.
+// name, whether the module is registered and the set already there, and
+// how many of its brackets are.
 struct LeituraInicial {
     QString entidade; // empty when U_EMPRESA has no row or a NULL name
     bool moduloRegistado = false;
     bool existeTabelaAno = false;
+    qint64 escaloesConjunto = 0; // V_IRS2_EX rows of the set, header or not
 };
 
 // Called with the company name as soon as it is read, before anything else

@@ -72,6 +72,8 @@ void ScriptSQL::Execute()
                     executou = false;
                     lote.Confirmado();
                     confirmouAUltima = i == ultima;
+                    if (AposConfirmar)
+                        AposConfirmar();
                 } else {
                     lote.Executar();
                     transacao_.ExecutarImediato(texto);

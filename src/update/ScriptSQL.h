@@ -31,6 +31,8 @@ public:
     GanchoInstrucao OnStatement;
     // Called after each statement.
     ProcessarEventos EntreInstrucoes;
+    // Called once each COMMIT statement has committed.
+    std::function<void()> AposConfirmar;
     // Off: every statement in a call of its own.
     bool EmBlocos = true;
     // The run's request to stop; none: the script runs to its end.

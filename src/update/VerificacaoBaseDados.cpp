@@ -26,9 +26,30 @@ VerificacaoBaseDados::Resposta Responder(Verificacao verificacao)
 
 bool VerificacaoBaseDados::Atualizaria(bool sobrepor) const
 {
-    return entidade && estrutura.sim && modulo.sim && instalacao
-        && (sobrepor || instalacao->situacao == SituacaoConjunto::Ausente
-            || instalacao->situacao == SituacaoConjunto::Incompleto);
+    if (!entidade || !estrutura.sim || !modulo.sim || !instalacao)
+        return false;
+    switch (instalacao->situacao) {
+    case SituacaoConjunto::Ausente:
+        return true;
+    case SituacaoConjunto::EscaloesSemCabecalho:
+        return false;
+    case SituacaoConjunto::Incompleto:
+        if (!sobrepor)
+            return true;
+        break;
+    case SituacaoConjunto::Completo:
+    case SituacaoConjunto::Diferente:
+        if (!sobrepor)
+            return false;
+        break;
+    }
+    return !SobreposicaoDeixariaEscaloes();
+}
+
+bool VerificacaoBaseDados::SobreposicaoDeixariaEscaloes() const
+{
+    return instalacao && instalacao->situacao != SituacaoConjunto::Ausente && instalacao->escaloes > 0
+           && !instalacao->apagaEmCascata;
 }
 
 bool VerificacaoBaseDados::JaInstalada() const

@@ -41,6 +41,9 @@ struct VerificacaoBaseDados {
     // Whether the update would write the set, or complete it; overwriting,
     // also remove a set that is there and write it again.
     bool Atualizaria(bool sobrepor) const;
+    // Whether overwriting would leave the set's brackets behind its
+    // header's delete (no cascading key), as the update then refuses.
+    bool SobreposicaoDeixariaEscaloes() const;
     // Whether the update, not overwriting, would find the set complete and
     // write nothing.
     bool JaInstalada() const;

@@ -21,28 +21,50 @@ QString Procedimento(const char* corpo)
 QString Ordenadas(const BasePayroll& base, const QString& sql)
 {
     QStringList linhas;
-    for (const QStringList& linha : base.Linhas(sql))
+    for (const QStringList& linha : base.LinhasComNulos(sql))
         linhas << linha.join(u'|');
     linhas.sort();
     return linhas.join(u'\n');
 }
 
+QString FonteProcedimento(const BasePayroll& base)
+{
+    return QString::fromLatin1(base.Bytes(QStringLiteral("SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000)) FROM "
+                                                         "RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'")));
+}
+
+// Each parameter with its domain's type, as the server keeps them.
+QString ParametrosProcedimento(const BasePayroll& base)
+{
+    return Ordenadas(
+        base, QStringLiteral("SELECT P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER, P.RDB$PARAMETER_NAME, "
+                             "P.RDB$FIELD_SOURCE, P.RDB$NULL_FLAG, CAST(P.RDB$DEFAULT_SOURCE AS VARCHAR(8000)), "
+                             "P.RDB$PARAMETER_MECHANISM, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, "
+                             "F.RDB$FIELD_PRECISION, F.RDB$NULL_FLAG, CAST(F.RDB$DEFAULT_SOURCE AS VARCHAR(8000)) "
+                             "FROM RDB$PROCEDURE_PARAMETERS P LEFT JOIN RDB$FIELDS F "
+                             "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"));
+}
+
 } // namespace
 
-std::unique_ptr<BasePayroll> BaseNoEstado(EstadoConjunto estado, const DefinicoesTeste& definicoes)
+std::unique_ptr<BasePayroll> BaseNoEstado(EstadoConjunto estado, const DefinicoesTeste& definicoes,
+                                          VariantePayroll variante)
 {
-    VariantePayroll variante;
     variante.comConjunto2026011 = estado == EstadoConjunto::ComOutrasLinhas;
+    variante.legadoFalha = estado == EstadoConjunto::MeioCaminho;
     auto base = std::make_unique<BasePayroll>(variante);
     if (estado == EstadoConjunto::Nova || estado == EstadoConjunto::ComOutrasLinhas)
         return base;
     definicoes.ListarBases({base->Caminho()});
-    if (CorrerConsola({QStringLiteral("--base"), base->Caminho()}).estado != 0)
-        throw std::runtime_error("the first run did not update the database");
+    // Half-way: a trigger refuses the legacy rows, after the set's commit,
+    // and is then dropped.
+    const int esperado = estado == EstadoConjunto::MeioCaminho ? 2 : 0;
+    if (CorrerConsola({QStringLiteral("--base"), base->Caminho()}).estado != esperado)
+        throw std::runtime_error("the first run did not leave the database as it should");
     if (estado == EstadoConjunto::ProcedimentoPosterior)
         base->Executar(Procedimento("BEGIN /* versao posterior do produto */ IF (1 = 0) THEN SUSPEND; END"));
     else if (estado == EstadoConjunto::MeioCaminho)
-        base->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+        base->Executar(QStringLiteral("DROP TRIGGER V_IRS_FALHA"));
     else if (estado == EstadoConjunto::MeioCaminhoOriginal)
         base->Executar(Procedimento("BEGIN IF (1 = 0) THEN SUSPEND; END"));
     return base;
@@ -51,14 +73,27 @@ std::unique_ptr<BasePayroll> BaseNoEstado(EstadoConjunto estado, const Definicoe
 QString ConteudoIRS(const BasePayroll& base)
 {
     return QStringList{
-        Ordenadas(base, QStringLiteral("SELECT ID_TBLIRS2_IRS, AA_TBLIRS2_IRS, NR_TBLIRS2_IRS, DS_TBLIRS2_IRS FROM V_IRS2")),
+        Ordenadas(base,
+                  QStringLiteral("SELECT ID_TBLIRS2_IRS, AA_TBLIRS2_IRS, NR_TBLIRS2_IRS, DS_TBLIRS2_IRS FROM V_IRS2")),
         Ordenadas(base, QStringLiteral("SELECT ID_TBLIRS2_IRS, IC_CASADO_IRX, NR_TITULARES_IRX, IC_DEPENDENTES_IRX, "
                                        "IC_DEFICIENTE_IRX, VL_INCIDENCIA_IRX, TX_MAXIMA_IRX, VL_ABATER_IRX, "
                                        "DS_ABATER_IRX, VL_ADICIONAL_IRX, TX_EFETIVA_IRX FROM V_IRS2_EX")),
         Ordenadas(base, QStringLiteral("SELECT AA_CIVIL_IRS, IC_CASADO_IRS, IC_DEPENDENTES_IRS, NR_TITULARES_IRS, "
                                        "NR_DEPENDENTES_IRS, VL_MINIMO_IRS, VL_MAXIMO_IRS FROM V_IRS")),
-        QString::fromLatin1(base.Bytes(QStringLiteral("SELECT CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000)) FROM RDB$PROCEDURES "
-                                                      "WHERE RDB$PROCEDURE_NAME = 'V_IRS2_DO_SEL'"))),
+        FonteProcedimento(base),
+        ParametrosProcedimento(base),
+    }
+        .join(QStringLiteral("\n--\n"));
+}
+
+QString InstantaneoIRS(const BasePayroll& base)
+{
+    return QStringList{
+        Ordenadas(base, QStringLiteral("SELECT * FROM V_IRS2")),
+        Ordenadas(base, QStringLiteral("SELECT * FROM V_IRS2_EX")),
+        Ordenadas(base, QStringLiteral("SELECT * FROM V_IRS")),
+        FonteProcedimento(base),
+        ParametrosProcedimento(base),
     }
         .join(QStringLiteral("\n--\n"));
 }

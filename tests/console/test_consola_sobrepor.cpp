@@ -21,8 +21,8 @@ const QString kNaoConfirmada =
 const QStringList kLinhasSobreposicao{
     QString::fromUtf8("Início da atualização da Base de dados Empresa de Teste, Lda."),
     QString::fromUtf8("Tabela de IRS 2026011 já existe."),
-    QStringLiteral("Tabela de IRS 2026011 antiga removida com sucesso."),
     QStringLiteral("A introduzir nova Tabela de IRS 2026011"),
+    QStringLiteral("Tabela de IRS 2026011 antiga removida com sucesso."),
     QStringLiteral("Base de Dados atualizada com sucesso."),
     QStringLiteral("Todas as Bases de Dados atualizadas com sucesso."),
 };

@@ -75,25 +75,26 @@ constexpr int kPaginaTransacoes = 3;
 
 TEST(Verificar, UmaLinhaPorBaseUmResumoENadaEscrito)
 {
-    VariantePayroll presente, semV_IRS2, semModulo, semTabelaModulo;
+    VariantePayroll presente, semV_IRS2, semModulo, semTabelaModulo, aMeio;
     presente.comConjunto2026011 = true;
+    aMeio.legadoFalha = true;
     semV_IRS2.semTabelaV_IRS2 = true;
     semModulo.semModuloV = true;
     semTabelaModulo.semTabelaModulo = true;
     std::vector<std::unique_ptr<BasePayroll>> bases;
-    for (const VariantePayroll& v : {VariantePayroll{}, presente, semV_IRS2, semModulo, semTabelaModulo,
-                                     VariantePayroll{}, VariantePayroll{}})
+    for (const VariantePayroll& v :
+         {VariantePayroll{}, presente, semV_IRS2, semModulo, semTabelaModulo, VariantePayroll{}, aMeio})
         bases.push_back(std::make_unique<BasePayroll>(v));
     QStringList caminhos;
     for (const auto& b : bases)
         caminhos << b->Caminho();
     DefinicoesTeste definicoes;
-    // The last two get the whole installation; the last then loses its
-    // legacy rows, as an installation that stopped half-way.
+    // The last two get the whole installation; on the last a trigger
+    // refuses the legacy rows, and goes: this program's half-way state.
     definicoes.ListarBases(caminhos);
-    for (const QString& instalada : caminhos.mid(5))
-        ASSERT_EQ(CorrerConsola({QStringLiteral("--base"), instalada}).estado, 0);
-    bases.back()->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+    ASSERT_EQ(CorrerConsola({QStringLiteral("--base"), caminhos[5]}).estado, 0);
+    ASSERT_EQ(CorrerConsola({QStringLiteral("--base"), caminhos[6]}).estado, 2);
+    bases.back()->Executar(QStringLiteral("DROP TRIGGER V_IRS_FALHA"));
     const QString inalcancavel = caminhos.first() + QStringLiteral(".nao-existe");
     caminhos.insert(1, inalcancavel);
     definicoes.ListarBases(caminhos);
@@ -222,13 +223,15 @@ TEST_P(ListaVerificada, CadaVeredictoEOResultadoDaExecucaoSeguinte)
     std::vector<std::unique_ptr<BasePayroll>> bases;
     DefinicoesTeste definicoes;
     for (const Estado estado : caso.bases) {
-        bases.push_back(std::make_unique<BasePayroll>());
+        VariantePayroll variante;
+        variante.legadoFalha = estado == Estado::AMeio;
+        bases.push_back(std::make_unique<BasePayroll>(variante));
         if (estado == Estado::Nova)
             continue;
         definicoes.ListarBases({bases.back()->Caminho()});
-        ASSERT_EQ(CorrerConsola({QStringLiteral("--todas")}).estado, 0);
+        ASSERT_EQ(CorrerConsola({QStringLiteral("--todas")}).estado, estado == Estado::AMeio ? 2 : 0);
         if (estado == Estado::AMeio)
-            bases.back()->Executar(QStringLiteral("DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026"));
+            bases.back()->Executar(QStringLiteral("DROP TRIGGER V_IRS_FALHA"));
         else
             bases.back()->Executar(QStringLiteral(
                 "ALTER PROCEDURE v_irs2_do_sel (id p_integer, tabela p_smallint, version_check p_smallint = null) "

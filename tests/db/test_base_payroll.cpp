@@ -63,6 +63,17 @@ TEST(BasePayroll, Variantes)
                 return b.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026"));
             },
             3, -1 },
+        { "semChaveEscaloes", [](VariantePayroll& v) { v.semChaveEscaloes = true; },
+            [](const BasePayroll& b) {
+                try {
+                    b.Executar(
+                        QStringLiteral("INSERT INTO V_IRS2_EX (ID_TBLIRS2EX_IRX, ID_TBLIRS2_IRS) VALUES (-1, 2026011)"));
+                } catch (const ErroBD&) {
+                    return qint64 { -1 };
+                }
+                return b.ContarLinhas(QStringLiteral("V_IRS2_EX"));
+            },
+            -1, 1 },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -68,6 +68,15 @@ TEST_F(ConsultaTeste, NuloESemLinhaLemComoVazioEZero)
     EXPECT_EQ(consulta.Inteiro(1), 0);
 }
 
+TEST_F(ConsultaTeste, TextoOuNuloDistingueNuloDeVazio)
+{
+    Abrir(QStringLiteral("SELECT CAST(NULL AS VARCHAR(10)), '', CAST(NULL AS INTEGER), 0 FROM RDB$DATABASE"));
+    EXPECT_EQ(consulta.TextoOuNulo(0), std::nullopt);
+    EXPECT_EQ(consulta.TextoOuNulo(1), std::optional<QString>(QString()));
+    EXPECT_EQ(consulta.TextoOuNulo(2), std::nullopt);
+    EXPECT_EQ(consulta.TextoOuNulo(3), std::optional<QString>(QStringLiteral("0")));
+}
+
 TEST_F(ConsultaTeste, TiposLidosComoTexto)
 {
     Abrir(QStringLiteral(

@@ -46,6 +46,8 @@ QStringList EdicoesDaVariante(const VariantePayroll& v)
     if (v.semTabelaV_IRS2)
         sql << QStringLiteral("ALTER TABLE V_IRS2_EX DROP CONSTRAINT FK_V_IRS2_EX_V_IRS2")
             << QStringLiteral("DROP TABLE V_IRS2");
+    if (v.semChaveEscaloes)
+        sql << QStringLiteral("ALTER TABLE V_IRS2_EX DROP CONSTRAINT FK_V_IRS2_EX_V_IRS2");
     if (v.semProcedimento)
         sql << QStringLiteral("DROP PROCEDURE v_irs2_do_sel");
     if (v.legadoFalha)
@@ -241,6 +243,20 @@ QList<QStringList> BasePayroll::Linhas(const QString& sql) const
             QStringList linha;
             for (int i = 0; i < c.Colunas(); ++i)
                 linha << c.Texto(i);
+            linhas << linha;
+        }
+        return linhas;
+    });
+}
+
+QList<QStringList> BasePayroll::LinhasComNulos(const QString& sql) const
+{
+    return LerConsulta(*this, sql, [](Consulta& c) {
+        QList<QStringList> linhas;
+        for (bool ha = c.TemLinha(); ha; ha = c.Proxima()) {
+            QStringList linha;
+            for (int i = 0; i < c.Colunas(); ++i)
+                linha << c.TextoOuNulo(i).value_or(QStringLiteral("<NULL>"));
             linhas << linha;
         }
         return linhas;

@@ -60,6 +60,8 @@ struct VariantePayroll {
                                      // with two old bracket rows (limits 100.00 and 999999.99)
     bool semProcedimento = false;    // no v_irs2_do_sel: the ALTER fails
     bool legadoFalha = false;        // inserting a V_IRS row of 2026 raises, after the DELETE
+    bool semChaveEscaloes = false;   // V_IRS2_EX without its foreign key: deleting a V_IRS2 row
+                                     // leaves its brackets, and brackets need no header
     Empresa empresa = Empresa::Nome;
     QString nomeEmpresa = QStringLiteral("Empresa de Teste, Lda."); // with Empresa::Nome
 
@@ -103,6 +105,8 @@ public:
     QByteArray Bytes(const QString& sql) const; // as stored, no conversion
     // Every row, every column as text (NULL as empty text).
     QList<QStringList> Linhas(const QString& sql) const;
+    // The same, NULL as the text "<NULL>": where it must not pass for ''.
+    QList<QStringList> LinhasComNulos(const QString& sql) const;
     // SELECT COUNT(*) FROM tabela [WHERE condicao].
     qint64 ContarLinhas(const QString& tabela, const QString& condicao = QString()) const;
 

@@ -131,9 +131,10 @@ TEST(AtualizarBaseDados, SobreporApagaPrimeiroOConjuntoAntigo)
     variante.comConjunto2026011 = true;
     Atualizacao a(variante);
     EXPECT_TRUE(a.Atualizar(true));
+    // The removal is told once the script's first COMMIT has committed it.
     EXPECT_EQ(a.g.linhas.linhas, (QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe."),
-                                              "Tabela de IRS 2026011 antiga removida com sucesso.",
-                                              "A introduzir nova Tabela de IRS 2026011"}));
+                                              "A introduzir nova Tabela de IRS 2026011",
+                                              "Tabela de IRS 2026011 antiga removida com sucesso."}));
     EXPECT_EQ(a.Brackets(), 109);
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.02.03"));
 }
@@ -146,10 +147,13 @@ TEST(AtualizarBaseDados, SobreporComUmScriptQueFalhaAntesDoPrimeiroCommitRepoeOC
     script.insert(2, QStringLiteral("UPDATE V_IRS2 SET AA_TBLIRS2_IRS = 0;"));
     Atualizacao a(variante, script);
     EXPECT_FALSE(a.Atualizar(true));
-    ASSERT_EQ(a.g.linhas.linhas.size(), 6);
-    EXPECT_EQ(a.g.linhas.linhas.mid(3), (QStringList{"Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!"),
-                                                     QString::fromUtf8("A Base de Dados tem uma Tabela de IRS 2026011 "
-                                                                       "diferente da que esta versão instala.")}));
+    // No removal is told: it was rolled back.
+    EXPECT_EQ(a.g.linhas.linhas,
+              (QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe."), "A introduzir nova Tabela de IRS 2026011",
+                           "Erro ao inserir nova Tabela de IRS.", QString::fromUtf8("Script inválido!"),
+                           QString::fromUtf8("A Base de Dados tem o procedimento V_IRS2_DO_SEL desta versão e uma Tabela "
+                                             "de IRS 2026011 diferente da desta versão, mas não tem as linhas de IRS de "
+                                             "2026 desta versão.")}));
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_EQ(a.Brackets(), 2);
     EXPECT_EQ(a.DataDoConjunto(), QStringLiteral("2026.01.01"));
@@ -189,7 +193,8 @@ TEST(AtualizarBaseDados, UmaFalhaNoLegadoMantemOConjuntoDizOQueFaltaEAExecucaoSe
     ASSERT_GE(a.g.linhas.linhas.size(), 3) << a.g.linhas.linhas.join('|').toStdString();
     EXPECT_EQ(a.g.linhas.linhas[1], QStringLiteral("Erro ao inserir nova Tabela de IRS."));
     EXPECT_EQ(a.g.linhas.linhas.last(),
-              QString::fromUtf8("A Base de Dados tem a Tabela de IRS 2026011 gravada, mas faltam as linhas de IRS de 2026."));
+              QString::fromUtf8("A Base de Dados tem o procedimento V_IRS2_DO_SEL desta versão e a Tabela de IRS 2026011 "
+                                "desta versão, mas não tem as linhas de IRS de 2026 desta versão."));
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_EQ(a.Brackets(), 109);
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
@@ -207,6 +212,27 @@ TEST(AtualizarBaseDados, UmaFalhaNoLegadoMantemOConjuntoDizOQueFaltaEAExecucaoSe
     EXPECT_EQ(a.Brackets(), 109);
 }
 
+// The set's first segment refused (a trigger on one bracket row): the
+// procedure stays redefined, and the last line says so beside what is not
+// there.
+TEST(AtualizarBaseDados, UmPrimeiroSegmentoRecusadoDizQueOProcedimentoFicouEOConjuntoNao)
+{
+    Atualizacao a;
+    a.m.IBConn.Fechar();
+    a.m.base.Executar(QStringLiteral("CREATE TRIGGER V_IRS2_EX_RECUSA FOR V_IRS2_EX BEFORE INSERT AS "
+                                     "BEGIN IF (NEW.VL_INCIDENCIA_IRX = 1042.00) THEN EXCEPTION EDB_NTQ$_ACESSDENIED; END"));
+    a.m.IBConn.Abrir();
+
+    EXPECT_FALSE(a.Atualizar());
+
+    ASSERT_FALSE(a.g.linhas.linhas.isEmpty());
+    EXPECT_EQ(a.g.linhas.linhas.last(),
+              QString::fromUtf8("A Base de Dados tem o procedimento V_IRS2_DO_SEL desta versão, mas não tem a Tabela de "
+                                "IRS 2026011 nem as linhas de IRS de 2026 desta versão."));
+    EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
+    EXPECT_TRUE(a.m.ProcedimentoNovoConfirmado());
+}
+
 TEST(AtualizarBaseDados, UmProcedimentoQueNaoSePodeAlterarFalhaAntesDeSeEscreverNada)
 {
     VariantePayroll variante;
@@ -215,6 +241,9 @@ TEST(AtualizarBaseDados, UmProcedimentoQueNaoSePodeAlterarFalhaAntesDeSeEscrever
     EXPECT_FALSE(a.Atualizar());
     EXPECT_EQ(Caixas(a.g.caixas), QStringLiteral("E"));
     EXPECT_TRUE(a.g.caixas.caixas[0].mensagem.startsWith(QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n")));
+    ASSERT_FALSE(a.g.linhas.linhas.isEmpty());
+    EXPECT_EQ(a.g.linhas.linhas.last(), QString::fromUtf8("A Base de Dados não tem o procedimento V_IRS2_DO_SEL, a "
+                                                          "Tabela de IRS 2026011 nem as linhas de IRS de 2026 desta versão."));
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS2")), 0);
     EXPECT_EQ(a.m.base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
 }
@@ -316,8 +345,9 @@ TEST_P(ConjuntoJaPresente, SoOQueEsteProgramaDeixouAMeioECompletado)
     EXPECT_EQ(a.g.linhas.linhas, QStringList{kJa});
 }
 
-// The two legacy rows of 2026 the fixture starts with: a database where the
-// legacy section never ran.
+// The two legacy rows of 2026 the fixture starts with, written again after
+// the set: as the database had them, but not as this program leaves them
+// half-way, since they are younger than the set's header.
 const QString kLegadoComoEra = QStringLiteral(
     "EXECUTE BLOCK AS BEGIN DELETE FROM V_IRS WHERE AA_CIVIL_IRS = 2026; "
     "INSERT INTO V_IRS VALUES (gen_id(V_IRS, 1), 2026, 0, 0, 1, 0, 0, 888888.88); "
@@ -337,10 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("UPDATE V_IRS SET VL_MAXIMO_IRS = 1 WHERE ID_IRS = "
                                     "(SELECT MIN(ID_IRS) FROM V_IRS WHERE AA_CIVIL_IRS = 2026)"),
                      false, {kJa, LinhaDiferencas(Capitular(kLegadoDifere))}, false},
-        EstadoDaBase{"a_meio_deste_programa", false, true, kLegadoComoEra, false,
-                     {kJa, QString::fromUtf8("A instalação da Tabela de IRS 2026011 está incompleta: faltam as linhas "
-                                             "de IRS de 2026. A completar.")},
-                     true},
+        EstadoDaBase{"completa_depois_linhas_de_2026_reescritas", false, true, kLegadoComoEra, false,
+                     {kJa, LinhaDiferencas(Capitular(kLegadoDifere))}, false},
         // The original tool's: the script's two COMMITs passed, its last
         // commit (the procedure's) failed.
         EstadoDaBase{"a_meio_da_ferramenta_original", false, true, kProcedimentoAntigo, true,

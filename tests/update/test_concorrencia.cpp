@@ -170,6 +170,54 @@ TEST_F(Concorrencia, UmProcedimentoPresoPorOutraLigacaoParaAAtualizacaoAntesDeSe
     EXPECT_TRUE(ProcedimentoNovo());
 }
 
+// Overwriting, with the procedure held: the old set's delete is rolled
+// back with the rest, so no line says it was removed, and the last line
+// says what the database holds: its old set and old procedure.
+TEST_F(Concorrencia, ASobreposicaoComOProcedimentoPresoNaoDizQueRemoveu)
+{
+    VariantePayroll variante;
+    variante.comConjunto2026011 = true;
+    base = std::make_unique<BasePayroll>(variante, *servidor);
+    IBConn.Fechar();
+    base->Configurar(IBConn);
+    IBConn.Abrir();
+    outra.Fechar();
+    base->Configurar(outra);
+    outra.Abrir();
+    Transacao alteracao(outra);
+    alteracao.ExecutarImediato(TextoProcedimentoV_IRS2_DO_SEL());
+
+    EXPECT_FALSE(
+        AtualizarBaseDados(g.destino, IBConn, qryGeral, script, true, kId, QStringLiteral("s@e.pt")).Atualizada());
+
+    const QStringList& linhas = g.linhas.linhas;
+    EXPECT_FALSE(linhas.contains(QStringLiteral("Tabela de IRS 2026011 antiga removida com sucesso.")))
+        << linhas.join('\n').toStdString();
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas.mid(0, 2), (QStringList{QString::fromUtf8("Tabela de IRS 2026011 já existe."),
+                                             QStringLiteral("A introduzir nova Tabela de IRS 2026011")}));
+    EXPECT_EQ(linhas.last(), QString::fromUtf8("A Base de Dados tem um procedimento V_IRS2_DO_SEL diferente do desta "
+                                               "versão e uma Tabela de IRS 2026011 diferente da desta versão, mas não "
+                                               "tem as linhas de IRS de 2026 desta versão."));
+    EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto), 2);
+}
+
+// SYSDBA sees every attachment; a user of the server's own (its own name:
+// other tests create theirs at the same time) only their own.
+TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
+{
+    EXPECT_TRUE(VeTodasAsLigacoes(qryGeral));
+    qryGeral.Fechar();
+    base->Executar(QStringLiteral("CREATE OR ALTER USER TESTE_SO_AS_SUAS PASSWORD 'so-as-suas'"));
+    Ligacao utilizador;
+    base->Configurar(utilizador);
+    utilizador.Parametros().utilizador = QStringLiteral("TESTE_SO_AS_SUAS");
+    utilizador.Parametros().password = QByteArrayLiteral("so-as-suas");
+    utilizador.Abrir();
+    Consulta consulta(utilizador, utilizador.TransacaoPadrao());
+    EXPECT_FALSE(VeTodasAsLigacoes(consulta));
+}
+
 // The end of the program while the redefinition's commit is at work (a
 // commit trigger that takes seconds once the new procedure is there): the
 // cancelled commit is that end, not a failure to report in the error box.

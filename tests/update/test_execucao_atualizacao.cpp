@@ -437,8 +437,8 @@ TEST(ExecucaoAtualizacao, ConfirmarASobreposicao)
     sim.g.caixas.resposta = mrYes;
     sim.Executar();
     EXPECT_EQ(sim.g.linhas.linhas,
-              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."),
-                           "Tabela de IRS 2026011 antiga removida com sucesso.", kIntroduzir, kSucesso, kTodas}));
+              (QStringList{kInicio + kEmpresa, QString::fromUtf8("Tabela de IRS 2026011 já existe."), kIntroduzir,
+                           "Tabela de IRS 2026011 antiga removida com sucesso.", kSucesso, kTodas}));
     EXPECT_EQ(sim.bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX")), 109);
 }
 
