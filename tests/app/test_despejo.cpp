@@ -9,6 +9,7 @@
 #include "settings/Definicoes.h"
 #include "shell/Windows1252.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -67,6 +70,9 @@ QString PasswordDoIniAoLado()
     return {};
 }
 
+constexpr quint64 kPedaco = 16u << 20;
+constexpr quint64 kMaiorRegiao = 4ull << 30;
+
 // How many times `agulha` occurs in the readable memory of the process.
 int Ocorrencias(qint64 pid, const QByteArray& agulha)
 {
@@ -84,13 +90,25 @@ int Ocorrencias(qint64 pid, const QByteArray& agulha)
         const QList<QByteArray> limites = campos[0].split('-');
         const quint64 inicio = limites[0].toULongLong(nullptr, 16);
         const quint64 fim = limites[1].toULongLong(nullptr, 16);
-        QByteArray regiao(static_cast<qsizetype>(fim - inicio), Qt::Uninitialized);
-        const ssize_t lidos = ::pread(memoria, regiao.data(), regiao.size(), static_cast<off_t>(inicio));
-        if (lidos <= 0)
+        // A sanitizer's shadow reserves terabytes that the program's own
+        // data never fills.
+        if (fim - inicio > kMaiorRegiao)
             continue;
-        regiao.truncate(lidos);
-        for (qsizetype i = regiao.indexOf(agulha); i >= 0; i = regiao.indexOf(agulha, i + 1))
-            ++total;
+        // In pieces, each overlapping the last by a needle less one byte,
+        // so that one found across two pieces is counted once.
+        QByteArray pedaco(static_cast<qsizetype>(kPedaco), Qt::Uninitialized);
+        for (quint64 posicao = inicio; posicao < fim;) {
+            const quint64 quantos = std::min<quint64>(kPedaco, fim - posicao);
+            const ssize_t lidos = ::pread(memoria, pedaco.data(), quantos, static_cast<off_t>(posicao));
+            if (lidos <= 0)
+                break;
+            const QByteArrayView lido(pedaco.constData(), lidos);
+            for (qsizetype i = lido.indexOf(agulha); i >= 0; i = lido.indexOf(agulha, i + 1))
+                ++total;
+            if (static_cast<quint64>(lidos) < quantos || posicao + quantos >= fim)
+                break;
+            posicao += quantos - static_cast<quint64>(agulha.size() - 1);
+        }
     }
     ::close(memoria);
     return total;
