@@ -1,6 +1,8 @@
 #include "console/AtualizacaoParalela.h"
 
 #include "db/Consulta.h"
+#include "db/IdentidadeBaseDados.h"
+#include "db/LigarBaseDados.h"
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "shell/Interrupcao.h"
@@ -39,6 +41,11 @@ struct AtualizacaoParalela::Turno {
     qint64 duracaoMs = 0;
     bool inicioMostrado = false;
     bool fimMostrado = false;
+    // Which file the path names, once its worker knows; nothing when it
+    // can't be told.
+    Identificacao identificacao = Identificacao::PorSaber;
+    std::optional<QString> identidade;
+    bool ignorada = false; // stopped while another name of its file ran: untouched
 };
 
 struct AtualizacaoParalela::Trabalhador {
@@ -90,8 +97,9 @@ void AtualizacaoParalela::Executar()
 
     const DestinoLog destino{meios_.linhas, meios_.caixas};
     const auto porComecar = publicadas_ < static_cast<qsizetype>(turnos_.size());
-    if (!razaoInterrupcao_ && porComecar) {
-        razaoInterrupcao_ = TextoInterrupcaoAntesDe(turnos_[publicadas_]->caminho);
+    if (!razaoInterrupcao_ && (porComecar || primeiraIgnorada_)) {
+        razaoInterrupcao_ =
+            TextoInterrupcaoAntesDe(primeiraIgnorada_.value_or(porComecar ? turnos_[publicadas_]->caminho : QString()));
         EscreverLog(destino, *razaoInterrupcao_, tmLog);
     }
     if (razaoInterrupcao_) {
@@ -118,6 +126,14 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
             trabalhador.emCurso = turno;
             mudou_.notify_all();
         }
+        if (!AguardarOutrosNomes(trabalhador, *turno)) {
+            const std::lock_guard trinco(mutex_);
+            turno->ignorada = true;
+            turno->estado = Estado::Terminado;
+            trabalhador.emCurso = nullptr;
+            mudou_.notify_all();
+            continue;
+        }
         const DestinoLog destino{turno->bloco, turno->bloco};
         ComponentesAtualizacao componentes{trabalhador.ligacao, trabalhador.consulta, meios_.emailSuporte,
                                            meios_.interrupcao, destino};
@@ -141,6 +157,60 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
         trabalhador.emCurso = nullptr;
         mudou_.notify_all();
     }
+}
+
+bool AtualizacaoParalela::AguardarOutrosNomes(Trabalhador& trabalhador, Turno& turno)
+{
+    // From the file system when it can tell, so that no second attachment
+    // waits beside the first: the embedded engine and a server refuse to
+    // open one file at once.
+    std::optional<QString> identidade = IdentidadeSemLigar(meios_.parametros, turno.caminho);
+    if (!identidade) {
+        {
+            const std::lock_guard trinco(mutex_);
+            turno.identificacao = Identificacao::ALigar;
+        }
+        try {
+            LigarBaseDados(trabalhador.ligacao, turno.caminho);
+            identidade = IdentidadeBaseDados(trabalhador.ligacao);
+        } catch (const std::exception&) {
+            // The turn tries again, and says why it can't.
+        }
+    }
+    std::unique_lock trinco(mutex_);
+    turno.identidade = std::move(identidade);
+    turno.identificacao = Identificacao::Sabida;
+    mudou_.notify_all();
+    while (OutroNomeEmCurso(turno)) {
+        if (meios_.interrupcao.Pedida())
+            return false;
+        mudou_.wait_for(trinco, kIntervalo);
+    }
+    return true;
+}
+
+bool AtualizacaoParalela::OutroNomeEmCurso(const Turno& turno) const
+{
+    if (!turno.identidade)
+        return false;
+    for (const auto& antes : turnos_) {
+        if (antes.get() == &turno)
+            return false;
+        switch (antes->identificacao) {
+        case Identificacao::PorSaber:
+            return true;
+        case Identificacao::ALigar:
+            // Its identity, the server's, can't be one of the file system's.
+            if (!turno.identidade->startsWith(QLatin1String("local:")))
+                return true;
+            break;
+        case Identificacao::Sabida:
+            if (antes->estado != Estado::Terminado && antes->identidade == turno.identidade)
+                return true;
+            break;
+        }
+    }
+    return false;
 }
 
 void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
@@ -176,7 +246,9 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
     if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
         EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))), t.duracaoMs));
+                                   t.ignorada ? QStringLiteral("ignorada")
+                                              : ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
+                                   t.duracaoMs));
 }
 
 void AtualizacaoParalela::EmEspera()
@@ -204,6 +276,12 @@ void AtualizacaoParalela::EmEspera()
 
 void AtualizacaoParalela::Publicar(Turno& turno)
 {
+    if (turno.ignorada) {
+        meios_.observador.IgnorarBaseDados(turno.caminho);
+        if (!primeiraIgnorada_)
+            primeiraIgnorada_ = turno.caminho;
+        return;
+    }
     meios_.observador.InicioBaseDados(turno.caminho);
     turno.bloco.Escrever(meios_.linhas, meios_.caixas);
     const TurnoBaseDados resultado = turno.resultado.value_or(TurnoFalhado(turno.caminho));

@@ -55,10 +55,18 @@ public:
 
 private:
     enum class Estado { PorComecar, EmCurso, Terminado };
+    enum class Identificacao { PorSaber, ALigar, Sabida };
     struct Turno;
     struct Trabalhador;
 
     void Trabalhar(Trabalhador& trabalhador);
+    // One file, one update at a time: waits while an earlier turn of the
+    // list may name the same file and has not ended, so that the list's
+    // order decides, as one at a time. False when the run was asked to stop
+    // meanwhile.
+    bool AguardarOutrosNomes(Trabalhador& trabalhador, Turno& turno);
+    // Under the lock.
+    bool OutroNomeEmCurso(const Turno& turno) const;
     void Acompanhar(std::unique_lock<std::mutex>& trinco);
     // Under the lock: the turn's start and end lines not shown yet.
     void MostrarProgresso(qsizetype i);
@@ -78,6 +86,7 @@ private:
     int sucessos_ = 0;
     int falhas_ = 0;
     std::optional<QString> razaoInterrupcao_;
+    std::optional<QString> primeiraIgnorada_; // the first turn stopped before it began
     // Each server's port probed once in the run, by whichever worker first.
     ServidoresAlcancados alcancados_;
     std::list<Trabalhador> trabalhadores_;

@@ -6,6 +6,7 @@
 #include "DefinicoesTeste.h"
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
+#include "OutrosNomes.h"
 #include "ProcessoConsola.h"
 #include "TerminalConsola.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -59,6 +61,31 @@ struct Copia {
         }
     }
 
+    // New databases, listed by these names: (database, name).
+    Copia(std::size_t quantas, const std::vector<std::pair<int, OutroNome>>& nomes)
+    {
+        for (std::size_t i = 0; i < quantas; ++i)
+            bases.push_back(std::make_unique<BasePayroll>());
+        int numero = 0;
+        for (const auto& [base, nome] : nomes)
+            caminhos << NomeDaBase(bases[static_cast<std::size_t>(base)]->Caminho(), nome, numero++);
+    }
+
+    // Each listed name, and each file as the server may name it, with what
+    // stands for it in texts compared across copies: the longest first, as
+    // one name may hold another.
+    std::vector<std::pair<QString, QString>> Substituicoes() const
+    {
+        std::vector<std::pair<QString, QString>> s;
+        for (qsizetype i = 0; i < caminhos.size(); ++i)
+            s.emplace_back(caminhos[i], QStringLiteral("<base %1>").arg(i));
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            s.emplace_back(bases[i]->Caminho(), QStringLiteral("<ficheiro %1>").arg(i));
+        std::stable_sort(s.begin(), s.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return s;
+    }
+
     std::vector<std::unique_ptr<BasePayroll>> bases;
     QStringList caminhos;
     QTemporaryDir pasta;
@@ -70,9 +97,10 @@ struct Corrida {
     QJsonObject relatorio;
 };
 
-Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo)
+Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo, bool comServidor = false)
 {
-    definicoes.ListarBases(copia.caminhos);
+    if (!comServidor || !ListarComServidor(definicoes, copia.caminhos))
+        definicoes.ListarBases(copia.caminhos);
     Corrida corrida;
     corrida.consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QString::number(paralelo),
                                      QStringLiteral("--relatorio"), copia.relatorio});
@@ -82,8 +110,8 @@ Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo)
 
 QString SemCaminhos(QString texto, const Copia& copia)
 {
-    for (qsizetype i = 0; i < copia.caminhos.size(); ++i)
-        texto.replace(copia.caminhos[i], QStringLiteral("<base %1>").arg(i));
+    for (const auto& [nome, marca] : copia.Substituicoes())
+        texto.replace(nome, marca);
     return texto;
 }
 
@@ -155,6 +183,76 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoParalelo{"UmaComOConjunto", {kNova, kNova, ComConjunto(), kNova, kNova}, 1},
                       CasoParalelo{"UmaCujoLegadoFalha", {kNova, LegadoFalha(), kNova, kNova, kNova}, 1},
                       CasoParalelo{"DeTudo", {LegadoFalha(), kNova, kInalcancavel, ComConjunto(), kNova, kNova, kNova}, 1}),
+    NomeDoCaso);
+
+// One file under several names: its first turn in the list updates it and
+// the others find the set there, as one at a time; none fails on the other
+// names' reservations.
+struct CasoNomes {
+    const char* nome;
+    std::size_t bases;
+    std::vector<std::pair<int, OutroNome>> lista;
+    QStringList resultados; // one at a time
+};
+
+class ParaleloComOutrosNomes : public ::testing::TestWithParam<CasoNomes> {};
+
+TEST_P(ParaleloComOutrosNomes, OsMesmosResultadosQueUmaDeCadaVez)
+{
+    const CasoNomes& caso = GetParam();
+    const bool comServidor = std::any_of(caso.lista.begin(), caso.lista.end(),
+                                         [](const auto& e) { return e.second == OutroNome::PeloServidor; });
+    if (comServidor && !ServidorTeste::DoAmbiente())
+        GTEST_SKIP() << MotivoSemServidor;
+    DefinicoesTeste definicoes;
+    Copia sequencial(caso.bases, caso.lista);
+    Copia paralela(caso.bases, caso.lista);
+    const Corrida antes = Correr(definicoes, sequencial, 1, comServidor);
+    const Corrida agora = Correr(definicoes, paralela, 4, comServidor);
+
+    QStringList resultados;
+    for (const QJsonValue& base : agora.relatorio[QStringLiteral("bases")].toArray())
+        resultados << base.toObject()[QStringLiteral("resultado")].toString();
+    EXPECT_EQ(resultados, caso.resultados) << agora.consola.saida.join(u'\n').toStdString();
+    EXPECT_EQ(agora.consola.estado, antes.consola.estado) << agora.consola.erros.toStdString();
+    EXPECT_EQ(SemCaminhos(agora.consola.saida, paralela), SemCaminhos(antes.consola.saida, sequencial));
+    EXPECT_EQ(SemCaminhos(agora.consola.erros, paralela), SemCaminhos(antes.consola.erros, sequencial));
+    EXPECT_EQ(Comparavel(agora.relatorio, paralela), Comparavel(antes.relatorio, sequencial));
+    for (std::size_t i = 0; i < caso.bases; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ConteudoIRS(*paralela.bases[i]), ConteudoIRS(*sequencial.bases[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, ParaleloComOutrosNomes,
+    ::testing::Values(CasoNomes{"CincoNomesDeUma",
+                                1,
+                                {{0, OutroNome::Proprio},
+                                 {0, OutroNome::ComPonto},
+                                 {0, OutroNome::BarraDupla},
+                                 {0, OutroNome::LigacaoSimbolica},
+                                 {0, OutroNome::LigacaoFisica}},
+                                {"atualizada", "ja_instalada", "ja_instalada", "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"NomesEntreOutras",
+                                3,
+                                {{0, OutroNome::LigacaoFisica},
+                                 {1, OutroNome::Proprio},
+                                 {0, OutroNome::Proprio},
+                                 {2, OutroNome::ComPonto},
+                                 {1, OutroNome::LigacaoSimbolica},
+                                 {0, OutroNome::BarraDupla},
+                                 {2, OutroNome::LigacaoFisica}},
+                                {"atualizada", "atualizada", "ja_instalada", "atualizada", "ja_instalada",
+                                 "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"PeloServidorELocal",
+                                2,
+                                {{0, OutroNome::PeloServidor},
+                                 {0, OutroNome::Proprio},
+                                 {1, OutroNome::Proprio},
+                                 {0, OutroNome::LigacaoFisica},
+                                 {1, OutroNome::PeloServidor}},
+                                {"atualizada", "ja_instalada", "atualizada", "ja_instalada", "ja_instalada"}}),
     NomeDoCaso);
 
 TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
