@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <ibase.h>
+#include <mutex>
 
 // The entry points of the loaded client library that this layer calls.
 struct ClienteFirebird {
@@ -35,6 +36,11 @@ struct ClienteFirebird {
     decltype(&::fb_cancel_operation) fb_cancel_operation = nullptr;
     // Takes file names in UTF-8 (NomeFicheiroCliente.h).
     bool nomesFicheiroUtf8 = false;
+    // Held by every attachment and detachment: inside them the 3.0 client
+    // reads the user's name with getpwuid, which is not thread-safe, creates
+    // a mutex on first use, and a failed close writes its log through ctime
+    // and tzset. Two connections of two threads must not be there at once.
+    std::mutex serieLigacoes;
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
     ClienteFirebird(const ClienteFirebird&) = delete;

@@ -252,7 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  {1, OutroNome::Proprio},
                                  {0, OutroNome::LigacaoFisica},
                                  {1, OutroNome::PeloServidor}},
-                                {"atualizada", "ja_instalada", "atualizada", "ja_instalada", "ja_instalada"}}),
+                                {"atualizada", "ja_instalada", "atualizada", "ja_instalada", "ja_instalada"}},
+                      // Attachments through the server at once, each its own file.
+                      CasoNomes{"OitoPeloServidor",
+                                8,
+                                {{0, OutroNome::PeloServidor},
+                                 {1, OutroNome::PeloServidor},
+                                 {2, OutroNome::PeloServidor},
+                                 {3, OutroNome::PeloServidor},
+                                 {4, OutroNome::PeloServidor},
+                                 {5, OutroNome::PeloServidor},
+                                 {6, OutroNome::PeloServidor},
+                                 {7, OutroNome::PeloServidor}},
+                                QStringList(8, QStringLiteral("atualizada"))}),
     NomeDoCaso);
 
 TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
