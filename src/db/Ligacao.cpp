@@ -98,9 +98,12 @@ void Ligacao::Abrir()
     EstadoCliente estado;
     isc_db_handle handle = 0;
     {
-        const std::lock_guard serie(cliente.serieLigacoes);
+        std::unique_lock primeira(cliente.serieAquecimento, std::defer_lock);
+        if (!cliente.aquecido)
+            primeira.lock();
         cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
                                     static_cast<short>(bloco.size()), bloco.constData());
+        cliente.aquecido = true;
     }
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
@@ -140,7 +143,7 @@ void Ligacao::Fechar()
     }
     EstadoCliente estado;
     {
-        const std::lock_guard serie(cliente_->serieLigacoes);
+        const std::lock_guard serie(cliente_->serieFechos);
         cliente_->isc_detach_database(estado.vetor, &handle);
     }
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
