@@ -10,7 +10,9 @@
 #include "ProcessoConsola.h"
 #include "TerminalConsola.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -326,6 +328,56 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
     for (const QJsonValue& linha : r[QStringLiteral("linhas_gerais")].toArray())
         registadas << linha.toString();
     EXPECT_EQ(consola.saida, registadas);
+}
+
+// A signal while a worker waits for another name of its file: that entry
+// was never touched and is "ignorada" in its place; the one in progress
+// ends at a COMMIT as any other. Through the server, which lets the test
+// read the database while the console runs; a trigger keeps the legacy
+// stretch busy.
+TEST(ParaleloInterrompido, QuemEsperaPorOutroNomeFicaIgnorada)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    const BasePayroll base(VariantePayroll{}, *servidor);
+    base.Executar(QStringLiteral("CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
+                                 "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 400000000) DO i = i + 1; END"));
+    const QString ligada = NomeDaBase(base.Caminho(), OutroNome::LigacaoFisica);
+    DefinicoesTeste definicoes;
+    definicoes.EscreverUtilizador(
+        RegistryPorTcp(base.Caminho() + u';' + ligada, servidor->servidor, servidor->password));
+    QTemporaryDir pasta;
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+    const QString conjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+
+    const SaidaConsola consola =
+        CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QStringLiteral("2"),
+                       QStringLiteral("--relatorio"), relatorio},
+                      {}, {}, [&](qint64 pid) {
+                          // Once the first COMMIT is in, the first entry runs the legacy
+                          // stretch and the second waits.
+                          QElapsedTimer espera;
+                          espera.start();
+                          while (base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto) == 0 && espera.elapsed() < 30000)
+                              QThread::msleep(20);
+                          ::kill(static_cast<pid_t>(pid), SIGTERM);
+                      });
+
+    EXPECT_EQ(consola.estado, 3) << consola.erros.toStdString();
+    const QJsonArray relatadas = LerRelatorioJson(relatorio)[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), 2);
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+    EXPECT_TRUE(relatadas[1].toObject()[QStringLiteral("linhas")].toArray().isEmpty());
+    ASSERT_FALSE(consola.saida.isEmpty());
+    EXPECT_EQ(
+        consola.saida.last(),
+        QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+            .arg(base.Caminho()));
+    // At the first COMMIT: the set's header and brackets, no legacy row.
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto), 1);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
 }
 
 // The console copied beside an atualizar-irs.ini of the test's own, with
