@@ -181,12 +181,10 @@ bool AtualizacaoParalela::AguardarOutrosNomes(Trabalhador& trabalhador, Turno& t
     turno.identidade = std::move(identidade);
     turno.identificacao = Identificacao::Sabida;
     mudou_.notify_all();
-    while (OutroNomeEmCurso(turno)) {
-        if (meios_.interrupcao.Pedida())
-            return false;
+    while (OutroNomeEmCurso(turno) && !meios_.interrupcao.Pedida())
         mudou_.wait_for(trinco, kIntervalo);
-    }
-    return true;
+    // The other name's turn may have ended for the same request.
+    return !meios_.interrupcao.Pedida();
 }
 
 bool AtualizacaoParalela::OutroNomeEmCurso(const Turno& turno) const

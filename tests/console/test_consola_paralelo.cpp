@@ -368,7 +368,8 @@ TEST(ParaleloInterrompido, QuemEsperaPorOutroNomeFicaIgnorada)
     const QJsonArray relatadas = LerRelatorioJson(relatorio)[QStringLiteral("bases")].toArray();
     ASSERT_EQ(relatadas.size(), 2);
     EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
-    EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+    EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"))
+        << consola.saida.join(u'\n').toStdString();
     EXPECT_TRUE(relatadas[1].toObject()[QStringLiteral("linhas")].toArray().isEmpty());
     ASSERT_FALSE(consola.saida.isEmpty());
     EXPECT_EQ(
