@@ -2,7 +2,6 @@
 
 #include "db/Consulta.h"
 #include "db/IdentidadeBaseDados.h"
-#include "db/LigarBaseDados.h"
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "shell/Interrupcao.h"
@@ -19,6 +18,10 @@
 
 namespace {
 constexpr std::chrono::milliseconds kIntervalo{50};
+
+// A turn stopped before it began, while it waited for another name of its
+// file.
+struct PorComecar {};
 
 // A turn that ended without an outcome of its own.
 TurnoBaseDados TurnoFalhado(const QString& caminho)
@@ -45,6 +48,7 @@ struct AtualizacaoParalela::Turno {
     // can't be told.
     Identificacao identificacao = Identificacao::PorSaber;
     std::optional<QString> identidade;
+    bool semLigar = false; // the identity is the file system's (IdentidadeSemLigar)
     bool ignorada = false; // stopped while another name of its file ran: untouched
 };
 
@@ -126,21 +130,41 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
             trabalhador.emCurso = turno;
             mudou_.notify_all();
         }
-        if (!AguardarOutrosNomes(trabalhador, *turno)) {
-            const std::lock_guard trinco(mutex_);
-            turno->ignorada = true;
-            turno->estado = Estado::Terminado;
-            trabalhador.emCurso = nullptr;
-            mudou_.notify_all();
-            continue;
-        }
+        // From the file system when it can tell, before attaching: the
+        // embedded engine and a server refuse to open one file at once.
+        // Else from the server, once attached.
+        const std::optional<QString> local = IdentidadeSemLigar(meios_.parametros, turno->caminho);
         const DestinoLog destino{turno->bloco, turno->bloco};
         ComponentesAtualizacao componentes{trabalhador.ligacao, trabalhador.consulta, meios_.emailSuporte,
                                            meios_.interrupcao, destino};
+        if (local) {
+            Identificar(*turno, local, true);
+        } else {
+            {
+                const std::lock_guard trinco(mutex_);
+                turno->identificacao = Identificacao::ALigar;
+            }
+            componentes.aoLigar = [this, turno](Ligacao& ligacao) {
+                std::optional<QString> identidade;
+                try {
+                    identidade = IdentidadeBaseDados(ligacao);
+                } catch (const std::exception&) {
+                    // Not told: the turn goes on as it would alone.
+                }
+                Identificar(*turno, std::move(identidade), false);
+                if (!Aguardar(*turno))
+                    throw PorComecar{};
+            };
+        }
         std::optional<TurnoBaseDados> resultado;
         std::optional<QString> interrupcao;
+        bool ignorada = false;
         try {
+            if (local && !Aguardar(*turno))
+                throw PorComecar{};
             resultado = AtualizarTurno(turno->caminho, pedido_, trabalhador.script, componentes);
+        } catch (const PorComecar&) {
+            ignorada = true;
         } catch (const Interrupcao& pedida) {
             interrupcao = pedida.mensagem();
         } catch (const std::exception& erro) {
@@ -153,34 +177,25 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
         turno->duracaoMs = turno->relogio.elapsed();
         turno->resultado = std::move(resultado);
         turno->interrupcao = std::move(interrupcao);
+        turno->ignorada = ignorada;
         turno->estado = Estado::Terminado;
         trabalhador.emCurso = nullptr;
         mudou_.notify_all();
     }
 }
 
-bool AtualizacaoParalela::AguardarOutrosNomes(Trabalhador& trabalhador, Turno& turno)
+void AtualizacaoParalela::Identificar(Turno& turno, std::optional<QString> identidade, const bool semLigar)
 {
-    // From the file system when it can tell, so that no second attachment
-    // waits beside the first: the embedded engine and a server refuse to
-    // open one file at once.
-    std::optional<QString> identidade = IdentidadeSemLigar(meios_.parametros, turno.caminho);
-    if (!identidade) {
-        {
-            const std::lock_guard trinco(mutex_);
-            turno.identificacao = Identificacao::ALigar;
-        }
-        try {
-            LigarBaseDados(trabalhador.ligacao, turno.caminho);
-            identidade = IdentidadeBaseDados(trabalhador.ligacao);
-        } catch (const std::exception&) {
-            // The turn tries again, and says why it can't.
-        }
-    }
-    std::unique_lock trinco(mutex_);
+    const std::lock_guard trinco(mutex_);
     turno.identidade = std::move(identidade);
+    turno.semLigar = semLigar;
     turno.identificacao = Identificacao::Sabida;
     mudou_.notify_all();
+}
+
+bool AtualizacaoParalela::Aguardar(const Turno& turno)
+{
+    std::unique_lock trinco(mutex_);
     while (OutroNomeEmCurso(turno) && !meios_.interrupcao.Pedida())
         mudou_.wait_for(trinco, kIntervalo);
     // The other name's turn may have ended for the same request.
@@ -194,16 +209,18 @@ bool AtualizacaoParalela::OutroNomeEmCurso(const Turno& turno) const
     for (const auto& antes : turnos_) {
         if (antes.get() == &turno)
             return false;
+        if (antes->estado == Estado::Terminado)
+            continue;
         switch (antes->identificacao) {
         case Identificacao::PorSaber:
             return true;
         case Identificacao::ALigar:
             // Its identity, the server's, can't be one of the file system's.
-            if (!turno.identidade->startsWith(QLatin1String("local:")))
+            if (!turno.semLigar)
                 return true;
             break;
         case Identificacao::Sabida:
-            if (antes->estado != Estado::Terminado && antes->identidade == turno.identidade)
+            if (antes->identidade == turno.identidade)
                 return true;
             break;
         }

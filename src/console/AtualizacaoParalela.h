@@ -60,11 +60,12 @@ private:
     struct Trabalhador;
 
     void Trabalhar(Trabalhador& trabalhador);
-    // One file, one update at a time: waits while an earlier turn of the
-    // list may name the same file and has not ended, so that the list's
-    // order decides, as one at a time. False when the run was asked to stop
-    // meanwhile.
-    bool AguardarOutrosNomes(Trabalhador& trabalhador, Turno& turno);
+    // One file, one update at a time: a turn whose file may be one an
+    // earlier turn of the list is updating waits for it to end, so that the
+    // list's order decides, as one at a time.
+    void Identificar(Turno& turno, std::optional<QString> identidade, bool semLigar);
+    // False when the run was asked to stop meanwhile.
+    bool Aguardar(const Turno& turno);
     // Under the lock.
     bool OutroNomeEmCurso(const Turno& turno) const;
     void Acompanhar(std::unique_lock<std::mutex>& trinco);

@@ -35,13 +35,17 @@ QString NomeDaBase(const QString& caminho, OutroNome nome, int numero)
             return {};
         }
         return ligacao;
-    case OutroNome::PeloServidor: {
+    case OutroNome::PeloServidor:
+    case OutroNome::PeloServidorSemSeSaberOnde: {
         const auto servidor = ServidorTeste::DoAmbiente();
         if (!servidor) {
             ADD_FAILURE() << MotivoSemServidor;
             return {};
         }
-        return servidor->servidor + u':' + caminho;
+        QString maquina = servidor->servidor;
+        if (nome == OutroNome::PeloServidorSemSeSaberOnde)
+            maquina.replace(QStringLiteral("127.0.0.1"), QStringLiteral("2130706433"));
+        return maquina + u':' + caminho;
     }
     }
     return {};

@@ -13,6 +13,10 @@ enum class OutroNome {
     LigacaoSimbolica, // a symbolic link beside it
     LigacaoFisica,    // a hard link beside it
     PeloServidor,     // the test server's <host>/<port>:<path>, with the local protocol
+    // The same through a name of the loopback address that the program does
+    // not take for this machine (127.0.0.1 written as one number): the file
+    // is told only once attached.
+    PeloServidorSemSeSaberOnde,
 };
 
 // That name of the file at `caminho`, made now when it is a link (the

@@ -202,8 +202,9 @@ class ParaleloComOutrosNomes : public ::testing::TestWithParam<CasoNomes> {};
 TEST_P(ParaleloComOutrosNomes, OsMesmosResultadosQueUmaDeCadaVez)
 {
     const CasoNomes& caso = GetParam();
-    const bool comServidor = std::any_of(caso.lista.begin(), caso.lista.end(),
-                                         [](const auto& e) { return e.second == OutroNome::PeloServidor; });
+    const bool comServidor = std::any_of(caso.lista.begin(), caso.lista.end(), [](const auto& e) {
+        return e.second == OutroNome::PeloServidor || e.second == OutroNome::PeloServidorSemSeSaberOnde;
+    });
     if (comServidor && !ServidorTeste::DoAmbiente())
         GTEST_SKIP() << MotivoSemServidor;
     DefinicoesTeste definicoes;
@@ -255,6 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, OutroNome::LigacaoFisica},
                                  {1, OutroNome::PeloServidor}},
                                 {"atualizada", "ja_instalada", "atualizada", "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"PeloServidorSoDepoisDeLigar",
+                                2,
+                                {{0, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {1, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {0, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {1, OutroNome::PeloServidorSemSeSaberOnde}},
+                                {"atualizada", "atualizada", "ja_instalada", "ja_instalada"}},
                       // Attachments through the server at once, each its own file.
                       CasoNomes{"OitoPeloServidor",
                                 8,
