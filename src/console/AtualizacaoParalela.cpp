@@ -1,6 +1,7 @@
 #include "console/AtualizacaoParalela.h"
 
 #include "db/Consulta.h"
+#include "db/IdentidadeBaseDados.h"
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "shell/Interrupcao.h"
@@ -17,6 +18,10 @@
 
 namespace {
 constexpr std::chrono::milliseconds kIntervalo{50};
+
+// A turn stopped before it began, while it waited for another name of its
+// file.
+struct PorComecar {};
 
 // A turn that ended without an outcome of its own.
 TurnoBaseDados TurnoFalhado(const QString& caminho)
@@ -39,6 +44,12 @@ struct AtualizacaoParalela::Turno {
     qint64 duracaoMs = 0;
     bool inicioMostrado = false;
     bool fimMostrado = false;
+    // Which file the path names, once its worker knows; nothing when it
+    // can't be told.
+    Identificacao identificacao = Identificacao::PorSaber;
+    std::optional<QString> identidade;
+    bool semLigar = false; // the identity is the file system's (IdentidadeSemLigar)
+    bool ignorada = false; // stopped while another name of its file ran: untouched
 };
 
 struct AtualizacaoParalela::Trabalhador {
@@ -90,8 +101,9 @@ void AtualizacaoParalela::Executar()
 
     const DestinoLog destino{meios_.linhas, meios_.caixas};
     const auto porComecar = publicadas_ < static_cast<qsizetype>(turnos_.size());
-    if (!razaoInterrupcao_ && porComecar) {
-        razaoInterrupcao_ = TextoInterrupcaoAntesDe(turnos_[publicadas_]->caminho);
+    if (!razaoInterrupcao_ && (porComecar || primeiraIgnorada_)) {
+        razaoInterrupcao_ =
+            TextoInterrupcaoAntesDe(primeiraIgnorada_.value_or(porComecar ? turnos_[publicadas_]->caminho : QString()));
         EscreverLog(destino, *razaoInterrupcao_, tmLog);
     }
     if (razaoInterrupcao_) {
@@ -118,13 +130,41 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
             trabalhador.emCurso = turno;
             mudou_.notify_all();
         }
+        // From the file system when it can tell, before attaching: the
+        // embedded engine and a server refuse to open one file at once.
+        // Else from the server, once attached.
+        const std::optional<QString> local = IdentidadeSemLigar(meios_.parametros, turno->caminho);
         const DestinoLog destino{turno->bloco, turno->bloco};
         ComponentesAtualizacao componentes{trabalhador.ligacao, trabalhador.consulta, meios_.emailSuporte,
                                            meios_.interrupcao, destino};
+        if (local) {
+            Identificar(*turno, local, true);
+        } else {
+            {
+                const std::lock_guard trinco(mutex_);
+                turno->identificacao = Identificacao::ALigar;
+            }
+            componentes.aoLigar = [this, turno](Ligacao& ligacao) {
+                std::optional<QString> identidade;
+                try {
+                    identidade = IdentidadeBaseDados(ligacao);
+                } catch (const std::exception&) {
+                    // Not told: the turn goes on as it would alone.
+                }
+                Identificar(*turno, std::move(identidade), false);
+                if (!Aguardar(*turno))
+                    throw PorComecar{};
+            };
+        }
         std::optional<TurnoBaseDados> resultado;
         std::optional<QString> interrupcao;
+        bool ignorada = false;
         try {
+            if (local && !Aguardar(*turno))
+                throw PorComecar{};
             resultado = AtualizarTurno(turno->caminho, pedido_, trabalhador.script, componentes);
+        } catch (const PorComecar&) {
+            ignorada = true;
         } catch (const Interrupcao& pedida) {
             interrupcao = pedida.mensagem();
         } catch (const std::exception& erro) {
@@ -137,10 +177,55 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
         turno->duracaoMs = turno->relogio.elapsed();
         turno->resultado = std::move(resultado);
         turno->interrupcao = std::move(interrupcao);
+        turno->ignorada = ignorada;
         turno->estado = Estado::Terminado;
         trabalhador.emCurso = nullptr;
         mudou_.notify_all();
     }
+}
+
+void AtualizacaoParalela::Identificar(Turno& turno, std::optional<QString> identidade, const bool semLigar)
+{
+    const std::lock_guard trinco(mutex_);
+    turno.identidade = std::move(identidade);
+    turno.semLigar = semLigar;
+    turno.identificacao = Identificacao::Sabida;
+    mudou_.notify_all();
+}
+
+bool AtualizacaoParalela::Aguardar(const Turno& turno)
+{
+    std::unique_lock trinco(mutex_);
+    while (OutroNomeEmCurso(turno) && !meios_.interrupcao.Pedida())
+        mudou_.wait_for(trinco, kIntervalo);
+    // The other name's turn may have ended for the same request.
+    return !meios_.interrupcao.Pedida();
+}
+
+bool AtualizacaoParalela::OutroNomeEmCurso(const Turno& turno) const
+{
+    if (!turno.identidade)
+        return false;
+    for (const auto& antes : turnos_) {
+        if (antes.get() == &turno)
+            return false;
+        if (antes->estado == Estado::Terminado)
+            continue;
+        switch (antes->identificacao) {
+        case Identificacao::PorSaber:
+            return true;
+        case Identificacao::ALigar:
+            // Its identity, the server's, can't be one of the file system's.
+            if (!turno.semLigar)
+                return true;
+            break;
+        case Identificacao::Sabida:
+            if (antes->identidade == turno.identidade)
+                return true;
+            break;
+        }
+    }
+    return false;
 }
 
 void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
@@ -176,7 +261,9 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
     if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
         EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))), t.duracaoMs));
+                                   t.ignorada ? QStringLiteral("ignorada")
+                                              : ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
+                                   t.duracaoMs));
 }
 
 void AtualizacaoParalela::EmEspera()
@@ -204,6 +291,12 @@ void AtualizacaoParalela::EmEspera()
 
 void AtualizacaoParalela::Publicar(Turno& turno)
 {
+    if (turno.ignorada) {
+        meios_.observador.IgnorarBaseDados(turno.caminho);
+        if (!primeiraIgnorada_)
+            primeiraIgnorada_ = turno.caminho;
+        return;
+    }
     meios_.observador.InicioBaseDados(turno.caminho);
     turno.bloco.Escrever(meios_.linhas, meios_.caixas);
     const TurnoBaseDados resultado = turno.resultado.value_or(TurnoFalhado(turno.caminho));

@@ -55,10 +55,19 @@ public:
 
 private:
     enum class Estado { PorComecar, EmCurso, Terminado };
+    enum class Identificacao { PorSaber, ALigar, Sabida };
     struct Turno;
     struct Trabalhador;
 
     void Trabalhar(Trabalhador& trabalhador);
+    // One file, one update at a time: a turn whose file may be one an
+    // earlier turn of the list is updating waits for it to end, so that the
+    // list's order decides, as one at a time.
+    void Identificar(Turno& turno, std::optional<QString> identidade, bool semLigar);
+    // False when the run was asked to stop meanwhile.
+    bool Aguardar(const Turno& turno);
+    // Under the lock.
+    bool OutroNomeEmCurso(const Turno& turno) const;
     void Acompanhar(std::unique_lock<std::mutex>& trinco);
     // Under the lock: the turn's start and end lines not shown yet.
     void MostrarProgresso(qsizetype i);
@@ -78,6 +87,7 @@ private:
     int sucessos_ = 0;
     int falhas_ = 0;
     std::optional<QString> razaoInterrupcao_;
+    std::optional<QString> primeiraIgnorada_; // the first turn stopped before it began
     // Each server's port probed once in the run, by whichever worker first.
     ServidoresAlcancados alcancados_;
     std::list<Trabalhador> trabalhadores_;

@@ -57,6 +57,11 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
     sondarSinais_();
 }
 
+void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
+{
+    registo_.bases.append(RegistoBase(caminho, QStringLiteral("ignorada")));
+}
+
 void ObservadorConsola::RegistarInterrupcao()
 {
     if (emTurno_) {

@@ -28,6 +28,9 @@ public:
     void EntreInstrucoes() override { sondarSinais_(); }
     void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
 
+    // A database not started, in its place in the list, when a later one
+    // was: "ignorada", with no line.
+    void IgnorarBaseDados(const QString& caminho);
     // Ends the record after an interruption: the broken-off turn failed, the
     // rest were skipped.
     void RegistarInterrupcao();

@@ -6,6 +6,7 @@
 #include "platform/VersaoCliente.h"
 
 #include <map>
+#include <mutex>
 #include <memory>
 
 namespace {
@@ -72,8 +73,11 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
 
 ClienteFirebird& CarregarClienteFirebird(const QString& nome)
 {
-    // Only a client that loaded is kept: a later attempt tries again.
+    // Only a client that loaded is kept: a later attempt tries again. The
+    // workers of a parallel run open their first connections at once.
+    static std::mutex mutex;
     static std::map<QString, std::unique_ptr<ClienteFirebird>> carregados;
+    const std::lock_guard trinco(mutex);
     auto& cliente = carregados[nome];
     if (!cliente)
         cliente = Carregar(nome);

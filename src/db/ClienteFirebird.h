@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <ibase.h>
+#include <atomic>
+#include <mutex>
 
 // The entry points of the loaded client library that this layer calls.
 struct ClienteFirebird {
@@ -35,6 +37,14 @@ struct ClienteFirebird {
     decltype(&::fb_cancel_operation) fb_cancel_operation = nullptr;
     // Takes file names in UTF-8 (NomeFicheiroCliente.h).
     bool nomesFicheiroUtf8 = false;
+    // The 3.0 client creates some of its own locks at its first attachment,
+    // unguarded: that one runs alone, and the rest, once it has been
+    // (aquecido), at once. Every detachment holds serieFechos: a failed one
+    // writes the client's log through ctime and tzset, which are not
+    // thread-safe.
+    std::mutex serieAquecimento;
+    std::atomic<bool> aquecido{false};
+    std::mutex serieFechos;
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
     ClienteFirebird(const ClienteFirebird&) = delete;

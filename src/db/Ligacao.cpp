@@ -97,8 +97,14 @@ void Ligacao::Abrir()
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
-    cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                static_cast<short>(bloco.size()), bloco.constData());
+    {
+        std::unique_lock primeira(cliente.serieAquecimento, std::defer_lock);
+        if (!cliente.aquecido)
+            primeira.lock();
+        cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
+                                    static_cast<short>(bloco.size()), bloco.constData());
+        cliente.aquecido = true;
+    }
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
     RetomarSinaisTermino();
@@ -123,20 +129,30 @@ void Ligacao::Fechar()
         transacao_->Esquecer();
         const std::lock_guard trinco(mutexHandle_);
         handle_ = 0;
+        aFechar_ = false;
         --abertas;
     });
     transacao_->Reverter();
+    // The detachment frees what the handle names in the client: a cancel
+    // from another thread from now on would act on freed memory.
+    isc_db_handle handle = 0;
+    {
+        const std::lock_guard trinco(mutexHandle_);
+        aFechar_ = true;
+        handle = handle_;
+    }
     EstadoCliente estado;
-    // On a copy: a cancel from another thread reads handle_ meanwhile.
-    isc_db_handle handle = handle_;
-    cliente_->isc_detach_database(estado.vetor, &handle);
+    {
+        const std::lock_guard serie(cliente_->serieFechos);
+        cliente_->isc_detach_database(estado.vetor, &handle);
+    }
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
 }
 
 void Ligacao::CancelarOperacao()
 {
     const std::lock_guard trinco(mutexHandle_);
-    if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
+    if (!Aberta() || aFechar_ || cliente_->fb_cancel_operation == nullptr)
         return;
     // Cancelling when nothing runs fails, and there is nothing to tell.
     EstadoCliente estado;
@@ -146,7 +162,7 @@ void Ligacao::CancelarOperacao()
 void Ligacao::CortarLigacao()
 {
     const std::lock_guard trinco(mutexHandle_);
-    if (!Aberta() || cliente_->fb_cancel_operation == nullptr)
+    if (!Aberta() || aFechar_ || cliente_->fb_cancel_operation == nullptr)
         return;
     EstadoCliente estado;
     cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_abort);

@@ -62,13 +62,15 @@ public:
 
     // From another thread while one of this connection's calls waits on the
     // server: asks the server to cancel it, and the call then fails.
-    // Nothing when closed, or with a client older than 2.5.
+    // Nothing when closed, once closing has begun to detach, or with a
+    // client older than 2.5.
     void CancelarOperacao();
     // From another thread, when the server has not answered a cancel: closes
     // the client's side of the connection without waiting for the server
     // (fb_cancel_abort), so the call in progress fails at once; the server
     // rolls back what was not committed when it sees the connection gone.
-    // Nothing when closed, or with a client older than 2.5.
+    // Nothing when closed, once closing has begun to detach, or with a
+    // client older than 2.5.
     void CortarLigacao();
     // Whether the last attachment was cut so.
     bool Cortada() const { return cortada_; }
@@ -83,6 +85,7 @@ private:
     // The cancel and the cut come from another thread: they read the handle
     // and the client under it, and the attachment sets and clears them so.
     std::mutex mutexHandle_;
+    bool aFechar_ = false; // detaching: no cancel nor cut may touch the handle
     ServidoresAlcancados* alcancados_ = nullptr;
     std::unique_ptr<Transacao> transacao_;
 };

@@ -137,6 +137,8 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     try {
         LigarBaseDados(IBConn, caminho);
         FechoEmErro fecho(IBConn);
+        if (componentes.aoLigar)
+            componentes.aoLigar(IBConn);
         try {
             turno.resultado = AtualizarBaseDados(
                 destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,

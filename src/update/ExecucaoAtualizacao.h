@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Ligacao;
 class Consulta;
@@ -18,6 +19,9 @@ struct ComponentesAtualizacao {
     QString emailSuporte;
     const PedidoInterrupcao& interrupcao;
     const DestinoLog& destino; // the run's lines and boxes
+    // Called in each turn once its database is attached, before anything
+    // is read (the parallel run waits there for another name of the file).
+    std::function<void(Ligacao&)> aoLigar = {};
 };
 
 // The question asked before a run that overwrites: true when answered yes.
@@ -37,7 +41,8 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
 
 // One database's turn of the run, as ExecutarAtualizacao takes each, with
 // the components' connection and lines: connected, updated, closed. Raises
-// Interrupcao as the run does, its reason logged.
+// Interrupcao as the run does, its reason logged, and what aoLigar raises
+// that is neither Interrupcao nor std::exception, the connection closed.
 TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
                               const ScriptAtualizacao& script, ComponentesAtualizacao& componentes);
 

@@ -3,6 +3,7 @@
 #include "update/AtualizarBaseDados.h"
 #include "db/Consulta.h"
 #include "shell/Erro.h"
+#include "db/IdentidadeBaseDados.h"
 #include "db/Ligacao.h"
 #include "db/ObterEntidade.h"
 #include "payload/Payload.h"
@@ -103,16 +104,7 @@ VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabel
     } catch (const std::exception& erro) {
         v.erroLigacoes = MensagemDe(erro);
     }
-    v.identidade = ligacao.Path();
-    try {
-        consulta.DefinirSQL(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
-        const FecharAoSair fechar(consulta);
-        consulta.Abrir();
-        if (consulta.TemLinha())
-            v.identidade = consulta.Texto(0).trimmed();
-    } catch (const std::exception&) {
-        // The path stands for the database then.
-    }
+    v.identidade = IdentidadeBaseDados(ligacao).value_or(ligacao.Path());
     consulta.Fechar();
     leitura.Reverter();
     return v;

@@ -31,8 +31,9 @@ struct VerificacaoBaseDados {
     // update may redefine it; none: it can be redefined now.
     QList<LigacaoConcorrente> outrasLigacoes;
     QString erroLigacoes;
-    // The database file as the server names it: two listed paths that name
-    // one file are one database. The path itself when it can't be read.
+    // The database file, whatever its name (IdentidadeBaseDados.h): two
+    // listed paths that name one file are one database. The path itself
+    // when it can't be read.
     QString identidade;
     // The path under which the run updates this database earlier in the
     // list; empty when it does not.

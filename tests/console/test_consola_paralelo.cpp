@@ -7,10 +7,13 @@
 #include "DefinicoesTeste.h"
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
+#include "OutrosNomes.h"
 #include "ProcessoConsola.h"
 #include "TerminalConsola.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -60,6 +64,31 @@ struct Copia {
         }
     }
 
+    // New databases, listed by these names: (database, name).
+    Copia(std::size_t quantas, const std::vector<std::pair<int, OutroNome>>& nomes)
+    {
+        for (std::size_t i = 0; i < quantas; ++i)
+            bases.push_back(std::make_unique<BasePayroll>());
+        int numero = 0;
+        for (const auto& [base, nome] : nomes)
+            caminhos << NomeDaBase(bases[static_cast<std::size_t>(base)]->Caminho(), nome, numero++);
+    }
+
+    // Each listed name, and each file as the server may name it, with what
+    // stands for it in texts compared across copies: the longest first, as
+    // one name may hold another.
+    std::vector<std::pair<QString, QString>> Substituicoes() const
+    {
+        std::vector<std::pair<QString, QString>> s;
+        for (qsizetype i = 0; i < caminhos.size(); ++i)
+            s.emplace_back(caminhos[i], QStringLiteral("<base %1>").arg(i));
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            s.emplace_back(bases[i]->Caminho(), QStringLiteral("<ficheiro %1>").arg(i));
+        std::stable_sort(s.begin(), s.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return s;
+    }
+
     std::vector<std::unique_ptr<BasePayroll>> bases;
     QStringList caminhos;
     QTemporaryDir pasta;
@@ -71,9 +100,10 @@ struct Corrida {
     QJsonObject relatorio;
 };
 
-Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo)
+Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo, bool comServidor = false)
 {
-    definicoes.ListarBases(copia.caminhos);
+    if (!comServidor || !ListarComServidor(definicoes, copia.caminhos))
+        definicoes.ListarBases(copia.caminhos);
     Corrida corrida;
     corrida.consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QString::number(paralelo),
                                      QStringLiteral("--relatorio"), copia.relatorio});
@@ -83,8 +113,8 @@ Corrida Correr(DefinicoesTeste& definicoes, Copia& copia, int paralelo)
 
 QString SemCaminhos(QString texto, const Copia& copia)
 {
-    for (qsizetype i = 0; i < copia.caminhos.size(); ++i)
-        texto.replace(copia.caminhos[i], QStringLiteral("<base %1>").arg(i));
+    for (const auto& [nome, marca] : copia.Substituicoes())
+        texto.replace(nome, marca);
     return texto;
 }
 
@@ -158,6 +188,96 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoParalelo{"DeTudo", {LegadoFalha(), kNova, kInalcancavel, ComConjunto(), kNova, kNova, kNova}, 1}),
     NomeDoCaso);
 
+// One file under several names: its first turn in the list updates it and
+// the others find the set there, as one at a time; none fails on the other
+// names' reservations.
+struct CasoNomes {
+    const char* nome;
+    std::size_t bases;
+    std::vector<std::pair<int, OutroNome>> lista;
+    QStringList resultados; // one at a time
+};
+
+class ParaleloComOutrosNomes : public ::testing::TestWithParam<CasoNomes> {};
+
+TEST_P(ParaleloComOutrosNomes, OsMesmosResultadosQueUmaDeCadaVez)
+{
+    const CasoNomes& caso = GetParam();
+    const bool comServidor = std::any_of(caso.lista.begin(), caso.lista.end(), [](const auto& e) {
+        return e.second == OutroNome::PeloServidor || e.second == OutroNome::PeloServidorSemSeSaberOnde;
+    });
+    if (comServidor && !ServidorTeste::DoAmbiente())
+        GTEST_SKIP() << MotivoSemServidor;
+    DefinicoesTeste definicoes;
+    Copia sequencial(caso.bases, caso.lista);
+    Copia paralela(caso.bases, caso.lista);
+    const Corrida antes = Correr(definicoes, sequencial, 1, comServidor);
+    const Corrida agora = Correr(definicoes, paralela, 4, comServidor);
+
+    QStringList resultados;
+    for (const QJsonValue& base : agora.relatorio[QStringLiteral("bases")].toArray())
+        resultados << base.toObject()[QStringLiteral("resultado")].toString();
+    EXPECT_EQ(resultados, caso.resultados) << agora.consola.saida.join(u'\n').toStdString();
+    EXPECT_EQ(agora.consola.estado, antes.consola.estado) << agora.consola.erros.toStdString();
+    EXPECT_EQ(SemCaminhos(agora.consola.saida, paralela), SemCaminhos(antes.consola.saida, sequencial));
+    EXPECT_EQ(SemCaminhos(agora.consola.erros, paralela), SemCaminhos(antes.consola.erros, sequencial));
+    EXPECT_EQ(Comparavel(agora.relatorio, paralela), Comparavel(antes.relatorio, sequencial));
+    for (std::size_t i = 0; i < caso.bases; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ConteudoIRS(*paralela.bases[i]), ConteudoIRS(*sequencial.bases[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, ParaleloComOutrosNomes,
+    ::testing::Values(CasoNomes{"CincoNomesDeUma",
+                                1,
+                                {{0, OutroNome::Proprio},
+                                 {0, OutroNome::ComPonto},
+                                 {0, OutroNome::BarraDupla},
+                                 {0, OutroNome::LigacaoSimbolica},
+                                 {0, OutroNome::LigacaoFisica}},
+                                {"atualizada", "ja_instalada", "ja_instalada", "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"NomesEntreOutras",
+                                3,
+                                {{0, OutroNome::LigacaoFisica},
+                                 {1, OutroNome::Proprio},
+                                 {0, OutroNome::Proprio},
+                                 {2, OutroNome::ComPonto},
+                                 {1, OutroNome::LigacaoSimbolica},
+                                 {0, OutroNome::BarraDupla},
+                                 {2, OutroNome::LigacaoFisica}},
+                                {"atualizada", "atualizada", "ja_instalada", "atualizada", "ja_instalada",
+                                 "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"PeloServidorELocal",
+                                2,
+                                {{0, OutroNome::PeloServidor},
+                                 {0, OutroNome::Proprio},
+                                 {1, OutroNome::Proprio},
+                                 {0, OutroNome::LigacaoFisica},
+                                 {1, OutroNome::PeloServidor}},
+                                {"atualizada", "ja_instalada", "atualizada", "ja_instalada", "ja_instalada"}},
+                      CasoNomes{"PeloServidorSoDepoisDeLigar",
+                                2,
+                                {{0, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {1, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {0, OutroNome::PeloServidorSemSeSaberOnde},
+                                 {1, OutroNome::PeloServidorSemSeSaberOnde}},
+                                {"atualizada", "atualizada", "ja_instalada", "ja_instalada"}},
+                      // Attachments through the server at once, each its own file.
+                      CasoNomes{"OitoPeloServidor",
+                                8,
+                                {{0, OutroNome::PeloServidor},
+                                 {1, OutroNome::PeloServidor},
+                                 {2, OutroNome::PeloServidor},
+                                 {3, OutroNome::PeloServidor},
+                                 {4, OutroNome::PeloServidor},
+                                 {5, OutroNome::PeloServidor},
+                                 {6, OutroNome::PeloServidor},
+                                 {7, OutroNome::PeloServidor}},
+                                QStringList(8, QStringLiteral("atualizada"))}),
+    NomeDoCaso);
+
 TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
 {
     constexpr int kBases = 20;
@@ -217,6 +337,57 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
     for (const QJsonValue& linha : r[QStringLiteral("linhas_gerais")].toArray())
         registadas << linha.toString();
     EXPECT_EQ(consola.saida, registadas);
+}
+
+// A signal while a worker waits for another name of its file: that entry
+// was never touched and is "ignorada" in its place; the one in progress
+// ends at a COMMIT as any other. Through the server, which lets the test
+// read the database while the console runs; a trigger keeps the legacy
+// stretch busy.
+TEST(ParaleloInterrompido, QuemEsperaPorOutroNomeFicaIgnorada)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    const BasePayroll base(VariantePayroll{}, *servidor);
+    base.Executar(QStringLiteral("CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; "
+                                 "BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 400000000) DO i = i + 1; END"));
+    const QString ligada = NomeDaBase(base.Caminho(), OutroNome::LigacaoFisica);
+    DefinicoesTeste definicoes;
+    definicoes.EscreverUtilizador(
+        RegistryPorTcp(base.Caminho() + u';' + ligada, servidor->servidor, servidor->password));
+    QTemporaryDir pasta;
+    const QString relatorio = pasta.filePath(QStringLiteral("r.json"));
+    const QString conjunto = QStringLiteral("ID_TBLIRS2_IRS = 2026011");
+
+    const SaidaConsola consola =
+        CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--paralelo"), QStringLiteral("2"),
+                       QStringLiteral("--relatorio"), relatorio},
+                      {}, {}, [&](qint64 pid) {
+                          // Once the first COMMIT is in, the first entry runs the legacy
+                          // stretch and the second waits.
+                          QElapsedTimer espera;
+                          espera.start();
+                          while (base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto) == 0 && espera.elapsed() < 30000)
+                              QThread::msleep(20);
+                          ::kill(static_cast<pid_t>(pid), SIGTERM);
+                      });
+
+    EXPECT_EQ(consola.estado, 3) << consola.erros.toStdString();
+    const QJsonArray relatadas = LerRelatorioJson(relatorio)[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(relatadas.size(), 2);
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"))
+        << consola.saida.join(u'\n').toStdString();
+    EXPECT_TRUE(relatadas[1].toObject()[QStringLiteral("linhas")].toArray().isEmpty());
+    ASSERT_FALSE(consola.saida.isEmpty());
+    EXPECT_EQ(
+        consola.saida.last(),
+        QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
+            .arg(base.Caminho()));
+    // At the first COMMIT: the set's header and brackets, no legacy row.
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto), 1);
+    EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 2);
 }
 
 struct CasoDefinicao {

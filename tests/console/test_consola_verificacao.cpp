@@ -4,6 +4,7 @@
 #include "CasosNomeados.h"
 #include "DefinicoesTeste.h"
 #include "ImprimirQString.h"
+#include "OutrosNomes.h"
 #include "ProcessoConsola.h"
 
 #include <QDir>
@@ -194,7 +195,7 @@ enum class Estado { Nova, AMeio, ProcedimentoPosterior };
 
 struct Entrada {
     int base;
-    bool outroCaminho = false; // the same file, spelled another way
+    OutroNome nome = OutroNome::Proprio;
 };
 
 struct CasoLista {
@@ -240,12 +241,9 @@ TEST_P(ListaVerificada, CadaVeredictoEOResultadoDaExecucaoSeguinte)
                 "designacao_tabela vrchar100) AS BEGIN tabela_num = 8; SUSPEND; END"));
     }
     QStringList caminhos;
-    for (const Entrada& e : caso.lista) {
-        const QFileInfo ficheiro(bases[static_cast<std::size_t>(e.base)]->Caminho());
-        caminhos << (e.outroCaminho ? ficheiro.path() + QStringLiteral("/../") + ficheiro.dir().dirName() + u'/'
-                                          + ficheiro.fileName()
-                                    : ficheiro.filePath());
-    }
+    int numero = 0;
+    for (const Entrada& e : caso.lista)
+        caminhos << NomeDaBase(bases[static_cast<std::size_t>(e.base)]->Caminho(), e.nome, numero++);
     definicoes.ListarBases(caminhos);
     QTemporaryDir pasta;
 
@@ -264,14 +262,24 @@ TEST_P(ListaVerificada, CadaVeredictoEOResultadoDaExecucaoSeguinte)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ListaVerificada,
-    ::testing::Values(
-        CasoLista{"AMesmaDuasVezes", {Estado::Nova}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
-        CasoLista{"AMesmaPorOutroCaminho", {Estado::Nova}, {{0}, {0, true}}, {"atualizada", "ja_instalada"}},
-        CasoLista{"TresVezesEntreOutra", {Estado::Nova, Estado::Nova}, {{0}, {1}, {0}, {0}},
-                  {"atualizada", "atualizada", "ja_instalada", "ja_instalada"}},
-        CasoLista{"AMeioDuasVezes", {Estado::AMeio}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
-        CasoLista{"ProcedimentoPosteriorDuasVezes", {Estado::ProcedimentoPosterior, Estado::Nova}, {{0}, {1}, {0}},
-                  {"falhou", "atualizada", "falhou"}}),
+    ::testing::Values(CasoLista{"AMesmaDuasVezes", {Estado::Nova}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
+                      CasoLista{"AMesmaPorOutroCaminho",
+                                {Estado::Nova},
+                                {{0}, {0, OutroNome::ComPonto}},
+                                {"atualizada", "ja_instalada"}},
+                      CasoLista{"AMesmaPorLigacaoFisica",
+                                {Estado::Nova},
+                                {{0, OutroNome::LigacaoFisica}, {0}, {0, OutroNome::LigacaoSimbolica}},
+                                {"atualizada", "ja_instalada", "ja_instalada"}},
+                      CasoLista{"TresVezesEntreOutra",
+                                {Estado::Nova, Estado::Nova},
+                                {{0}, {1}, {0}, {0}},
+                                {"atualizada", "atualizada", "ja_instalada", "ja_instalada"}},
+                      CasoLista{"AMeioDuasVezes", {Estado::AMeio}, {{0}, {0}}, {"atualizada", "ja_instalada"}},
+                      CasoLista{"ProcedimentoPosteriorDuasVezes",
+                                {Estado::ProcedimentoPosterior, Estado::Nova},
+                                {{0}, {1}, {0}},
+                                {"falhou", "atualizada", "falhou"}}),
     NomeDoCaso);
 
 } // namespace
