@@ -22,6 +22,7 @@
 #include "ui/PainelLegenda.h"
 #include "ui/PainelLog.h"
 #include "ui/PedidoAplicar.h"
+#include "ui/ResumoInterrompido.h"
 #include "shell/PedidoFim.h"
 #include "settings/Registo.h"
 #include "shell/RunLog.h"
@@ -85,18 +86,42 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
     controlo->setPalette(paleta);
 }
 
-// The window writes the run's summary itself, once the run has come back,
-// its commands still waiting: after the summary's box nothing of the run is
-// left, as when the run worked on the window's thread, so a termination
-// signal that comes after that box finds the run ended.
-class ResumoNaJanela : public ObservadorAtualizacao {
+// What the window follows of a run, heard on the worker: the database in
+// progress and its company go to the window's thread, queued behind the
+// run's lines. The summary the window writes itself, once the run has come
+// back, its commands still waiting: after the summary's box nothing of the
+// run is left, as when the run worked on the window's thread, so a
+// termination signal that comes after that box finds the run ended.
+class ObservadorJanela : public ObservadorAtualizacao {
 public:
+    ObservadorJanela(QObject& contexto, std::function<void(const QString&)> mostrarBase,
+                     std::function<void(const QString&)> mostrarEntidade)
+        : contexto_(contexto), mostrarBase_(std::move(mostrarBase)), mostrarEntidade_(std::move(mostrarEntidade))
+    {
+    }
+
+    void InicioBaseDados(const QString& caminho) override { NaJanela(mostrarBase_, caminho); }
+    void EntidadeLida(const QString& entidade) override { NaJanela(mostrarEntidade_, entidade); }
+    void FimBaseDados(const TurnoBaseDados& turno) override { turnos.push_back(turno); }
     void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
     {
         contagem = std::pair(sucessos, falhas);
     }
 
+    // Read once the run's end has come back.
     std::optional<std::pair<int, int>> contagem;
+    std::vector<TurnoBaseDados> turnos;
+
+private:
+    void NaJanela(const std::function<void(const QString&)>& mostrar, const QString& texto)
+    {
+        QMetaObject::invokeMethod(
+            &contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
+    }
+
+    QObject& contexto_;
+    const std::function<void(const QString&)> mostrarBase_;
+    const std::function<void(const QString&)> mostrarEntidade_;
 };
 
 } // namespace
@@ -104,9 +129,15 @@ public:
 struct TfrmMain::Execucao {
     Execucao(TfrmMain& janela, QWidget* focoAntes)
         : foco(focoAntes),
+          baseAntes(janela.dxiedtBaseDados->Texto()),
+          entidadeAntes(janela.dbpnlEntidade->Legenda()),
           destino(janela, *janela.mLog, janela.caixas_),
-          componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), janela.interrupcao_,
-                      destino.Destino()}
+          componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), interrupcao,
+                      destino.Destino()},
+          prazo(janela.IBConn, [&janela] { janela.Desistir(); }),
+          observador(
+              janela, [&janela](const QString& caminho) { janela.MostrarEmCurso(caminho, QString()); },
+              [&janela](const QString& entidade) { janela.dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade)); })
     {
     }
 
@@ -114,11 +145,22 @@ struct TfrmMain::Execucao {
     // Disabling the commands takes the focus away; it comes back after the
     // run, so that Enter starts the next one.
     const QPointer<QWidget> foco;
+    // What the selector and the panel showed: they follow the run, and then
+    // show it again.
+    const QString baseAntes;
+    const QString entidadeAntes;
+    // A termination signal, or the operator's "Sim": its own for each run.
+    PedidoInterrupcao interrupcao;
     DestinoEmFundo destino;
     ComponentesAtualizacao componentes;
+    // Runs from the stop request: a server that answers no cancel has its
+    // connection cut (PrazoFim.h).
+    PrazoFim prazo;
     PedidoAtualizacao pedido;
-    // The window follows none of the turns.
-    ResumoNaJanela observador;
+    ObservadorJanela observador;
+    // "Sim" was answered: the run ends at a commit boundary, and the
+    // question is not asked again.
+    bool paragemPedida = false;
 };
 
 TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termino)
@@ -131,7 +173,11 @@ TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termi
 {
     IBConn.Parametros().bibliotecaCliente = contexto.bibliotecaCliente;
     vigiaPrazo_.setInterval(50);
-    connect(&vigiaPrazo_, &QTimer::timeout, this, [this] { prazo_.EmEspera(); });
+    connect(&vigiaPrazo_, &QTimer::timeout, this, [this] {
+        prazo_.EmEspera();
+        if (execucao_)
+            execucao_->prazo.EmEspera();
+    });
     if (termino != nullptr)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
@@ -159,7 +205,7 @@ TfrmMain::~TfrmMain()
     // Gone during a run, the window shows no more of it: the run stops as
     // for the end of the program, and no box holds its worker.
     if (execucao_) {
-        interrupcao_.Pedir();
+        execucao_->interrupcao.Pedir();
         IBConn.CancelarOperacao();
         execucao_->destino.Abandonar();
     }
@@ -431,7 +477,6 @@ void TfrmMain::actAplicarExecute()
     auto execucao = std::make_unique<Execucao>(*this, focusWidget());
     emExecucao_ = true;
     actAplicar->setEnabled(false);
-    actFechar->setEnabled(false);
     // The choice of database connects and disconnects IBConn: changed
     // between two statements, it would close the connection under the
     // script or carry the rest of the script to another company's database.
@@ -440,7 +485,7 @@ void TfrmMain::actAplicarExecute()
     auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
     const auto pedido = PedidoDeAplicar(Escolha(), caixas_);
     if (!pedido) {
-        if (interrupcao_.Pedida())
+        if (FimPedido())
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
@@ -454,15 +499,46 @@ void TfrmMain::actAplicarExecute()
     vigiaPrazo_.start();
 }
 
+void TfrmMain::MostrarEmCurso(const QString& caminho, const QString& entidade)
+{
+    // Set by code, as FormCreate sets it: no handler connects.
+    {
+        const QSignalBlocker bloqueio(dxiedtBaseDados);
+        dxiedtBaseDados->DefinirTexto(caminho);
+    }
+    dbpnlEntidade->DefinirLegenda(entidade);
+}
+
+void TfrmMain::PerguntarInterrupcao()
+{
+    perguntaEmCurso_ = true;
+    const auto fim = qScopeGuard([this] { perguntaEmCurso_ = false; });
+    // The run goes on while the question waits.
+    const int resposta = caixas_.MostrarAviso(PerguntaInterromper(), {BotaoDialogo::mbYes, BotaoDialogo::mbNo});
+    if (resposta != mrYes || !execucao_ || FimPedido())
+        return;
+    execucao_->paragemPedida = true;
+    execucao_->interrupcao.Pedir();
+    execucao_->prazo.Pedir();
+    IBConn.CancelarOperacao();
+}
+
 void TfrmMain::FimExecucao(const std::exception_ptr& erro)
 {
     vigiaPrazo_.stop();
+    // A question still waiting has nothing left to stop.
+    if (perguntaEmCurso_)
+        FecharCaixasAbertas();
     {
         // The hourglass goes with it, after the commands are back.
         const std::unique_ptr<Execucao> execucao = std::move(execucao_);
         const auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
+        MostrarEmCurso(execucao->baseAntes, execucao->entidadeAntes);
+        const DestinoLog destino{*mLog, caixas_};
         if (const auto contagem = execucao->observador.contagem)
-            EscreverResumo(DestinoLog{*mLog, caixas_}, contagem->first, contagem->second);
+            EscreverResumo(destino, contagem->first, contagem->second);
+        else if (execucao->paragemPedida && !FimPedido())
+            EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
     }
     if (erro) {
         ProtegerHandler([&erro] {
@@ -470,13 +546,14 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
                 std::rethrow_exception(erro);
             } catch (const Interrupcao& interrupcao) {
                 // The window closes at once: whoever sent the signal reads why here.
-                std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
+                if (FimPedido())
+                    std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
             }
         });
     }
     // Also when the signal came while the run's last box waited: nothing
     // was left to stop, and the window closes once the run has ended.
-    if (interrupcao_.Pedida())
+    if (FimPedido())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -485,7 +562,6 @@ void TfrmMain::ReporComandos(QWidget* foco)
     emExecucao_ = false;
     dxceBDAll->setEnabled(true);
     dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
-    actFechar->setEnabled(true);
     actAplicarUpdate();
     DevolverFoco(foco);
 }
@@ -497,7 +573,8 @@ void TfrmMain::PedirTermino()
     const bool aEsperar = emExecucao_ || emLigacao_;
     PedirFim(aEsperar ? kSaidaInterrompida : 0);
     if (aEsperar) {
-        interrupcao_.Pedir();
+        if (execucao_)
+            execucao_->interrupcao.Pedir();
         prazo_.Pedir();
         // A call waiting on the server ends now, not when its work is done.
         IBConn.CancelarOperacao();
@@ -570,11 +647,16 @@ void TfrmMain::showEvent(QShowEvent* evento)
 void TfrmMain::closeEvent(QCloseEvent* evento)
 {
     // The update run and a connection attempt leave the window live while
-    // they wait; the window must outlive them.
-    if (emExecucao_ || emLigacao_)
-        evento->ignore();
-    else
+    // they wait; the window must outlive them. During a run "Fechar" and the
+    // close box ask whether to stop it; while its summary shows, nothing is
+    // left to stop.
+    if (!emExecucao_ && !emLigacao_) {
         QWidget::closeEvent(evento);
+        return;
+    }
+    evento->ignore();
+    if (execucao_ && !execucao_->paragemPedida && !perguntaEmCurso_ && !FimPedido())
+        PerguntarInterrupcao();
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* evento)

@@ -75,6 +75,11 @@ private:
     void actAplicarUpdate();
     void actAplicarExecute();
     void FimExecucao(const std::exception_ptr& erro);
+    // The selector and the panel during a run, set by code.
+    void MostrarEmCurso(const QString& caminho, const QString& entidade);
+    // "Fechar" or the close box during a run: "Sim" stops it as a
+    // termination signal would, and the window stays.
+    void PerguntarInterrupcao();
     void ReporComandos(QWidget* foco);
     EscolhaAplicar Escolha() const;
     void actFecharExecute();
@@ -98,7 +103,6 @@ private:
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
-    PedidoInterrupcao interrupcao_;
     // Drives prazo_ while the worker has a job.
     QTimer vigiaPrazo_;
     std::unique_ptr<Execucao> execucao_;
@@ -127,5 +131,6 @@ private:
     std::vector<QWidget*> ordemTab_;
     bool emExecucao_ = false;
     bool emLigacao_ = false;
+    bool perguntaEmCurso_ = false;
     bool jaMostrada_ = false;
 };

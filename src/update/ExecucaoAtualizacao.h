@@ -37,9 +37,10 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
 
 // One database's turn of the run, as ExecutarAtualizacao takes each, with
 // the components' connection and lines: connected, updated, closed. Raises
-// Interrupcao as the run does, its reason logged.
-TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
-                              const ScriptAtualizacao& script, ComponentesAtualizacao& componentes);
+// Interrupcao as the run does, its reason logged. `observador`, when given,
+// hears the company name as soon as it is read.
+TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido, const ScriptAtualizacao& script,
+                              ComponentesAtualizacao& componentes, ObservadorAtualizacao* observador = nullptr);
 
 // What the run says when it stops before a database's turn.
 QString TextoInterrupcaoAntesDe(const QString& caminho);
