@@ -2,6 +2,7 @@
 
 #include "ui/AjusteTexto.h"
 #include "shell/AvisoTermino.h"
+#include "platform/BarraTarefas.h"
 #include "ui/BasesDadosSeletor.h"
 #include "ui/BotaoAcao.h"
 #include "ui/DestinoEmFundo.h"
@@ -94,15 +95,26 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
 // termination signal that comes after that box finds the run ended.
 class ObservadorJanela : public ObservadorAtualizacao {
 public:
-    ObservadorJanela(QObject& contexto, std::function<void(const QString&)> mostrarBase,
-                     std::function<void(const QString&)> mostrarEntidade)
-        : contexto_(contexto), mostrarBase_(std::move(mostrarBase)), mostrarEntidade_(std::move(mostrarEntidade))
+    using Mostrar = std::function<void(const QString&)>;
+
+    ObservadorJanela(QObject& contexto, Mostrar mostrarBase, Mostrar mostrarEntidade,
+                     std::function<void(bool atualizada)> mostrarFim)
+        : contexto_(contexto),
+          mostrarBase_(std::move(mostrarBase)),
+          mostrarEntidade_(std::move(mostrarEntidade)),
+          mostrarFim_(std::move(mostrarFim))
     {
     }
 
     void InicioBaseDados(const QString& caminho) override { NaJanela(mostrarBase_, caminho); }
     void EntidadeLida(const QString& entidade) override { NaJanela(mostrarEntidade_, entidade); }
-    void FimBaseDados(const TurnoBaseDados& turno) override { turnos.push_back(turno); }
+    void FimBaseDados(const TurnoBaseDados& turno) override
+    {
+        turnos.push_back(turno);
+        QMetaObject::invokeMethod(
+            &contexto_, [mostrar = mostrarFim_, atualizada = turno.atualizada] { mostrar(atualizada); },
+            Qt::QueuedConnection);
+    }
     void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
     {
         contagem = std::pair(sucessos, falhas);
@@ -113,15 +125,15 @@ public:
     std::vector<TurnoBaseDados> turnos;
 
 private:
-    void NaJanela(const std::function<void(const QString&)>& mostrar, const QString& texto)
+    void NaJanela(const Mostrar& mostrar, const QString& texto)
     {
-        QMetaObject::invokeMethod(
-            &contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
     }
 
     QObject& contexto_;
-    const std::function<void(const QString&)> mostrarBase_;
-    const std::function<void(const QString&)> mostrarEntidade_;
+    const Mostrar mostrarBase_;
+    const Mostrar mostrarEntidade_;
+    const std::function<void(bool)> mostrarFim_;
 };
 
 } // namespace
@@ -135,9 +147,15 @@ struct TfrmMain::Execucao {
           componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), interrupcao,
                       destino.Destino()},
           prazo(janela.IBConn, [&janela] { janela.Desistir(); }),
+          barra(janela.winId()),
           observador(
               janela, [&janela](const QString& caminho) { janela.MostrarEmCurso(caminho, QString()); },
-              [&janela](const QString& entidade) { janela.dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade)); })
+              [&janela](const QString& entidade) { janela.dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade)); },
+              [this](bool atualizada) {
+                  ++feitas;
+                  falhou = falhou || !atualizada;
+                  barra.Progresso(feitas, static_cast<int>(pedido.bases.size()), falhou);
+              })
     {
     }
 
@@ -157,6 +175,9 @@ struct TfrmMain::Execucao {
     // connection cut (PrazoFim.h).
     PrazoFim prazo;
     PedidoAtualizacao pedido;
+    BarraTarefas barra;
+    int feitas = 0;
+    bool falhou = false;
     ObservadorJanela observador;
     // "Sim" was answered: the run ends at a commit boundary, and the
     // question is not asked again.
@@ -491,6 +512,7 @@ void TfrmMain::actAplicarExecute()
     }
     mLog->Limpar();
     execucao->pedido = *pedido;
+    execucao->barra.Progresso(0, static_cast<int>(pedido->bases.size()), false);
     repor.dismiss();
     execucao_ = std::move(execucao);
     Execucao& emCurso = *execucao_;
@@ -534,6 +556,9 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
         const std::unique_ptr<Execucao> execucao = std::move(execucao_);
         const auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
         MostrarEmCurso(execucao->baseAntes, execucao->entidadeAntes);
+        // A failure stays red on the button until the next run.
+        if (!execucao->falhou)
+            execucao->barra.Limpar();
         const DestinoLog destino{*mLog, caixas_};
         if (const auto contagem = execucao->observador.contagem)
             EscreverResumo(destino, contagem->first, contagem->second);

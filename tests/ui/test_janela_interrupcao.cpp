@@ -7,6 +7,8 @@
 #include "ui/ResumoInterrompido.h"
 
 #include <QCloseEvent>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -301,6 +303,70 @@ TEST_F(Paragem, SemRespostaAPerguntaSaiQuandoAExecucaoAcaba)
     for (const auto& base : bases_)
         EXPECT_TRUE(Completa(*base));
     EXPECT_TRUE(janela->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The disabled selector shows the database in progress, the panel its
+// company once read; afterwards both show again what they showed.
+TEST_F(Paragem, OSeletorEOPainelSeguemAExecucaoEVoltamAoQueMostravam)
+{
+    for (const auto& base : bases_)
+        base->Executar(QStringLiteral("CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS ")
+                       + Ciclo(300000).replace(QStringLiteral("BEGIN WHILE"),
+                                               QStringLiteral("BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE")));
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    ASSERT_EQ(c.bases->Texto(), bases_[0]->Caminho());
+    ASSERT_TRUE(c.entidade->Legenda().isEmpty());
+
+    QList<QStringList> vistos;
+    QTimer amostra;
+    QObject::connect(&amostra, &QTimer::timeout, [&] {
+        const QStringList agora{c.bases->Texto(), c.bases->TextoMostrado(), c.entidade->Legenda(),
+                                c.bases->isEnabled() ? "ativo" : "inativo"};
+        if (janela->EmExecucao() && (vistos.isEmpty() || vistos.last() != agora))
+            vistos << agora;
+    });
+    amostra.start(5);
+    QTest::mouseClick(c.aplicar, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
+    amostra.stop();
+
+    const char* const nomes[] = {"Primeira", "Segunda", "Terceira"};
+    qsizetype desde = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList esperado{bases_[i]->Caminho(), bases_[i]->Caminho(), QString::fromLatin1(nomes[i]), "inativo"};
+        const qsizetype onde = vistos.indexOf(esperado, desde);
+        EXPECT_GE(onde, desde) << nomes[i];
+        desde = std::max(desde, onde);
+    }
+    for (const QStringList& visto : vistos)
+        EXPECT_EQ(visto.last(), "inativo");
+    EXPECT_EQ(c.bases->Texto(), bases_[0]->Caminho());
+    EXPECT_TRUE(c.entidade->Legenda().isEmpty());
+    EXPECT_FALSE(c.bases->isEnabled());
+    EXPECT_TRUE(c.todas->isChecked());
+    EXPECT_FALSE(janela->Conexao().Aberta());
+    for (const auto& base : bases_)
+        EXPECT_TRUE(Completa(*base));
+}
+
+// One database, chosen and connected: its company shows again after the run.
+TEST_F(Janela, UmaBaseEscolhidaMostraDeNovoASuaEmpresaDepoisDaExecucao)
+{
+    BasePayroll base(Empresa(kNomeA));
+    definicoes_.ListarBases({base.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    ASSERT_EQ(c.entidade->Legenda(), kNomeA);
+    QTest::mouseClick(c.aplicar, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaExecucao(*janela));
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+    EXPECT_EQ(c.bases->Texto(), base.Caminho());
+    EXPECT_TRUE(c.bases->isEnabled());
 }
 
 } // namespace
