@@ -24,6 +24,7 @@
 #include "settings/Registo.h"
 #include "console/RelatorioConsola.h"
 #include "console/SaidaConsola.h"
+#include "settings/PastaRegistos.h"
 #include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
 #include "platform/SinaisTermino.h"
@@ -110,6 +111,7 @@ private:
     void Concluir()
     {
         registo_.fim = QDateTime::currentDateTimeUtc();
+        GuardarNaPastaRegistos(definicoes_, linhas_.mostradas, linhas_);
         if (relatorio_) {
             try {
                 relatorio_->Concluir(registo_);

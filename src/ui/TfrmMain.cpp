@@ -25,7 +25,9 @@
 #include "ui/PedidoAplicar.h"
 #include "ui/ResumoInterrompido.h"
 #include "shell/PedidoFim.h"
+#include "settings/PastaRegistos.h"
 #include "settings/Registo.h"
+#include "shell/FicheiroRegisto.h"
 #include "shell/RunLog.h"
 #include "ui/SeletorLista.h"
 #include "shell/TextoVisivel.h"
@@ -36,7 +38,11 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -351,6 +357,7 @@ void TfrmMain::LigarHandlers()
     connect(dxiedtBaseDados, &SeletorLista::Alterado, this,
             [this] { ProtegerHandler([this] { dxiedtBaseDadosChange(); }); });
     connect(mLog, &PainelLog::Alterado, this, [this] { ProtegerHandler([this] { mLogChange(); }); });
+    connect(mLog, &PainelLog::GuardarPedido, this, [this] { ProtegerHandler([this] { GuardarRegisto(); }); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ProtegerHandler([this] { actAplicarUpdate(); }); });
 }
@@ -564,6 +571,7 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
             EscreverResumo(destino, contagem->first, contagem->second);
         else if (execucao->paragemPedida && !FimPedido())
             EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
+        GuardarNaPastaRegistos(definicoes_, mLog->Linhas(), *mLog);
     }
     if (erro) {
         ProtegerHandler([&erro] {
@@ -625,6 +633,18 @@ void TfrmMain::DevolverFoco(QWidget* antes)
     QWidget* destino = antes != nullptr && antes->isEnabled() && antes->isVisible() ? antes : btnAplicar;
     if (destino->isEnabled())
         destino->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::GuardarRegisto()
+{
+    // Taken now: the pane may go on filling while the dialog waits.
+    const QStringList linhas = mLog->Linhas();
+    const QString inicial = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                .filePath(NomeFicheiroRegisto(QDateTime::currentDateTime()));
+    const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar registo"), inicial,
+                                                         QStringLiteral("Registos (*.log);;Todos os ficheiros (*)"));
+    if (!caminho.isEmpty())
+        GuardarFicheiroRegisto(caminho, linhas);
 }
 
 void TfrmMain::actFecharExecute()

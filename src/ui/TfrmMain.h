@@ -80,6 +80,8 @@ private:
     // "Fechar" or the close box during a run: "Sim" stops it as a
     // termination signal would, and the window stays.
     void PerguntarInterrupcao();
+    // "Guardar registo…": the pane's lines to a file the operator names.
+    void GuardarRegisto();
     void ReporComandos(QWidget* foco);
     EscolhaAplicar Escolha() const;
     void actFecharExecute();
