@@ -1,8 +1,10 @@
 #include "ui/TfrmMain.h"
 
+#include "ui/AcercaDe.h"
 #include "ui/AjusteTexto.h"
 #include "shell/AvisoTermino.h"
 #include "platform/BarraTarefas.h"
+#include "platform/MenuSistema.h"
 #include "ui/BasesDadosSeletor.h"
 #include "ui/BotaoAcao.h"
 #include "ui/DestinoEmFundo.h"
@@ -51,6 +53,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
@@ -68,6 +71,8 @@ const QString kNomeDespacho = QStringLiteral("Despacho");
 constexpr QSize kTamanhoDesenho(652, 264);
 constexpr int kAltura = 0; // the control's natural height in the window font
 constexpr int kSemTab = -1;
+// The system menu's item of the About box.
+constexpr unsigned kMenuAcercaDe = 0x0A10;
 
 // Qt has no role for it: the Windows default of the inactive-border colour.
 const QColor kCorBordaInativa(244, 247, 252);
@@ -358,6 +363,8 @@ void TfrmMain::LigarHandlers()
             [this] { ProtegerHandler([this] { dxiedtBaseDadosChange(); }); });
     connect(mLog, &PainelLog::Alterado, this, [this] { ProtegerHandler([this] { mLogChange(); }); });
     connect(mLog, &PainelLog::GuardarPedido, this, [this] { ProtegerHandler([this] { GuardarRegisto(); }); });
+    auto* ajuda = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(ajuda, &QShortcut::activated, this, [this] { ProtegerHandler([this] { MostrarAcercaDe(); }); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ProtegerHandler([this] { actAplicarUpdate(); }); });
 }
@@ -376,6 +383,7 @@ void TfrmMain::FormCreate()
     qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);
 
     const std::unique_ptr<Registo> registo = AbrirRegistry(*mLog);
+    origemDefinicoes_ = OrigemRaiz(registo->Raiz());
     try {
         {
             SeletorLista::Edicao edicao(*dxiedtBaseDados);
@@ -647,6 +655,23 @@ void TfrmMain::GuardarRegisto()
         GuardarFicheiroRegisto(caminho, linhas);
 }
 
+void TfrmMain::MostrarAcercaDe()
+{
+    AcercaDe caixa(TextoAcercaDe(IBConn.Parametros().bibliotecaCliente, origemDefinicoes_, definicoes_), this);
+    const CursorTemporario seta(Qt::ArrowCursor);
+    caixa.exec();
+}
+
+bool TfrmMain::nativeEvent(const QByteArray& tipo, void* mensagem, qintptr* resultado)
+{
+    if (EscolhidoMenuSistema(mensagem, kMenuAcercaDe)) {
+        ProtegerHandler([this] { MostrarAcercaDe(); });
+        *resultado = 0;
+        return true;
+    }
+    return QWidget::nativeEvent(tipo, mensagem, resultado);
+}
+
 void TfrmMain::actFecharExecute()
 {
     close();
@@ -676,6 +701,7 @@ void TfrmMain::showEvent(QShowEvent* evento)
     if (jaMostrada_ || evento->spontaneous())
         return;
     jaMostrada_ = true;
+    AcrescentarMenuSistema(winId(), kMenuAcercaDe, QString::fromUtf8("&Acerca de atualizar-irs…").toStdU16String());
     if (const QScreen* ecra = screen()) {
         QRect moldura = frameGeometry();
         moldura.moveCenter(ecra->availableGeometry().center());

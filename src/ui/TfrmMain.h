@@ -61,6 +61,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    // The system menu's item of the About box, on Windows.
+    bool nativeEvent(const QByteArray& tipo, void* mensagem, qintptr* resultado) override;
 
 private:
     void CriarControlos();
@@ -82,6 +84,8 @@ private:
     void PerguntarInterrupcao();
     // "Guardar registo…": the pane's lines to a file the operator names.
     void GuardarRegisto();
+    // F1, and the system menu's item: "Acerca de atualizar-irs".
+    void MostrarAcercaDe();
     void ReporComandos(QWidget* foco);
     EscolhaAplicar Escolha() const;
     void actFecharExecute();
@@ -100,6 +104,8 @@ private:
     struct Execucao;
 
     DefinicoesFerramenta definicoes_;
+    // Where the product's settings were read, for the About box.
+    QString origemDefinicoes_;
     Caixas& caixas_;
     Ligacao IBConn;
     Transacao& trnIRS;
