@@ -4,7 +4,6 @@
 #include "ui/ContextoJanela.h"
 #include "ui/FioTrabalho.h"
 #include "update/ExecucaoAtualizacao.h"
-#include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoFim.h"
 
