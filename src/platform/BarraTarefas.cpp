@@ -51,18 +51,12 @@ void BarraTarefas::Limpar()
 
 #else
 
-BarraTarefas::BarraTarefas(std::uintptr_t janela) : janela_(janela)
-{
-}
+BarraTarefas::BarraTarefas(std::uintptr_t janela) : janela_(janela) {}
 
 BarraTarefas::~BarraTarefas() = default;
 
-void BarraTarefas::Progresso(int /*feitas*/, int /*total*/, bool /*falhou*/)
-{
-}
+void BarraTarefas::Progresso(int /*feitas*/, int /*total*/, bool /*falhou*/) {}
 
-void BarraTarefas::Limpar()
-{
-}
+void BarraTarefas::Limpar() {}
 
 #endif

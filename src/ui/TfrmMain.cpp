@@ -138,7 +138,8 @@ public:
 private:
     void NaJanela(const Mostrar& mostrar, const QString& texto)
     {
-        QMetaObject::invokeMethod(&contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
     }
 
     QObject& contexto_;

@@ -338,7 +338,8 @@ TEST_F(Paragem, OSeletorEOPainelSeguemAExecucaoEVoltamAoQueMostravam)
     const char* const nomes[] = {"Primeira", "Segunda", "Terceira"};
     qsizetype desde = 0;
     for (int i = 0; i < 3; ++i) {
-        const QStringList esperado{bases_[i]->Caminho(), bases_[i]->Caminho(), QString::fromLatin1(nomes[i]), "inativo"};
+        const QStringList esperado{bases_[i]->Caminho(), bases_[i]->Caminho(), QString::fromLatin1(nomes[i]),
+                                   "inativo"};
         const qsizetype onde = vistos.indexOf(esperado, desde);
         EXPECT_GE(onde, desde) << nomes[i];
         desde = std::max(desde, onde);
