@@ -26,6 +26,7 @@
 #include "console/RelatorioConsola.h"
 #include "console/RelatorioHtml.h"
 #include "console/SaidaConsola.h"
+#include "settings/PastaRegistos.h"
 #include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
 #include "platform/SinaisTermino.h"
@@ -134,6 +135,7 @@ private:
     void Concluir()
     {
         registo_.fim = QDateTime::currentDateTimeUtc();
+        GuardarNaPastaRegistos(definicoes_, linhas_.mostradas, linhas_);
         if (const auto perda = PerdaConsola()) {
             registo_.saidaPerdida = TextoPerda(*perda);
             registo_.codigoSaida = kSaidaRegistoPerdido;

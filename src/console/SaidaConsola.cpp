@@ -45,6 +45,7 @@ void EscreverErro(const QString& linha)
 void LinhasConsola::Adicionar(const QString& linha)
 {
     EscreverSaida(linha);
+    mostradas.append(linha);
     if (destino)
         destino->append(linha);
 }

@@ -23,6 +23,8 @@ public:
     void Limpar() override {}
 
     QStringList* destino = nullptr;
+    // Every line, in order: the run's log as shown, for its file.
+    QStringList mostradas;
 };
 
 // What the window shows in a box goes to standard error with its kind first,

@@ -2,12 +2,14 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #endif
 
 BibliotecaDinamica::BibliotecaDinamica(const std::string& nome) : nome_(nome)
@@ -64,6 +66,27 @@ void* BibliotecaDinamica::simbolo(const char* nome) const
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(modulo_), nome));
 #else
     return dlsym(modulo_, nome);
+#endif
+}
+
+std::string BibliotecaDinamica::caminho() const
+{
+    if (modulo_ == nullptr)
+        return {};
+#ifdef _WIN32
+    wchar_t largo[32768];
+    const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(modulo_), largo, static_cast<DWORD>(std::size(largo)));
+    if (n == 0 || n >= std::size(largo))
+        return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, largo, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    std::string texto(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, largo, static_cast<int>(n), texto.data(), bytes, nullptr, nullptr);
+    return texto;
+#else
+    link_map* mapa = nullptr;
+    if (dlinfo(modulo_, RTLD_DI_LINKMAP, &mapa) != 0 || mapa == nullptr || mapa->l_name == nullptr)
+        return {};
+    return mapa->l_name;
 #endif
 }
 

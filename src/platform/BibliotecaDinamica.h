@@ -19,6 +19,8 @@ public:
     // The system's reason why the load failed; empty when it did not.
     const std::string& erroCarga() const { return erroCarga_; }
     void* simbolo(const char* nome) const;
+    // The file the system loaded, in UTF-8; empty when not loaded or unknown.
+    std::string caminho() const;
 
 private:
     void descarregar() noexcept;

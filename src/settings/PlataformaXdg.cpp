@@ -14,6 +14,12 @@ std::unique_ptr<Registo> CriarRegisto()
                                               PastaConfiguracaoUtilizador() + kFicheiroRegisto);
 }
 
+QString OrigemRaiz(RaizRegisto raiz)
+{
+    return (raiz == RaizRegisto::MaquinaLocal ? PastaConfiguracaoMaquina() : PastaConfiguracaoUtilizador())
+           + kFicheiroRegisto;
+}
+
 QStringList PastasSistemaDefinicoesFerramenta()
 {
     return {PastaConfiguracaoMaquina() + QStringLiteral("/NTQ")};

@@ -60,3 +60,7 @@ private:
 // The store of this platform: the registry on Windows, registry files
 // elsewhere.
 std::unique_ptr<Registo> CriarRegisto();
+
+// Where that store reads the product's settings under a root: the
+// registry key (its 32-bit view) on Windows, the file elsewhere.
+QString OrigemRaiz(RaizRegisto raiz);

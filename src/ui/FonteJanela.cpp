@@ -1,6 +1,5 @@
 #include "ui/FonteJanela.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 #include <mutex>
@@ -9,8 +8,8 @@ namespace {
 
 const char* const kFamilia = "Tahoma";
 constexpr int kPontos = 8;
-// Debian's fonts-wine puts it where fontconfig does not look.
-const char* const kFicheiroWine = "/usr/share/wine/fonts/tahoma.ttf";
+// The program's own (src/ui/CMakeLists.txt).
+const char* const kTahomaPropria = ":/fontes/tahoma.ttf";
 
 bool TahomaInstalada()
 {
@@ -21,9 +20,8 @@ void RegistarTahoma()
 {
     static std::once_flag umaVez;
     std::call_once(umaVez, [] {
-        const QString ficheiro = QString::fromLatin1(kFicheiroWine);
-        if (!TahomaInstalada() && QFile::exists(ficheiro))
-            QFontDatabase::addApplicationFont(ficheiro);
+        if (!TahomaInstalada())
+            QFontDatabase::addApplicationFont(QString::fromLatin1(kTahomaPropria));
     });
 }
 

@@ -33,8 +33,8 @@ PainelLegenda::PainelLegenda(QWidget* parent) : QWidget(parent)
 {
     static const bool fabricaInstalada = (QAccessible::installFactory(CriarAcessivel), true);
     Q_UNUSED(fabricaInstalada);
+    // No focus, and the mouse only for the tooltip: clicks go to the window.
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void PainelLegenda::DefinirLegenda(const QString& legenda)
@@ -42,6 +42,8 @@ void PainelLegenda::DefinirLegenda(const QString& legenda)
     if (legenda == legenda_)
         return;
     legenda_ = legenda;
+    // The caption is cut at the bevel: the whole of it is here.
+    setToolTip(legenda_);
     update();
     QAccessibleEvent evento(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&evento);

@@ -4,8 +4,9 @@
 #include <QWidget>
 
 // The caption panel: one line, left-aligned and vertically centred, inside
-// a 1-pixel lowered bevel, cut off at the bevel's inner edge. Takes neither
-// focus nor input.
+// a 1-pixel lowered bevel, cut off at the bevel's inner edge; the whole
+// caption is its tooltip and its accessible name. Takes neither focus nor
+// input.
 class PainelLegenda : public QWidget {
     Q_OBJECT
 public:

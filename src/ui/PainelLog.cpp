@@ -3,7 +3,9 @@
 #include "ui/MetricasLinha.h"
 #include "shell/TextoVisivel.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -77,4 +79,16 @@ void PainelLog::keyPressEvent(QKeyEvent* evento)
     QTextEdit::keyPressEvent(evento);
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
         evento->accept();
+}
+
+void PainelLog::contextMenuEvent(QContextMenuEvent* evento)
+{
+    QMenu* menu = createStandardContextMenu(evento->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("menuRegisto"));
+    menu->addSeparator();
+    QAction* guardar = menu->addAction(QString::fromUtf8("&Guardar registo…"));
+    guardar->setObjectName(QStringLiteral("actGuardarRegisto"));
+    connect(guardar, &QAction::triggered, this, &PainelLog::GuardarPedido);
+    menu->popup(evento->globalPos());
 }

@@ -22,11 +22,15 @@ public:
 signals:
     // Once for every line added, and once when cleared.
     void Alterado();
+    // "Guardar registo…" of the context menu.
+    void GuardarPedido();
 
 protected:
     // The pane takes Enter itself, so it never reaches the default button.
     void keyPressEvent(QKeyEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    // Qt's own menu (Portuguese), and "Guardar registo…" after it.
+    void contextMenuEvent(QContextMenuEvent* evento) override;
 
 private:
     void AjustarAlturaLinha();

@@ -1,7 +1,10 @@
 #include "ui/TfrmMain.h"
 
+#include "ui/AcercaDe.h"
 #include "ui/AjusteTexto.h"
 #include "shell/AvisoTermino.h"
+#include "platform/BarraTarefas.h"
+#include "platform/MenuSistema.h"
 #include "ui/BasesDadosSeletor.h"
 #include "ui/BotaoAcao.h"
 #include "ui/DestinoEmFundo.h"
@@ -22,8 +25,11 @@
 #include "ui/PainelLegenda.h"
 #include "ui/PainelLog.h"
 #include "ui/PedidoAplicar.h"
+#include "ui/ResumoInterrompido.h"
 #include "shell/PedidoFim.h"
+#include "settings/PastaRegistos.h"
 #include "settings/Registo.h"
+#include "shell/FicheiroRegisto.h"
 #include "shell/RunLog.h"
 #include "ui/SeletorLista.h"
 #include "shell/TextoVisivel.h"
@@ -34,7 +40,11 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +53,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
@@ -60,6 +71,8 @@ const QString kNomeDespacho = QStringLiteral("Despacho");
 constexpr QSize kTamanhoDesenho(652, 264);
 constexpr int kAltura = 0; // the control's natural height in the window font
 constexpr int kSemTab = -1;
+// The system menu's item of the About box.
+constexpr unsigned kMenuAcercaDe = 0x0A10;
 
 // Qt has no role for it: the Windows default of the inactive-border colour.
 const QColor kCorBordaInativa(244, 247, 252);
@@ -85,18 +98,54 @@ void PintarFundo(QWidget* controlo, QPalette::ColorRole papel, const QColor& cor
     controlo->setPalette(paleta);
 }
 
-// The window writes the run's summary itself, once the run has come back,
-// its commands still waiting: after the summary's box nothing of the run is
-// left, as when the run worked on the window's thread, so a termination
-// signal that comes after that box finds the run ended.
-class ResumoNaJanela : public ObservadorAtualizacao {
+// What the window follows of a run, heard on the worker: the database in
+// progress and its company go to the window's thread, queued behind the
+// run's lines. The summary the window writes itself, once the run has come
+// back, its commands still waiting: after the summary's box nothing of the
+// run is left, as when the run worked on the window's thread, so a
+// termination signal that comes after that box finds the run ended.
+class ObservadorJanela : public ObservadorAtualizacao {
 public:
+    using Mostrar = std::function<void(const QString&)>;
+
+    ObservadorJanela(QObject& contexto, Mostrar mostrarBase, Mostrar mostrarEntidade,
+                     std::function<void(bool atualizada)> mostrarFim)
+        : contexto_(contexto),
+          mostrarBase_(std::move(mostrarBase)),
+          mostrarEntidade_(std::move(mostrarEntidade)),
+          mostrarFim_(std::move(mostrarFim))
+    {
+    }
+
+    void InicioBaseDados(const QString& caminho) override { NaJanela(mostrarBase_, caminho); }
+    void EntidadeLida(const QString& entidade) override { NaJanela(mostrarEntidade_, entidade); }
+    void FimBaseDados(const TurnoBaseDados& turno) override
+    {
+        turnos.push_back(turno);
+        QMetaObject::invokeMethod(
+            &contexto_, [mostrar = mostrarFim_, atualizada = turno.atualizada] { mostrar(atualizada); },
+            Qt::QueuedConnection);
+    }
     void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
     {
         contagem = std::pair(sucessos, falhas);
     }
 
+    // Read once the run's end has come back.
     std::optional<std::pair<int, int>> contagem;
+    std::vector<TurnoBaseDados> turnos;
+
+private:
+    void NaJanela(const Mostrar& mostrar, const QString& texto)
+    {
+        QMetaObject::invokeMethod(
+            &contexto_, [mostrar, texto] { mostrar(texto); }, Qt::QueuedConnection);
+    }
+
+    QObject& contexto_;
+    const Mostrar mostrarBase_;
+    const Mostrar mostrarEntidade_;
+    const std::function<void(bool)> mostrarFim_;
 };
 
 } // namespace
@@ -104,9 +153,21 @@ public:
 struct TfrmMain::Execucao {
     Execucao(TfrmMain& janela, QWidget* focoAntes)
         : foco(focoAntes),
+          baseAntes(janela.dxiedtBaseDados->Texto()),
+          entidadeAntes(janela.dbpnlEntidade->Legenda()),
           destino(janela, *janela.mLog, janela.caixas_),
-          componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), janela.interrupcao_,
-                      destino.Destino()}
+          componentes{janela.IBConn, *janela.qryGeral, EmailSuporte(janela.definicoes_), interrupcao,
+                      destino.Destino()},
+          prazo(janela.IBConn, [&janela] { janela.Desistir(); }),
+          barra(janela.winId()),
+          observador(
+              janela, [&janela](const QString& caminho) { janela.MostrarEmCurso(caminho, QString()); },
+              [&janela](const QString& entidade) { janela.dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade)); },
+              [this](bool atualizada) {
+                  ++feitas;
+                  falhou = falhou || !atualizada;
+                  barra.Progresso(feitas, static_cast<int>(pedido.bases.size()), falhou);
+              })
     {
     }
 
@@ -114,11 +175,25 @@ struct TfrmMain::Execucao {
     // Disabling the commands takes the focus away; it comes back after the
     // run, so that Enter starts the next one.
     const QPointer<QWidget> foco;
+    // What the selector and the panel showed: they follow the run, and then
+    // show it again.
+    const QString baseAntes;
+    const QString entidadeAntes;
+    // A termination signal, or the operator's "Sim": its own for each run.
+    PedidoInterrupcao interrupcao;
     DestinoEmFundo destino;
     ComponentesAtualizacao componentes;
+    // Runs from the stop request: a server that answers no cancel has its
+    // connection cut (PrazoFim.h).
+    PrazoFim prazo;
     PedidoAtualizacao pedido;
-    // The window follows none of the turns.
-    ResumoNaJanela observador;
+    BarraTarefas barra;
+    int feitas = 0;
+    bool falhou = false;
+    ObservadorJanela observador;
+    // "Sim" was answered: the run ends at a commit boundary, and the
+    // question is not asked again.
+    bool paragemPedida = false;
 };
 
 TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termino)
@@ -131,7 +206,11 @@ TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termi
 {
     IBConn.Parametros().bibliotecaCliente = contexto.bibliotecaCliente;
     vigiaPrazo_.setInterval(50);
-    connect(&vigiaPrazo_, &QTimer::timeout, this, [this] { prazo_.EmEspera(); });
+    connect(&vigiaPrazo_, &QTimer::timeout, this, [this] {
+        prazo_.EmEspera();
+        if (execucao_)
+            execucao_->prazo.EmEspera();
+    });
     if (termino != nullptr)
         connect(termino, &AvisoTermino::Pedido, this, [this] { PedirTermino(); });
     setObjectName(QStringLiteral("frmMain"));
@@ -159,7 +238,7 @@ TfrmMain::~TfrmMain()
     // Gone during a run, the window shows no more of it: the run stops as
     // for the end of the program, and no box holds its worker.
     if (execucao_) {
-        interrupcao_.Pedir();
+        execucao_->interrupcao.Pedir();
         IBConn.CancelarOperacao();
         execucao_->destino.Abandonar();
     }
@@ -284,6 +363,9 @@ void TfrmMain::LigarHandlers()
     connect(dxiedtBaseDados, &SeletorLista::Alterado, this,
             [this] { ProtegerHandler([this] { dxiedtBaseDadosChange(); }); });
     connect(mLog, &PainelLog::Alterado, this, [this] { ProtegerHandler([this] { mLogChange(); }); });
+    connect(mLog, &PainelLog::GuardarPedido, this, [this] { ProtegerHandler([this] { GuardarRegisto(); }); });
+    auto* ajuda = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(ajuda, &QShortcut::activated, this, [this] { ProtegerHandler([this] { MostrarAcercaDe(); }); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ProtegerHandler([this] { actAplicarUpdate(); }); });
 }
@@ -302,6 +384,7 @@ void TfrmMain::FormCreate()
     qryGeral = std::make_unique<Consulta>(IBConn, trnIRS);
 
     const std::unique_ptr<Registo> registo = AbrirRegistry(*mLog);
+    origemDefinicoes_ = OrigemRaiz(registo->Raiz());
     try {
         {
             SeletorLista::Edicao edicao(*dxiedtBaseDados);
@@ -431,7 +514,6 @@ void TfrmMain::actAplicarExecute()
     auto execucao = std::make_unique<Execucao>(*this, focusWidget());
     emExecucao_ = true;
     actAplicar->setEnabled(false);
-    actFechar->setEnabled(false);
     // The choice of database connects and disconnects IBConn: changed
     // between two statements, it would close the connection under the
     // script or carry the rest of the script to another company's database.
@@ -440,12 +522,13 @@ void TfrmMain::actAplicarExecute()
     auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
     const auto pedido = PedidoDeAplicar(Escolha(), caixas_);
     if (!pedido) {
-        if (interrupcao_.Pedida())
+        if (FimPedido())
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
     mLog->Limpar();
     execucao->pedido = *pedido;
+    execucao->barra.Progresso(0, static_cast<int>(pedido->bases.size()), false);
     repor.dismiss();
     execucao_ = std::move(execucao);
     Execucao& emCurso = *execucao_;
@@ -454,15 +537,50 @@ void TfrmMain::actAplicarExecute()
     vigiaPrazo_.start();
 }
 
+void TfrmMain::MostrarEmCurso(const QString& caminho, const QString& entidade)
+{
+    // Set by code, as FormCreate sets it: no handler connects.
+    {
+        const QSignalBlocker bloqueio(dxiedtBaseDados);
+        dxiedtBaseDados->DefinirTexto(caminho);
+    }
+    dbpnlEntidade->DefinirLegenda(entidade);
+}
+
+void TfrmMain::PerguntarInterrupcao()
+{
+    perguntaEmCurso_ = true;
+    const auto fim = qScopeGuard([this] { perguntaEmCurso_ = false; });
+    // The run goes on while the question waits.
+    const int resposta = caixas_.MostrarAviso(PerguntaInterromper(), {BotaoDialogo::mbYes, BotaoDialogo::mbNo});
+    if (resposta != mrYes || !execucao_ || FimPedido())
+        return;
+    execucao_->paragemPedida = true;
+    execucao_->interrupcao.Pedir();
+    execucao_->prazo.Pedir();
+    IBConn.CancelarOperacao();
+}
+
 void TfrmMain::FimExecucao(const std::exception_ptr& erro)
 {
     vigiaPrazo_.stop();
+    // A question still waiting has nothing left to stop.
+    if (perguntaEmCurso_)
+        FecharCaixasAbertas();
     {
         // The hourglass goes with it, after the commands are back.
         const std::unique_ptr<Execucao> execucao = std::move(execucao_);
         const auto repor = qScopeGuard([this, &execucao] { ReporComandos(execucao->foco); });
+        MostrarEmCurso(execucao->baseAntes, execucao->entidadeAntes);
+        // A failure stays red on the button until the next run.
+        if (!execucao->falhou)
+            execucao->barra.Limpar();
+        const DestinoLog destino{*mLog, caixas_};
         if (const auto contagem = execucao->observador.contagem)
-            EscreverResumo(DestinoLog{*mLog, caixas_}, contagem->first, contagem->second);
+            EscreverResumo(destino, contagem->first, contagem->second);
+        else if (execucao->paragemPedida && !FimPedido())
+            EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
+        GuardarNaPastaRegistos(definicoes_, mLog->Linhas(), *mLog);
     }
     if (erro) {
         ProtegerHandler([&erro] {
@@ -470,13 +588,14 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
                 std::rethrow_exception(erro);
             } catch (const Interrupcao& interrupcao) {
                 // The window closes at once: whoever sent the signal reads why here.
-                std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
+                if (FimPedido())
+                    std::fprintf(stderr, "%s\n", MensagemVisivel(interrupcao.mensagem()).toUtf8().constData());
             }
         });
     }
     // Also when the signal came while the run's last box waited: nothing
     // was left to stop, and the window closes once the run has ended.
-    if (interrupcao_.Pedida())
+    if (FimPedido())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -485,7 +604,6 @@ void TfrmMain::ReporComandos(QWidget* foco)
     emExecucao_ = false;
     dxceBDAll->setEnabled(true);
     dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
-    actFechar->setEnabled(true);
     actAplicarUpdate();
     DevolverFoco(foco);
 }
@@ -497,7 +615,8 @@ void TfrmMain::PedirTermino()
     const bool aEsperar = emExecucao_ || emLigacao_;
     PedirFim(aEsperar ? kSaidaInterrompida : 0);
     if (aEsperar) {
-        interrupcao_.Pedir();
+        if (execucao_)
+            execucao_->interrupcao.Pedir();
         prazo_.Pedir();
         // A call waiting on the server ends now, not when its work is done.
         IBConn.CancelarOperacao();
@@ -523,6 +642,35 @@ void TfrmMain::DevolverFoco(QWidget* antes)
     QWidget* destino = antes != nullptr && antes->isEnabled() && antes->isVisible() ? antes : btnAplicar;
     if (destino->isEnabled())
         destino->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::GuardarRegisto()
+{
+    // Taken now: the pane may go on filling while the dialog waits.
+    const QStringList linhas = mLog->Linhas();
+    const QString inicial = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                .filePath(NomeFicheiroRegisto(QDateTime::currentDateTime()));
+    const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar registo"), inicial,
+                                                         QStringLiteral("Registos (*.log);;Todos os ficheiros (*)"));
+    if (!caminho.isEmpty())
+        GuardarFicheiroRegisto(caminho, linhas);
+}
+
+void TfrmMain::MostrarAcercaDe()
+{
+    AcercaDe caixa(TextoAcercaDe(IBConn.Parametros().bibliotecaCliente, origemDefinicoes_, definicoes_), this);
+    const CursorTemporario seta(Qt::ArrowCursor);
+    caixa.exec();
+}
+
+bool TfrmMain::nativeEvent(const QByteArray& tipo, void* mensagem, qintptr* resultado)
+{
+    if (EscolhidoMenuSistema(mensagem, kMenuAcercaDe)) {
+        ProtegerHandler([this] { MostrarAcercaDe(); });
+        *resultado = 0;
+        return true;
+    }
+    return QWidget::nativeEvent(tipo, mensagem, resultado);
 }
 
 void TfrmMain::actFecharExecute()
@@ -554,6 +702,7 @@ void TfrmMain::showEvent(QShowEvent* evento)
     if (jaMostrada_ || evento->spontaneous())
         return;
     jaMostrada_ = true;
+    AcrescentarMenuSistema(winId(), kMenuAcercaDe, QString::fromUtf8("&Acerca de atualizar-irs…").toStdU16String());
     if (const QScreen* ecra = screen()) {
         QRect moldura = frameGeometry();
         moldura.moveCenter(ecra->availableGeometry().center());
@@ -570,11 +719,16 @@ void TfrmMain::showEvent(QShowEvent* evento)
 void TfrmMain::closeEvent(QCloseEvent* evento)
 {
     // The update run and a connection attempt leave the window live while
-    // they wait; the window must outlive them.
-    if (emExecucao_ || emLigacao_)
-        evento->ignore();
-    else
+    // they wait; the window must outlive them. During a run "Fechar" and the
+    // close box ask whether to stop it; while its summary shows, nothing is
+    // left to stop.
+    if (!emExecucao_ && !emLigacao_) {
         QWidget::closeEvent(evento);
+        return;
+    }
+    evento->ignore();
+    if (execucao_ && !execucao_->paragemPedida && !perguntaEmCurso_ && !FimPedido())
+        PerguntarInterrupcao();
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* evento)

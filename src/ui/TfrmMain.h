@@ -4,7 +4,6 @@
 #include "ui/ContextoJanela.h"
 #include "ui/FioTrabalho.h"
 #include "update/ExecucaoAtualizacao.h"
-#include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoFim.h"
 
@@ -61,6 +60,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    // The system menu's item of the About box, on Windows.
+    bool nativeEvent(const QByteArray& tipo, void* mensagem, qintptr* resultado) override;
 
 private:
     void CriarControlos();
@@ -75,6 +76,15 @@ private:
     void actAplicarUpdate();
     void actAplicarExecute();
     void FimExecucao(const std::exception_ptr& erro);
+    // The selector and the panel during a run, set by code.
+    void MostrarEmCurso(const QString& caminho, const QString& entidade);
+    // "Fechar" or the close box during a run: "Sim" stops it as a
+    // termination signal would, and the window stays.
+    void PerguntarInterrupcao();
+    // "Guardar registo…": the pane's lines to a file the operator names.
+    void GuardarRegisto();
+    // F1, and the system menu's item: "Acerca de atualizar-irs".
+    void MostrarAcercaDe();
     void ReporComandos(QWidget* foco);
     EscolhaAplicar Escolha() const;
     void actFecharExecute();
@@ -93,12 +103,13 @@ private:
     struct Execucao;
 
     DefinicoesFerramenta definicoes_;
+    // Where the product's settings were read, for the About box.
+    QString origemDefinicoes_;
     Caixas& caixas_;
     Ligacao IBConn;
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
-    PedidoInterrupcao interrupcao_;
     // Drives prazo_ while the worker has a job.
     QTimer vigiaPrazo_;
     std::unique_ptr<Execucao> execucao_;
@@ -127,5 +138,6 @@ private:
     std::vector<QWidget*> ordemTab_;
     bool emExecucao_ = false;
     bool emLigacao_ = false;
+    bool perguntaEmCurso_ = false;
     bool jaMostrada_ = false;
 };

@@ -124,8 +124,8 @@ bool ConfirmarSobreposicao(Caixas& caixas)
            != mrNo;
 }
 
-TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
-                              const ScriptAtualizacao& script, ComponentesAtualizacao& componentes)
+TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido, const ScriptAtualizacao& script,
+                              ComponentesAtualizacao& componentes, ObservadorAtualizacao* observador)
 {
     const DestinoLog& destino = componentes.destino;
     Ligacao& IBConn = componentes.IBConn;
@@ -142,8 +142,10 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         try {
             turno.resultado = AtualizarBaseDados(
                 destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,
-                componentes.emailSuporte, [&destino, &turno](const QString& entidade) {
+                componentes.emailSuporte, [&destino, &turno, observador](const QString& entidade) {
                     turno.entidade = entidade;
+                    if (observador != nullptr)
+                        observador->EntidadeLida(entidade);
                     EscreverLog(destino, QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade),
                                 tmLog);
                 });
@@ -187,7 +189,7 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
         if (componentes.interrupcao.Pedida())
             Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
         observador.InicioBaseDados(bases[i]);
-        const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes);
+        const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes, &observador);
         if (turno.atualizada)
             ++sucessos;
         else

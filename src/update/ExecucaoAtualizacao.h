@@ -43,8 +43,9 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
 // the components' connection and lines: connected, updated, closed. Raises
 // Interrupcao as the run does, its reason logged, and what aoLigar raises
 // that is neither Interrupcao nor std::exception, the connection closed.
-TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido,
-                              const ScriptAtualizacao& script, ComponentesAtualizacao& componentes);
+// `observador`, when given, hears the company name as soon as it is read.
+TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido, const ScriptAtualizacao& script,
+                              ComponentesAtualizacao& componentes, ObservadorAtualizacao* observador = nullptr);
 
 // What the run says when it stops before a database's turn.
 QString TextoInterrupcaoAntesDe(const QString& caminho);

@@ -23,6 +23,8 @@ class ObservadorAtualizacao {
 public:
     virtual ~ObservadorAtualizacao() = default;
     virtual void InicioBaseDados(const QString& /*caminho*/) {}
+    // The company name of the database in progress, as soon as it is read.
+    virtual void EntidadeLida(const QString& /*entidade*/) {}
     virtual void FimBaseDados(const TurnoBaseDados& /*turno*/) {}
     // After each statement of the database's scripts.
     virtual void EntreInstrucoes() {}

@@ -121,6 +121,11 @@ criar_base() {
         echo "INSERT INTO V_IRS2 VALUES (2026011, 2026, 1, CURRENT_DATE, '2026.01.01');"
         echo "INSERT INTO V_IRS2_EX VALUES (gen_id(V_IRS2_EX, 1), 2026011, 1, 2, 1, 0, 100.00, 0.00, 0.00, '', 0.00, 0.0);"
         echo "INSERT INTO V_IRS2_EX VALUES (gen_id(V_IRS2_EX, 1), 2026011, 1, 2, 1, 0, 999999.99, 50.00, 10.00, '', 0.00, NULL);" ;;
+      lenta)
+        # Each legacy row of 2026 takes a second or so: the run stays in its script.
+        echo "SET TERM ^;"
+        echo "CREATE TRIGGER V_IRS_LENTO FOR V_IRS BEFORE INSERT AS DECLARE i INTEGER = 0; BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE (i < 15000000) DO i = i + 1; END^"
+        echo "SET TERM ;^" ;;
       legado)
         echo "SET TERM ^;"
         echo "CREATE TRIGGER V_IRS_FALHA FOR V_IRS BEFORE INSERT AS BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN EXCEPTION EDB_NTQ\$_ACESSDENIED; END^"
@@ -351,5 +356,56 @@ estado=$?
 ex=$(contar "$JANELA/emp1.fdb" V_IRS2_EX 'ID_TBLIRS2_IRS = 2026011')
 [ "$ex" -gt 2 ] || falha "depois de Aplicar na janela a base não tem os escalões do conjunto 2026011 ($ex)"
 echo "janela: ligada, Aplicar, a caixa de informação, $ex escalões do conjunto 2026011"
+
+# The package's Registo: under the user's local application data.
+REGISTOS=$(find "$ATUALIZAR_IRS_WINEPREFIX/drive_c/users" -type d -path '*/atualizar-irs/registos' | head -n1)
+[ -n "$REGISTOS" ] || falha "a janela não guardou o registo na pasta Registo do pacote"
+[ -n "$REGISTOS" ] && grep -q "Todas as Bases de Dados atualizadas com sucesso." "$REGISTOS"/atualizar-irs-*.log ||
+  falha "o registo guardado não tem o resumo da execução"
+
+# ---- The window, stopped once --------------------------------------------------
+# Three databases, the first slow in its script: "Fechar" asks, "Sim" stops
+# the run, whose box counts the three as not updated; the window stays.
+criar_base "$JANELA/lenta.fdb" lenta
+criar_base "$JANELA/seg.fdb" nova
+criar_base "$JANELA/ter.fdb" nova
+escrever_reg "$JANELA/tres.reg" \
+  "$FB_TESTE_SERVIDOR:$JANELA/lenta.fdb;$FB_TESTE_SERVIDOR:$JANELA/seg.fdb;$FB_TESTE_SERVIDOR:$JANELA/ter.fdb" "" cpLocal
+importar_windows "$JANELA/tres.reg"
+antes=$(ls "$REGISTOS" 2>/dev/null | wc -l)
+(cd "$PROGRAMA" && exec "$WINE" ./atualizar-irs.exe) </dev/null >"$JANELA/saida2.txt" 2>&1 &
+programa=$!
+janela=$(esperar_janela "Atualização das Tabelas de IRS") || abortar "a janela não abriu: $(cat "$JANELA/saida2.txt")"
+sleep 1
+xdotool mousemove --window "$janela" 525 243 click 1
+sleep 3
+# btnFechar's centre (569, 231, 75 x 25).
+xdotool mousemove --window "$janela" 606 243 click 1
+pergunta=$(esperar_janela "Aviso") || abortar "Fechar durante a execução não perguntou"
+xdotool windowfocus --sync "$pergunta" key Return
+while xdotool search --onlyvisible --name "^Aviso\$" 2>/dev/null | grep -qx "$pergunta"; do sleep 0.1; done
+resumo=$(esperar_janela "Aviso") || abortar "a execução interrompida não acabou na caixa do resumo"
+xdotool windowfocus --sync "$resumo" key Return
+while xdotool search --onlyvisible --name "^Aviso\$" >/dev/null 2>&1; do sleep 0.1; done
+kill -0 "$programa" 2>/dev/null || falha "a janela fechou depois de Sim"
+xdotool windowfocus --sync "$janela" key alt+F4
+for _ in $(seq 300); do
+  kill -0 "$programa" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$programa" 2>/dev/null && abortar "a janela não fechou depois da execução interrompida"
+wait "$programa"
+estado=$?
+[ $estado -eq 0 ] || falha "a janela interrompida fechou com o estado $estado"
+novo=$(ls -t "$REGISTOS"/atualizar-irs-*.log 2>/dev/null | head -n1)
+[ "$(ls "$REGISTOS" | wc -l)" -eq $((antes + 1)) ] || falha "a execução interrompida não guardou um registo novo"
+grep -q "Atualização interrompida: 0 Base(s) de Dados atualizada(s) com sucesso, 0 com erros, 3 não atualizada(s)." "$novo" ||
+  falha "o registo da execução interrompida não conta as três: $(cat "$novo")"
+legado=$(contar "$JANELA/lenta.fdb" V_IRS 'AA_CIVIL_IRS = 2026')
+[ "$legado" -eq 2 ] || falha "a base em curso tem linhas de 2026 por confirmar ($legado)"
+for b in seg ter; do
+  [ "$(contar "$JANELA/$b.fdb" V_IRS2 '1 = 1')" -eq 0 ] || falha "$b.fdb, não começada, foi alterada"
+done
+echo "janela: Fechar durante a execução, Sim, três por atualizar, a janela fica e fecha depois"
 
 [ $falhas -eq 0 ]

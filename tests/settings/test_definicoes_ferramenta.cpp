@@ -1,6 +1,7 @@
 #include "AmbienteDefinicoes.h"
 #include "settings/Definicoes.h"
 #include "settings/DefinicoesFerramenta.h"
+#include "settings/PastaRegistos.h"
 #include "shell/Erro.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ TEST(DefinicoesFerramenta, OFicheiroEnviadoTemAsPredefinicoes)
     EXPECT_EQ(PasswordPredefinida(enviado), "plumcider");
     EXPECT_EQ(EmailSuporte(enviado), "suporte@ntq.example");
     EXPECT_EQ(TempoLimiteLigacao(enviado), 15);
+    // Only the Windows package keeps the runs' logs.
+    EXPECT_TRUE(PastaRegistos(enviado).isEmpty());
     // The build puts the same file beside the program.
     EXPECT_EQ(Conteudo(FICHEIRO_DEFINICOES_AO_LADO_DO_PROGRAMA), Conteudo(FICHEIRO_DEFINICOES_ENVIADO));
 }

@@ -1,7 +1,9 @@
 #include "JanelaTeste.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace {
 
@@ -70,6 +72,30 @@ TEST_F(Janela, ONomeAcessivelDoPainelSegueASuaLegenda)
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
     EXPECT_EQ(painel->text(QAccessible::Name), QString());
+}
+
+// A name longer than the panel is cut where the panel ends, and read whole
+// from its tooltip (the mouse over it) and its accessible name.
+TEST_F(Janela, UmNomeLongoDaEmpresaInteiroNaDicaENoNomeAcessivel)
+{
+    // The column holds 100 characters; the panel shows about 60.
+    const QString longo = QString::fromUtf8("Cooperativa Agrícola e de Lacticínios dos Produtores de São Miguel "
+                                            "e da Terceira, C.R.L.");
+    BasePayroll base(Empresa(longo));
+    definicoes_.ListarBases({base.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+    ASSERT_EQ(c.entidade->Legenda(), longo);
+    ASSERT_GT(c.entidade->fontMetrics().horizontalAdvance(longo), c.entidade->width());
+
+    EXPECT_EQ(c.entidade->toolTip(), longo);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(c.entidade)->text(QAccessible::Name), longo);
+    const QPoint ponto(c.entidade->width() / 2, c.entidade->height() / 2);
+    QHelpEvent dica(QEvent::ToolTip, ponto, c.entidade->mapToGlobal(ponto));
+    QApplication::sendEvent(c.entidade, &dica);
+    EXPECT_TRUE(Esperar([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), longo);
+    QToolTip::hideText();
 }
 
 } // namespace

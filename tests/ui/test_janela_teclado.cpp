@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Focos, FocoAposExecucao, ::testing::Values("dxceBDAll",
 
 // ---- the update run from the window
 
-TEST_F(Janela, DuranteAExecucaoOsDoisComandosFicamInativosEOFecharERecusado)
+TEST_F(Janela, DuranteOResumoSoOFecharFicaAtivoENadaFecha)
 {
     BasePayroll base(Empresa(kNomeA));
     definicoes_.ListarBases({base.Caminho()});
@@ -140,7 +140,8 @@ TEST_F(Janela, DuranteAExecucaoOsDoisComandosFicamInativosEOFecharERecusado)
     EXPECT_EQ(Caixas().front().texto, kSucessoTodas);
     EXPECT_EQ(Caixas().front().cursor, Qt::ArrowCursor);
     EXPECT_FALSE(aplicarAtivo);
-    EXPECT_FALSE(fecharAtivo);
+    // It asks during the run; with the summary showing, nothing is left to stop.
+    EXPECT_TRUE(fecharAtivo);
     EXPECT_FALSE(todasAtiva);
     EXPECT_FALSE(basesAtivo);
     EXPECT_FALSE(fechou);
