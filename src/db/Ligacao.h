@@ -2,6 +2,7 @@
 
 #include "db/AnexoBaseDados.h"
 #include "db/ParametrosLigacao.h"
+#include "db/ServidorRemoto.h"
 
 #include <QString>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+class PedidoInterrupcao;
 class ServidoresAlcancados;
 class Transacao;
 
@@ -73,6 +75,27 @@ public:
     // Whether the last attachment was cut so.
     bool Cortada() const { return cortada_; }
 
+    // Seconds that each call of this attachment may wait for the server
+    // (PrazoChamada.h): the settings' time limit when it goes through a
+    // server, none for the embedded engine. From any thread.
+    int LimiteChamadas() const { return limiteChamadas_; }
+    // From the thread that keeps the deadline: the call in progress had no
+    // answer in time. Marks the attachment as one whose server did not
+    // answer, asks the stop of DefinirAvisoSemResposta, and asks the server
+    // to cancel the call (nothing to cancel while attaching).
+    void ExpirarChamada();
+    // The request to stop a database's turn that a deadline run out asks;
+    // nullptr: none. Returns the one it replaces.
+    PedidoInterrupcao* DefinirAvisoSemResposta(PedidoInterrupcao* aviso);
+
+    // The server that the settings reach for this path, if any.
+    std::optional<ServidorRemoto> Servidor(const QString& path) const;
+    // The run's servers (DefinirAlcancados) hold this path's server as one
+    // that did not answer.
+    bool ServidorSemRespostaNaExecucao(const QString& path) const;
+    // Adds the current path's server to them.
+    void MarcarServidorSemResposta();
+
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
 
@@ -80,6 +103,8 @@ private:
     ParametrosLigacao parametros_;
     QString path_;
     std::atomic<bool> cortada_{false};
+    std::atomic<int> limiteChamadas_{0};
+    PedidoInterrupcao* avisoSemResposta_ = nullptr; // under mutexHandle_
     // The cancel and the cut come from another thread: they read the handle
     // and the client under it, and the attachment sets and clears them so.
     std::mutex mutexHandle_;

@@ -12,6 +12,7 @@ struct TurnoBaseDados {
     std::optional<QString> entidade; // when the company name was read
     bool atualizada = false;         // counted as a success and not as a failure
     std::optional<ResultadoAtualizacao> resultado; // when the per-database update returned
+    bool naoTentada = false;                       // its server did not answer earlier in the run
 };
 
 // The run's closing box, by the window's two counts.
