@@ -35,10 +35,11 @@ QString ResultadoDoTurno(const TurnoBaseDados& turno)
 {
     const bool jaInstalada =
         turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
-    return turno.atualizada   ? QStringLiteral("atualizada")
-           : jaInstalada      ? QStringLiteral("ja_instalada")
-           : turno.naoTentada ? QStringLiteral("nao_tentada")
-                              : QStringLiteral("falhou");
+    return turno.atualizada     ? QStringLiteral("atualizada")
+           : jaInstalada        ? QStringLiteral("ja_instalada")
+           : turno.naoTentada   ? QStringLiteral("nao_tentada")
+           : turno.desconhecido ? QStringLiteral("desconhecido")
+                                : QStringLiteral("falhou");
 }
 
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)

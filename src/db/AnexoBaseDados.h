@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ibase.h>
@@ -36,8 +37,13 @@ public:
     public:
         explicit EmChamada(AnexoBaseDados& anexo, std::chrono::seconds folga = {}) : anexo_(anexo)
         {
-            anexo_.chamadaDesde_.store((std::chrono::steady_clock::now() + folga).time_since_epoch().count(),
-                                       std::memory_order_relaxed);
+            // The wait fits in the limit, and a second more than it when
+            // the limit is shorter.
+            const auto alem = std::max(std::chrono::seconds(0),
+                                       folga + std::chrono::seconds(1) - std::chrono::seconds(anexo_.limiteChamadas_));
+            anexo_.chamadaDesde_.store(
+                (std::chrono::steady_clock::now() + (folga.count() > 0 ? alem : folga)).time_since_epoch().count(),
+                std::memory_order_relaxed);
         }
         ~EmChamada() { anexo_.chamadaDesde_.store(kSemChamada, std::memory_order_relaxed); }
         EmChamada(const EmChamada&) = delete;
@@ -55,6 +61,11 @@ public:
             return std::nullopt;
         return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(desde));
     }
+
+    // Seconds that each call of this attachment may wait for the server
+    // (PrazoChamada.h): the settings' time limit when it goes through a
+    // server, none for the embedded engine. From any thread.
+    int LimiteChamadas() const { return limiteChamadas_; }
 
     // The deadline ran out on a call of this attachment: its server did not
     // answer in time (until the next attachment).
@@ -76,6 +87,7 @@ protected:
     quint64 geracao_ = 0;
     bool nomeFicheiroUtf8_ = false;
     std::atomic<bool> semResposta_{false};
+    std::atomic<int> limiteChamadas_{0};
     bool confirmacaoIncerta_ = false;
 
 private:

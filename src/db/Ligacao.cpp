@@ -118,7 +118,7 @@ void Ligacao::Abrir()
                                     static_cast<short>(bloco.size()), bloco.constData());
     }
     // The client's own limit on reaching the server ran out.
-    if (estado.LigacaoPerdida() && limiteChamadas_ > 0
+    if (estado.Falhou() && limiteChamadas_ > 0
         && std::chrono::steady_clock::now() - inicio >= std::chrono::seconds(limiteChamadas_))
         semResposta_ = true;
     // The client took SIGINT and SIGTERM at its first call, to end every

@@ -75,10 +75,6 @@ public:
     // Whether the last attachment was cut so.
     bool Cortada() const { return cortada_; }
 
-    // Seconds that each call of this attachment may wait for the server
-    // (PrazoChamada.h): the settings' time limit when it goes through a
-    // server, none for the embedded engine. From any thread.
-    int LimiteChamadas() const { return limiteChamadas_; }
     // From the thread that keeps the deadline: the call in progress had no
     // answer in time. Marks the attachment as one whose server did not
     // answer, asks the stop of DefinirAvisoSemResposta, and asks the server
@@ -103,7 +99,6 @@ private:
     ParametrosLigacao parametros_;
     QString path_;
     std::atomic<bool> cortada_{false};
-    std::atomic<int> limiteChamadas_{0};
     PedidoInterrupcao* avisoSemResposta_ = nullptr; // under mutexHandle_
     // The cancel and the cut come from another thread: they read the handle
     // and the client under it, and the attachment sets and clears them so.

@@ -111,10 +111,12 @@ QString TextoInterrupcaoNaBase(const Ligacao& ligacao, const QString& caminho)
 }
 
 // After a COMMIT lost its reply: one attachment more, within the deadline,
-// to read what the database holds. True when the set is complete there.
+// to read what the database holds. True when the set is complete there;
+// `respondeu` when the server let it read.
 bool LerDepoisDaConfirmacaoPerdida(const DestinoLog& destino, Ligacao& IBConn, const QString& caminho,
-                                   const ScriptAtualizacao& script, const QString& idTabela)
+                                   const ScriptAtualizacao& script, const QString& idTabela, bool& respondeu)
 {
+    respondeu = false;
     const auto fecharCalado = [&IBConn] {
         try {
             IBConn.Fechar();
@@ -134,6 +136,7 @@ bool LerDepoisDaConfirmacaoPerdida(const DestinoLog& destino, Ligacao& IBConn, c
             estado = LerEstadoInstalacao(consulta, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         }
         IBConn.Fechar();
+        respondeu = true;
     } catch (const std::exception& erro) {
         fecharCalado();
         EscreverLog(destino, TextoConfirmacaoDesconhecida(TextoVisivel(caminho)), tmLog);
@@ -285,12 +288,17 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     // is what happened to it, not a failure to go on from.
     if (!atualizada && componentes.interrupcao.Pedida())
         Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
-    if (semResposta()) {
-        IBConn.MarcarServidorSemResposta();
+    const bool semRespostaNoTurno = semResposta();
+    if (semRespostaNoTurno)
         EscreverLog(destino, TextoSemResposta(NomeServidorDe(IBConn, caminho), IBConn.LimiteChamadas()), tmLog);
+    bool respondeuDepois = false;
+    if (!atualizada && IBConn.ConfirmacaoIncerta()) {
+        atualizada = LerDepoisDaConfirmacaoPerdida(destino, IBConn, caminho, script, pedido.idTabela, respondeuDepois);
+        turno.desconhecido = !respondeuDepois;
     }
-    if (!atualizada && IBConn.ConfirmacaoIncerta())
-        atualizada = LerDepoisDaConfirmacaoPerdida(destino, IBConn, caminho, script, pedido.idTabela);
+    // A server that answered the second look is not dead for the run.
+    if (semRespostaNoTurno && !respondeuDepois)
+        IBConn.MarcarServidorSemResposta();
     return turno;
 }
 
