@@ -96,13 +96,17 @@ protected:
     // by name, scrambled password; `servidor` as "host/port".
     void ListarPorTcp(const BasePayroll& base, const ServidorTeste& teste, const QString& servidor)
     {
+        ListarPorTcp(base.Caminho(), teste, servidor);
+    }
+    // `caminhos` as the product lists several: separated by ';'.
+    void ListarPorTcp(const QString& caminhos, const ServidorTeste& teste, const QString& servidor)
+    {
         const QByteArray fbp = DecodificarPassword(teste.password, QByteArrayLiteral("KWZ"));
-        QString conteudo =
-            QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                           "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                           "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                           "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-                .arg(base.Caminho(), DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
+        QString conteudo = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                          "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                                          "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                                          "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                               .arg(caminhos, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
         definicoes_.EscreverUtilizador(conteudo.toUtf8());
     }
 
@@ -354,6 +358,80 @@ TEST_F(AplicarComServidorLento, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecuc
     // At a boundary of its commits.
     const qint64 escaloes = base_->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
     EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
+}
+
+// A server that answers the first packets and then stops, during the
+// first database's script: with "Todas" the window's run cancels the call
+// at the tool's time limit, cuts the connection, tries none of that
+// server's other databases, and ends with its summary within a few seconds.
+TEST_F(Aplicar, UmServidorQueDeixaDeResponderCustaUmPrazoPorExecucao)
+{
+    const std::optional<ServidorTeste> servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Ligacao]\r\nTempoLimite=2\r\n[Suporte]\r\nEmail=suporte@exemplo.pt\r\n");
+    ini.close();
+    ProxyLocal proxy(PortaDe(*servidor));
+    const QString porProxy = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
+    // The requests of one database's whole turn, on "Todas" over two (with
+    // one listed, the window would connect first to show its company).
+    int pedidos = 0;
+    {
+        const BasePayroll a(Empresa(kNome), *servidor);
+        const BasePayroll b(Empresa(kNome), *servidor);
+        ListarPorTcp(a.Caminho() + u';' + b.Caminho(), *servidor, porProxy);
+        Executar(1);
+        proxy.EsperarSemLigacoes();
+        janela_.reset();
+        pedidos = proxy.Pedidos() / 2;
+    }
+    ASSERT_GT(pedidos, 10);
+
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    for (int i = 0; i < 3; ++i) {
+        bases.push_back(std::make_unique<BasePayroll>(Empresa(kNome), *servidor));
+        caminhos << bases.back()->Caminho();
+    }
+    ListarPorTcp(caminhos.join(u';'), *servidor, porProxy);
+    // Within the set's rows: the script's last five requests are its last
+    // statements, the two COMMITs, the detach and the goodbye.
+    proxy.ParalisarNoPedido(pedidos - 5, true);
+    QElapsedTimer relogio;
+    relogio.start();
+    // With several listed, the window starts on "Todas".
+    Executar(1);
+    const qint64 ms = relogio.elapsed();
+    ASSERT_TRUE(proxy.Paralisou());
+
+    std::printf("[ figures  ] the run over three databases ended after %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 6000);
+    const QString semResposta =
+        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy);
+    const QStringList esperado{kInicio + kNome,
+                               kIntroduzir,
+                               semResposta,
+                               QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta "
+                                                 "execução.")
+                                   .arg(caminhos[1], porProxy),
+                               QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta "
+                                                 "execução.")
+                                   .arg(caminhos[2], porProxy),
+                               QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")};
+    EXPECT_EQ(Log(), esperado) << Log().join(u'\n').toStdString();
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].texto, esperado.last()) << Caixas()[0].texto.toStdString();
+    EXPECT_TRUE(janela_->isEnabled());
+    EXPECT_TRUE(BotaoAplicar()->isEnabled());
+    janela_.reset();
+    proxy.EsperarSemLigacoes();
+    // The first at a boundary of its commits, the others untouched.
+    const qint64 escaloes = bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
+    EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
+    EXPECT_EQ(bases[1]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+    EXPECT_EQ(bases[2]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
 }
 
 } // namespace
