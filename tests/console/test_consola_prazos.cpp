@@ -102,6 +102,9 @@ struct CasoPrazo {
     bool servidorParado;
     int paralelo;
     int naoTentadas; // one at a time, behind a stopped server
+    // Listed as "host/port:path" with the local protocol, which the client
+    // takes over TCP/IP all the same.
+    bool protocoloLocal = false;
 };
 
 void PrintTo(const CasoPrazo& caso, std::ostream* os)
@@ -128,14 +131,17 @@ protected:
     }
 
     // Three databases on the server behind the proxy.
-    void Listar(std::vector<std::unique_ptr<BasePayroll>>& bases, QStringList& caminhos)
+    void Listar(std::vector<std::unique_ptr<BasePayroll>>& bases, QStringList& caminhos, bool protocoloLocal)
     {
+        const QString servidor = QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta());
         for (int i = 0; i < 3; ++i) {
             bases.push_back(std::make_unique<BasePayroll>(VariantePayroll{}, *servidor_));
-            caminhos << bases.back()->Caminho();
+            caminhos << (protocoloLocal ? servidor + u':' : QString()) + bases.back()->Caminho();
         }
-        definicoes_.EscreverUtilizador(RegistryPorTcp(
-            caminhos.join(u';'), QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta()), servidor_->password));
+        QByteArray registo = RegistryPorTcp(caminhos.join(u';'), servidor, servidor_->password);
+        if (protocoloLocal)
+            registo.replace("\"Protocolo\"=\"cpTCP_IP\"", "\"Protocolo\"=\"cpLocal\"");
+        definicoes_.EscreverUtilizador(registo);
     }
 
     std::optional<ServidorTeste> servidor_;
@@ -164,7 +170,7 @@ TEST_P(PrazoPorChamada, CadaBaseAcabaNoPrazoNumaFronteiraEDizOQueEVerdade)
 
     std::vector<std::unique_ptr<BasePayroll>> bases;
     QStringList caminhos;
-    Listar(bases, caminhos);
+    Listar(bases, caminhos, caso.protocoloLocal);
     // The last request is the client's goodbye, which gets no answer; the
     // detach before it, the last COMMIT before that, the legacy rows' block
     // and the set's first COMMIT before that, and the set's rows.
@@ -272,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Pontos, PrazoPorChamada,
                          ::testing::Values(CasoPrazo{"NaLigacao", Ponto::Ligacao, true, 1, 2},
                                            CasoPrazo{"NaAutenticacao", Ponto::Autenticacao, true, 1, 0},
                                            CasoPrazo{"NoScript", Ponto::Script, true, 1, 2},
+                      CasoPrazo{"NoScriptPeloProtocoloLocal", Ponto::Script, true, 1, 2, true},
                                            CasoPrazo{"NoUltimoCommit", Ponto::UltimoCommit, true, 1, 2},
                                            CasoPrazo{"NoUltimoCommitComOServidorDeVolta", Ponto::UltimoCommit, false, 1,
                                                      0},
