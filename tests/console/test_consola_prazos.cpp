@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,14 +57,14 @@ Fronteira Ler(const BasePayroll& base)
 // The console copied beside an atualizar-irs.ini whose time limit is short.
 class ConsolaComTempoLimite {
 public:
-    ConsolaComTempoLimite()
+    explicit ConsolaComTempoLimite(int segundos = kTempoLimite)
     {
         QFile::copy(QStringLiteral(CONSOLA), programa_);
         QFile original(FicheiroFerramentaDaConsola());
         QFile copia(pasta_.filePath(QStringLiteral("atualizar-irs.ini")));
         if (!original.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
             return;
-        copia.write(original.readAll().replace("TempoLimite=15", "TempoLimite=" + QByteArray::number(kTempoLimite)));
+        copia.write(original.readAll().replace("TempoLimite=15", "TempoLimite=" + QByteArray::number(segundos)));
     }
 
     SaidaConsola Correr(const QStringList& argumentos, qint64& ms) const
@@ -74,6 +76,30 @@ public:
         processo.waitForFinished(120000);
         ms = relogio.elapsed();
         SaidaConsola saida;
+        saida.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+        saida.saida = QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        saida.erros = QString::fromUtf8(processo.readAllStandardError());
+        return saida;
+    }
+
+    // Sends `sinal` once `quando` holds, checked every 20 ms.
+    SaidaConsola CorrerESinalizar(const QStringList& argumentos, const std::function<bool()>& quando, int sinal,
+                                  qint64& msDesdeOSinal) const
+    {
+        QProcess processo;
+        processo.start(programa_, argumentos);
+        SaidaConsola saida;
+        if (!processo.waitForStarted() || processo.processId() <= 0)
+            return saida;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!quando() && relogio.elapsed() < 60000 && processo.state() == QProcess::Running)
+            processo.waitForFinished(20);
+        QElapsedTimer desdeOSinal;
+        desdeOSinal.start();
+        ::kill(static_cast<pid_t>(processo.processId()), sinal);
+        processo.waitForFinished(120000);
+        msDesdeOSinal = desdeOSinal.elapsed();
         saida.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
         saida.saida = QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         saida.erros = QString::fromUtf8(processo.readAllStandardError());
@@ -272,6 +298,51 @@ TEST_P(PrazoPorChamada, CadaBaseAcabaNoPrazoNumaFronteiraEDizOQueEVerdade)
     }
     if (HasFailure())
         std::printf("%s\n%s\n", consola.saida.join(u'\n').toUtf8().constData(), consola.erros.toUtf8().constData());
+}
+
+// A signal while the last COMMIT waits for an answer that never comes: the
+// call is cut after the signal's five seconds, and the run ends as an
+// interrupted one, but it does not claim the server rolls back what it may
+// well have committed. The outcome is unknown, and --verificar is named.
+TEST_F(PrazoPorChamada, UmSinalAEsperaDoUltimoCommitNaoDizQueOServidorDesfaz)
+{
+    const ConsolaComTempoLimite consola(15);
+    int pedidosDeUmaBase = 0;
+    {
+        const BasePayroll medida(VariantePayroll{}, *servidor_);
+        definicoes_.EscreverUtilizador(
+            RegistryPorTcp(medida.Caminho(), QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta()), servidor_->password));
+        proxy_->FalharNoPedido(0);
+        qint64 ms = 0;
+        ASSERT_EQ(consola.Correr({QStringLiteral("--todas")}, ms).estado, 0);
+        proxy_->EsperarSemLigacoes();
+        pedidosDeUmaBase = proxy_->Pedidos();
+    }
+    std::vector<std::unique_ptr<BasePayroll>> bases;
+    QStringList caminhos;
+    Listar(bases, caminhos, false);
+    proxy_->ParalisarNoPedido(pedidosDeUmaBase - 2, true);
+    qint64 ms = 0;
+    const SaidaConsola saida = consola.CorrerESinalizar(
+        {QStringLiteral("--todas"), QStringLiteral("--relatorio"), consola.Relatorio()},
+        [this] { return proxy_->Paralisou(); }, SIGTERM, ms);
+    proxy_.reset();
+
+    std::printf("[ figures  ] ended %lld ms after the signal\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 10000);
+    EXPECT_EQ(saida.estado, 3) << saida.erros.toStdString();
+    EXPECT_FALSE(saida.erros.contains(QStringLiteral("desfaz"))) << saida.erros.toStdString();
+    EXPECT_TRUE(saida.erros.contains(
+        QString::fromUtf8("não se sabe se a Base de Dados [%1] ficou atualizada").arg(caminhos[0])))
+        << saida.erros.toStdString();
+    EXPECT_TRUE(saida.erros.contains(QStringLiteral("--verificar"))) << saida.erros.toStdString();
+    const QJsonArray registadas = LerRelatorioJson(consola.Relatorio())[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(registadas.size(), 3);
+    EXPECT_EQ(Textos(registadas[0].toObject()[QStringLiteral("linhas")]).value(0), LinhaDaBase(caminhos[0]));
+    EXPECT_EQ(registadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"));
+    // The COMMIT reached the server: whichever side of it, a boundary.
+    const Fronteira fronteira = Ler(*bases[0]);
+    EXPECT_TRUE(fronteira == Fronteira::Completa || fronteira == Fronteira::ProcedimentoEConjunto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, PrazoPorChamada,
