@@ -360,78 +360,126 @@ TEST_F(AplicarComServidorLento, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecuc
     EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
 }
 
-// A server that answers the first packets and then stops, during the
-// first database's script: with "Todas" the window's run cancels the call
-// at the tool's time limit, cuts the connection, tries none of that
-// server's other databases, and ends with its summary within a few seconds.
-TEST_F(Aplicar, UmServidorQueDeixaDeResponderCustaUmPrazoPorExecucao)
-{
-    const std::optional<ServidorTeste> servidor = ServidorTeste::DoAmbiente();
-    if (!servidor)
-        GTEST_SKIP() << MotivoSemServidor;
-    QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Ligacao]\r\nTempoLimite=2\r\n[Suporte]\r\nEmail=suporte@exemplo.pt\r\n");
-    ini.close();
-    ProxyLocal proxy(PortaDe(*servidor));
-    const QString porProxy = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
-    // The requests of one database's whole turn, on "Todas" over two (with
-    // one listed, the window would connect first to show its company).
-    int pedidos = 0;
+// The window on "Todas" over three databases of the test server behind a
+// proxy that stalls a connection at a chosen request, the tool's time limit
+// 2 s; boxes answered.
+class AplicarComServidorQueParalisa : public Aplicar {
+protected:
+    void SetUp() override
     {
-        const BasePayroll a(Empresa(kNome), *servidor);
-        const BasePayroll b(Empresa(kNome), *servidor);
-        ListarPorTcp(a.Caminho() + u';' + b.Caminho(), *servidor, porProxy);
-        Executar(1);
-        proxy.EsperarSemLigacoes();
-        janela_.reset();
-        pedidos = proxy.Pedidos() / 2;
+        servidor_ = ServidorTeste::DoAmbiente();
+        if (!servidor_)
+            GTEST_SKIP() << MotivoSemServidor;
+        QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Ligacao]\r\nTempoLimite=2\r\n[Suporte]\r\nEmail=suporte@exemplo.pt\r\n");
+        ini.close();
+        proxy_.emplace(PortaDe(*servidor_));
+        porProxy_ = QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta());
+        // The requests of one database's whole turn, on "Todas" over two
+        // (with one listed, the window would connect first to show its
+        // company).
+        {
+            const BasePayroll a(Empresa(kNome), *servidor_);
+            const BasePayroll b(Empresa(kNome), *servidor_);
+            ListarPorTcp(a.Caminho() + u';' + b.Caminho(), *servidor_, porProxy_);
+            Executar(1);
+            proxy_->EsperarSemLigacoes();
+            janela_.reset();
+            pedidos_ = proxy_->Pedidos() / 2;
+        }
+        ASSERT_GT(pedidos_, 10);
+        for (int i = 0; i < 3; ++i) {
+            bases_.push_back(std::make_unique<BasePayroll>(Empresa(kNome), *servidor_));
+            caminhos_ << bases_.back()->Caminho();
+        }
+        ListarPorTcp(caminhos_.join(u';'), *servidor_, porProxy_);
     }
-    ASSERT_GT(pedidos, 10);
 
-    std::vector<std::unique_ptr<BasePayroll>> bases;
-    QStringList caminhos;
-    for (int i = 0; i < 3; ++i) {
-        bases.push_back(std::make_unique<BasePayroll>(Empresa(kNome), *servidor));
-        caminhos << bases.back()->Caminho();
+    QString NaoTentada(int i) const
+    {
+        return QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta execução.")
+            .arg(caminhos_[i], porProxy_);
     }
-    ListarPorTcp(caminhos.join(u';'), *servidor, porProxy);
-    // Within the set's rows: the script's last five requests are its last
-    // statements, the two COMMITs, the detach and the goodbye.
-    proxy.ParalisarNoPedido(pedidos - 5, true);
+
+    std::optional<ServidorTeste> servidor_;
+    std::optional<ProxyLocal> proxy_;
+    QString porProxy_;
+    int pedidos_ = 0;
+    std::vector<std::unique_ptr<BasePayroll>> bases_;
+    QStringList caminhos_;
+};
+
+// Stopped during the first database's script: the call is cancelled at the
+// limit and its connection cut, the server's other databases are not tried,
+// and the run ends with its summary within a few seconds.
+TEST_F(AplicarComServidorQueParalisa, UmServidorQueDeixaDeResponderCustaUmPrazoPorExecucao)
+{
+    // Within the set's rows: the last five requests are the legacy rows'
+    // block, the two COMMITs, the detach and the goodbye.
+    proxy_->ParalisarNoPedido(pedidos_ - 5, true);
     QElapsedTimer relogio;
     relogio.start();
-    // With several listed, the window starts on "Todas".
     Executar(1);
     const qint64 ms = relogio.elapsed();
-    ASSERT_TRUE(proxy.Paralisou());
-
+    ASSERT_TRUE(proxy_->Paralisou());
     std::printf("[ figures  ] the run over three databases ended after %lld ms\n", static_cast<long long>(ms));
+
     EXPECT_LT(ms, 6000);
-    const QString semResposta =
-        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy);
-    const QStringList esperado{kInicio + kNome,
-                               kIntroduzir,
-                               semResposta,
-                               QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta "
-                                                 "execução.")
-                                   .arg(caminhos[1], porProxy),
-                               QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta "
-                                                 "execução.")
-                                   .arg(caminhos[2], porProxy),
-                               QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")};
+    const QStringList esperado{
+        kInicio + kNome,
+        kIntroduzir,
+        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy_),
+        NaoTentada(1),
+        NaoTentada(2),
+        QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")};
     EXPECT_EQ(Log(), esperado) << Log().join(u'\n').toStdString();
     ASSERT_EQ(Caixas().size(), 1u);
     EXPECT_EQ(Caixas()[0].texto, esperado.last()) << Caixas()[0].texto.toStdString();
-    EXPECT_TRUE(janela_->isEnabled());
     EXPECT_TRUE(BotaoAplicar()->isEnabled());
     janela_.reset();
-    proxy.EsperarSemLigacoes();
+    proxy_->EsperarSemLigacoes();
     // The first at a boundary of its commits, the others untouched.
-    const qint64 escaloes = bases[0]->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
+    const qint64 escaloes = bases_[0]->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
     EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
-    EXPECT_EQ(bases[1]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
-    EXPECT_EQ(bases[2]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+    EXPECT_EQ(bases_[1]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+    EXPECT_EQ(bases_[2]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+}
+
+// The last COMMIT's answer lost on its connection, the server still there:
+// the second look finds the set complete, and the window counts a success,
+// saying how it knows; the run goes on to the others.
+TEST_F(AplicarComServidorQueParalisa, UmaRespostaAoCommitPerdidaEOConjuntoCompletoEUmSucesso)
+{
+    proxy_->ParalisarNoPedido(pedidos_ - 2, false);
+    QElapsedTimer relogio;
+    relogio.start();
+    Executar(1);
+    const qint64 ms = relogio.elapsed();
+    ASSERT_TRUE(proxy_->Paralisou());
+    std::printf("[ figures  ] the run over three databases ended after %lld ms\n", static_cast<long long>(ms));
+
+    EXPECT_LT(ms, 8000);
+    const QStringList esperado{
+        kInicio + kNome,
+        kIntroduzir,
+        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy_),
+        QString::fromUtf8("A ligação perdeu-se à espera da resposta ao COMMIT, mas a confirmação "
+                          "chegou ao servidor: a Tabela de IRS 2026011 está completa."),
+        kInicio + kNome,
+        kIntroduzir,
+        kSucesso,
+        kInicio + kNome,
+        kIntroduzir,
+        kSucesso,
+        QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.")};
+    EXPECT_EQ(Log(), esperado) << Log().join(u'\n').toStdString();
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].texto, esperado.last()) << Caixas()[0].texto.toStdString();
+    janela_.reset();
+    proxy_->EsperarSemLigacoes();
+    for (const auto& base : bases_)
+        EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
 }
 
 } // namespace
