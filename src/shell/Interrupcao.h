@@ -22,7 +22,7 @@ private:
 inline constexpr int kSaidaInterrompida = 3;
 
 // The request to stop a run, which each front end owns and hands to its
-// runs. Safe from any thread: one atomic flag.
+// runs. Safe from any thread: atomic flags.
 class PedidoInterrupcao {
 public:
     PedidoInterrupcao() = default;
