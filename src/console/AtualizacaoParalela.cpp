@@ -7,10 +7,12 @@
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
 #include "console/ObservadorConsola.h"
+#include "db/PrazoChamada.h"
 #include "db/PrazoFim.h"
 #include "console/ProgressoConsola.h"
 #include "console/SaidaConsola.h"
 #include "platform/FioDuradouro.h"
+#include "shell/TextoVisivel.h"
 
 #include <QElapsedTimer>
 #include <chrono>
@@ -53,8 +55,11 @@ struct AtualizacaoParalela::Turno {
 };
 
 struct AtualizacaoParalela::Trabalhador {
-    Trabalhador(const AtualizacaoParalela& execucao, ServidoresAlcancados* alcancados, std::function<void()> desistir)
-        : script(LinhasDoScriptSQL()), prazo(ligacao, std::move(desistir))
+    Trabalhador(const AtualizacaoParalela& execucao, ServidoresAlcancados* alcancados, std::function<void()> desistir,
+                std::function<void()> desistirSemResposta)
+        : script(LinhasDoScriptSQL()),
+          prazo(ligacao, std::move(desistir)),
+          prazoChamada(ligacao, std::move(desistirSemResposta))
     {
         ligacao.Parametros() = execucao.meios_.parametros;
         ligacao.DefinirAlcancados(alcancados);
@@ -65,6 +70,7 @@ struct AtualizacaoParalela::Trabalhador {
     Consulta consulta{ligacao, ligacao.TransacaoPadrao()};
     ScriptAtualizacao script;
     PrazoFim prazo; // from the calling thread only
+    PrazoChamada prazoChamada; // from the calling thread only
     Turno* emCurso = nullptr;
     std::optional<FioDuradouro> fio;
 };
@@ -76,7 +82,18 @@ AtualizacaoParalela::AtualizacaoParalela(PedidoAtualizacao pedido, int trabalhad
         turnos_.push_back(std::make_unique<Turno>(caminho));
     const auto quantos = std::min<qsizetype>(trabalhadores, pedido_.bases.size());
     for (qsizetype i = 0; i < quantos; ++i)
-        trabalhadores_.emplace_back(*this, &alcancados_, [this, i] { Desistir(*std::next(trabalhadores_.begin(), i)); });
+        trabalhadores_.emplace_back(
+            *this, &alcancados_,
+            [this, i] {
+                const Trabalhador& t = *std::next(trabalhadores_.begin(), i);
+                Desistir(TextoInterrupcaoSemResposta(t.ligacao.Path()));
+            },
+            [this, i] {
+                const Trabalhador& t = *std::next(trabalhadores_.begin(), i);
+                const std::optional<ServidorRemoto> servidor = t.ligacao.Servidor(t.ligacao.Path());
+                Desistir(TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
+                                                     t.ligacao.LimiteChamadas()));
+            });
 }
 
 AtualizacaoParalela::~AtualizacaoParalela()
@@ -268,6 +285,8 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
 
 void AtualizacaoParalela::EmEspera()
 {
+    for (Trabalhador& t : trabalhadores_)
+        t.prazoChamada.EmEspera();
     meios_.sondarSinais();
     if (!meios_.interrupcao.Pedida())
         return;
@@ -311,10 +330,9 @@ void AtualizacaoParalela::Publicar(Turno& turno)
         ++falhas_;
 }
 
-void AtualizacaoParalela::Desistir(const Trabalhador& trabalhador)
+void AtualizacaoParalela::Desistir(const QString& mensagem)
 {
     const std::lock_guard trinco(mutex_);
-    const QString caminho = trabalhador.ligacao.Path();
     // What ended is told; what was still running failed with the program.
     for (; publicadas_ < proxima_; ++publicadas_) {
         Turno& t = *turnos_[publicadas_];
@@ -325,6 +343,6 @@ void AtualizacaoParalela::Desistir(const Trabalhador& trabalhador)
         meios_.observador.InicioBaseDados(t.caminho);
         meios_.observador.FimBaseDados(TurnoFalhado(t.caminho), t.relogio.elapsed());
     }
-    meios_.desistir(TextoInterrupcaoSemResposta(caminho));
+    meios_.desistir(mensagem);
     std::abort();
 }

@@ -73,7 +73,8 @@ private:
     void MostrarProgresso(qsizetype i);
     void EmEspera();
     void Publicar(Turno& turno);
-    [[noreturn]] void Desistir(const Trabalhador& trabalhador);
+    // The worker's call did not return: ends the program with that reason.
+    [[noreturn]] void Desistir(const QString& mensagem);
 
     PedidoAtualizacao pedido_;
     Meios meios_;

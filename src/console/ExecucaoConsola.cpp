@@ -20,6 +20,7 @@
 #include "db/NomeCliente.h"
 #include "console/ObservadorConsola.h"
 #include "console/OpcoesConsola.h"
+#include "db/PrazoChamada.h"
 #include "db/PrazoFim.h"
 #include "console/ProgressoConsola.h"
 #include "settings/Registo.h"
@@ -318,6 +319,7 @@ private:
     // reads the signal itself at its next look, and stops there.
     void EmEspera()
     {
+        prazoChamada_.EmEspera();
         const unsigned pontos = pontos_;
         if (std::exchange(pontosVistos_, pontos) != pontos)
             return;
@@ -341,6 +343,14 @@ private:
         const QString mensagem =
             opcoes_.verificar ? TextoVerificacaoSemResposta(caminho) : TextoInterrupcaoSemResposta(caminho);
         Terminar(mensagem);
+    }
+
+    // A call that its connection's cut did not end: as Desistir.
+    [[noreturn]] void DesistirSemResposta()
+    {
+        const std::optional<ServidorRemoto> servidor = IBConn_.Servidor(IBConn_.Path());
+        Terminar(TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
+                                             IBConn_.LimiteChamadas()));
     }
 
     // Ends the program at once for that reason, with the record as far as
@@ -476,6 +486,7 @@ private:
     const DefinicoesFerramenta definicoes_ = DefinicoesFerramenta::DaInstalacao();
     Ligacao IBConn_;
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
+    PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
     QStringList linhasScript_;
     QStringList caminhos_;

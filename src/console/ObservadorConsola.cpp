@@ -4,6 +4,7 @@
 #include "console/ProgressoConsola.h"
 #include "shell/RunLog.h"
 #include "console/SaidaConsola.h"
+#include "shell/TextoVisivel.h"
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ void ObservadorConsola::InicioBaseDados(const QString& caminho)
 {
     registo_.bases.append(RegistoBase(caminho));
     linhas_.destino = &registo_.bases.last().linhas;
+    // Whatever ends the turn, its block says first which database it is.
+    EscreverLog(linhas_, QStringLiteral("Base de Dados [%1]").arg(TextoVisivel(caminho)));
     emTurno_ = true;
     relogio_.start();
     if (progresso_)
@@ -32,9 +35,11 @@ QString ResultadoDoTurno(const TurnoBaseDados& turno)
 {
     const bool jaInstalada =
         turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
-    return turno.atualizada ? QStringLiteral("atualizada")
-           : jaInstalada    ? QStringLiteral("ja_instalada")
-                            : QStringLiteral("falhou");
+    return turno.atualizada     ? QStringLiteral("atualizada")
+           : jaInstalada        ? QStringLiteral("ja_instalada")
+           : turno.naoTentada   ? QStringLiteral("nao_tentada")
+           : turno.desconhecido ? QStringLiteral("desconhecido")
+                                : QStringLiteral("falhou");
 }
 
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)

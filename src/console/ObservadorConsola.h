@@ -8,7 +8,8 @@
 
 class LinhasConsola;
 
-// A turn's resultado in the report: "atualizada", "ja_instalada" or "falhou".
+// A turn's resultado in the report: "atualizada", "ja_instalada", "falhou",
+// "nao_tentada" or "desconhecido".
 QString ResultadoDoTurno(const TurnoBaseDados& turno);
 
 // The update run as the console follows it: each database's turn into the

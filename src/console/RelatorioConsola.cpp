@@ -52,10 +52,10 @@ QJsonObject Resumo(const RegistoExecucao& registo)
 {
     const QStringList resultados =
         registo.verificar
-            ? QStringList{QStringLiteral("seria_atualizada"), QStringLiteral("ja_instalada"), QStringLiteral("falharia"),
-                          QStringLiteral("ignorada")}
-            : QStringList{QStringLiteral("atualizada"), QStringLiteral("ja_instalada"), QStringLiteral("falhou"),
-                          QStringLiteral("ignorada")};
+            ? QStringList{QStringLiteral("seria_atualizada"), QStringLiteral("ja_instalada"),
+                          QStringLiteral("falharia"), QStringLiteral("ignorada")}
+            : QStringList{QStringLiteral("atualizada"),  QStringLiteral("ja_instalada"), QStringLiteral("falhou"),
+                          QStringLiteral("nao_tentada"), QStringLiteral("desconhecido"), QStringLiteral("ignorada")};
     QJsonObject resumo;
     for (const QString& resultado : resultados)
         resumo.insert(resultado, 0);

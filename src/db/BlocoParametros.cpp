@@ -19,7 +19,8 @@ void Acrescentar(QByteArray& bloco, char etiqueta, const QByteArray& valor, cons
 
 } // namespace
 
-QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto)
+QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto,
+                                  bool remota)
 {
     QByteArray bloco(1, static_cast<char>(isc_dpb_version1));
     // Room for every parameter at its longest, so that no append moves the
@@ -38,7 +39,7 @@ QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QSt
         valorDialecto[i] = static_cast<char>((dialecto >> (8 * i)) & 0xFF);
     Acrescentar(bloco, isc_dpb_sql_dialect, valorDialecto, "dialecto");
     // A server that does not answer fails the attempt in bounded time.
-    if (parametros.protocolo != Protocolo::cpLocal && parametros.tempoLimiteSegundos > 0) {
+    if (remota && parametros.tempoLimiteSegundos > 0) {
         QByteArray valorTempo(4, '\0');
         for (int i = 0; i < 4; ++i)
             valorTempo[i] = static_cast<char>((parametros.tempoLimiteSegundos >> (8 * i)) & 0xFF);

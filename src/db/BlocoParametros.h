@@ -7,8 +7,10 @@
 
 // The attachment's parameter block: user, password (its bytes as they
 // are), role, the connection character set and the SQL dialect. Its one
-// buffer holds the password: clear it with ApagarSegredo once used.
-QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto);
+// buffer holds the password: clear it with ApagarSegredo once used. An
+// attachment through a server (`remota`) also gets the settings' time limit.
+QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto,
+                                  bool remota);
 
 // What a transaction asks beyond trnIRS's own parameters.
 struct OpcoesTransacao {

@@ -67,7 +67,10 @@ struct Consulta::Estado {
     {
         ReservarDescritor(colunas);
         EstadoCliente estado;
-        cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        {
+            const AnexoBaseDados::EmChamada chamada(ligacao);
+            cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        }
         estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
@@ -94,7 +97,11 @@ struct Consulta::Estado {
     bool Buscar()
     {
         EstadoCliente estado;
-        const ISC_STATUS resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        ISC_STATUS resultado = 0;
+        {
+            const AnexoBaseDados::EmChamada chamada(ligacao);
+            resultado = cliente.isc_dsql_fetch(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
+        }
         if (resultado == kFimDosDados) {
             temLinha = false;
             return false;
@@ -114,7 +121,10 @@ struct Consulta::Estado {
             return;
         isc_stmt_handle aLibertar = h;
         EstadoCliente estado;
-        cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
+        {
+            const AnexoBaseDados::EmChamada chamada(ligacao);
+            cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
+        }
         estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
     }
 
@@ -153,14 +163,20 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
     auto estado = std::make_unique<Estado>(ligacao_);
     ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
-    cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
+    {
+        const AnexoBaseDados::EmChamada chamada(ligacao_);
+        cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
+    }
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
 
     // The prepare returns the result's description with it.
     const QByteArray texto = ParaWindows1252(sql_);
     estado->ReservarDescritor(kColunasNaPreparacao);
-    cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
-                             Ligacao::kDialecto, estado->Descritor());
+    {
+        const AnexoBaseDados::EmChamada chamada(ligacao_);
+        cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
+                                 Ligacao::kDialecto, estado->Descritor());
+    }
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > kColunasNaPreparacao)
         estado->Descrever(estado->Descritor()->sqld);
@@ -173,7 +189,10 @@ void Consulta::Abrir()
     auto estado = Preparar();
     ClienteFirebird& cliente = estado->cliente;
     EstadoCliente resultado;
-    cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
+    {
+        const AnexoBaseDados::EmChamada chamada(ligacao_);
+        cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
+    }
     resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();
@@ -186,7 +205,11 @@ void Consulta::AbrirLinhaUnica()
     ClienteFirebird& cliente = estado->cliente;
     const XSQLDA* saida = estado->Descritor()->sqld > 0 ? estado->Descritor() : nullptr;
     EstadoCliente resultado;
-    cliente.isc_dsql_execute2(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr, saida);
+    {
+        const AnexoBaseDados::EmChamada chamada(ligacao_);
+        cliente.isc_dsql_execute2(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr,
+                                  saida);
+    }
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
         resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
@@ -229,8 +252,11 @@ void Consulta::AbrirLinhaImediata(std::initializer_list<Tipo> colunas)
     ClienteFirebird& cliente = estado->cliente;
     const QByteArray texto = ParaWindows1252(sql_);
     EstadoCliente resultado;
-    cliente.isc_dsql_exec_immed2(resultado.vetor, ligacao_.Handle(), transacao_.Handle(), 0, texto.constData(),
-                                 Ligacao::kDialecto, nullptr, estado->Descritor());
+    {
+        const AnexoBaseDados::EmChamada chamada(ligacao_);
+        cliente.isc_dsql_exec_immed2(resultado.vetor, ligacao_.Handle(), transacao_.Handle(), 0, texto.constData(),
+                                     Ligacao::kDialecto, nullptr, estado->Descritor());
+    }
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
         resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());

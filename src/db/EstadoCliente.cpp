@@ -47,3 +47,30 @@ void EstadoCliente::Verificar(const ClienteFirebird& cliente, bool nomeFicheiroU
     if (Falhou())
         throw Erro(cliente, nomeFicheiroUtf8);
 }
+
+bool EstadoCliente::LigacaoPerdida() const
+{
+    if (!Falhou())
+        return false;
+    // The codes stand after isc_arg_gds; every other argument has one value.
+    for (const ISC_STATUS* p = vetor; *p != isc_arg_end && p + 1 < vetor + ISC_STATUS_LENGTH; p += 2) {
+        if (*p == isc_arg_cstring) {
+            p += 1;
+            continue;
+        }
+        if (*p != isc_arg_gds)
+            continue;
+        switch (p[1]) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}

@@ -7,11 +7,14 @@
 #include "db/NomeFicheiroCliente.h"
 #include "platform/SinaisTermino.h"
 #include "shell/Segredo.h"
+#include "db/ServidoresAlcancados.h"
 #include "db/Transacao.h"
+#include "shell/Interrupcao.h"
 #include "shell/Windows1252.h"
 
 #include <QScopeGuard>
 #include <atomic>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -68,6 +71,7 @@ bool Ligacao::Viva()
     const char pedido[] = {isc_info_ods_version, isc_info_end};
     char resposta[32];
     EstadoCliente estado;
+    const EmChamada chamada(*this);
     cliente_->isc_database_info(estado.vetor, &handle_, sizeof pedido, pedido, sizeof resposta, resposta);
     return !estado.Falhou();
 }
@@ -81,7 +85,11 @@ void Ligacao::Abrir()
     const QString texto = TextoBaseDados();
     nomeFicheiroUtf8_ = NomeEmUtf8(texto, cliente.nomesFicheiroUtf8);
     const QByteArray baseDados = BytesNomeFicheiro(texto, nomeFicheiroUtf8_);
-    QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto);
+    const bool remota = LigacaoRemota(parametros_, path_);
+    semResposta_ = false;
+    confirmacaoIncerta_ = false;
+    limiteChamadas_ = remota ? parametros_.tempoLimiteSegundos : 0;
+    QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto, remota);
     // It holds the password: cleared once the client has it, whatever the
     // outcome.
     const auto apagarBloco = qScopeGuard([&bloco] { ApagarSegredo(bloco); });
@@ -91,19 +99,43 @@ void Ligacao::Abrir()
         throw Erro(QStringLiteral("O caminho da base de dados é demasiado longo."));
 
     if (parametros_.tempoLimiteSegundos > 0) {
-        if (const std::optional<ServidorRemoto> servidor = ServidorRemotoDaLigacao(parametros_, path_))
-            ExigirServidorAlcancavel(*servidor, parametros_.tempoLimiteSegundos, alcancados_);
+        if (const std::optional<ServidorRemoto> servidor = ServidorRemotoDaLigacao(parametros_, path_)) {
+            try {
+                ExigirServidorAlcancavel(*servidor, parametros_.tempoLimiteSegundos, alcancados_);
+            } catch (const ErroBD&) {
+                semResposta_ = true;
+                throw;
+            }
+        }
     }
 
     EstadoCliente estado;
     isc_db_handle handle = 0;
     {
         std::unique_lock primeira(cliente.serieAquecimento, std::defer_lock);
-        if (!cliente.aquecido)
+        if (!cliente.aquecido) {
             primeira.lock();
-        cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(), &handle,
-                                    static_cast<short>(bloco.size()), bloco.constData());
+            // The first attachment, waited for, may have found this
+            // server silent: that cost the run its one deadline.
+            if (ServidorSemRespostaNaExecucao(path_))
+                throw ServidorSemRespostaNestaExecucao();
+        }
+        // From the call itself: the wait for the process's first attachment
+        // is another database's time.
+        const auto inicio = std::chrono::steady_clock::now();
+        {
+            const EmChamada chamada(*this);
+            cliente.isc_attach_database(estado.vetor, static_cast<short>(baseDados.size()), baseDados.constData(),
+                                        &handle, static_cast<short>(bloco.size()), bloco.constData());
+        }
         cliente.aquecido = true;
+        // The client's own limit on reaching the server ran out: known to
+        // the run before the next attachment is let in.
+        if (estado.Falhou() && limiteChamadas_ > 0
+            && std::chrono::steady_clock::now() - inicio >= std::chrono::seconds(limiteChamadas_)) {
+            semResposta_ = true;
+            MarcarServidorSemResposta();
+        }
     }
     // The client took SIGINT and SIGTERM at its first call, to end every
     // attachment from a thread of its own while the program goes on.
@@ -144,6 +176,7 @@ void Ligacao::Fechar()
     EstadoCliente estado;
     {
         const std::lock_guard serie(cliente_->serieFechos);
+        const EmChamada chamada(*this);
         cliente_->isc_detach_database(estado.vetor, &handle);
     }
     estado.Verificar(*cliente_, nomeFicheiroUtf8_);
@@ -162,9 +195,47 @@ void Ligacao::CancelarOperacao()
 void Ligacao::CortarLigacao()
 {
     const std::lock_guard trinco(mutexHandle_);
-    if (!Aberta() || aFechar_ || cliente_->fb_cancel_operation == nullptr)
+    // A detachment by the engine in this process frees what a cut would
+    // use. Through a server the cut closes this side's socket, the one way
+    // to end a detachment the server no longer answers.
+    if (!Aberta() || (aFechar_ && !Servidor(path_)) || cliente_->fb_cancel_operation == nullptr)
         return;
     EstadoCliente estado;
     cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_abort);
     cortada_ = !estado.Falhou();
+}
+
+void Ligacao::ExpirarChamada()
+{
+    const std::lock_guard trinco(mutexHandle_);
+    semResposta_ = true;
+    if (avisoSemResposta_ != nullptr)
+        avisoSemResposta_->Pedir();
+    if (!Aberta() || aFechar_ || cliente_->fb_cancel_operation == nullptr)
+        return;
+    EstadoCliente estado;
+    cliente_->fb_cancel_operation(estado.vetor, &handle_, fb_cancel_raise);
+}
+
+PedidoInterrupcao* Ligacao::DefinirAvisoSemResposta(PedidoInterrupcao* aviso)
+{
+    const std::lock_guard trinco(mutexHandle_);
+    return std::exchange(avisoSemResposta_, aviso);
+}
+
+std::optional<ServidorRemoto> Ligacao::Servidor(const QString& path) const
+{
+    return ServidorRemotoDaLigacao(parametros_, path);
+}
+
+bool Ligacao::ServidorSemRespostaNaExecucao(const QString& path) const
+{
+    const std::optional<ServidorRemoto> servidor = Servidor(path);
+    return servidor && alcancados_ != nullptr && alcancados_->SemResposta(*servidor);
+}
+
+void Ligacao::MarcarServidorSemResposta()
+{
+    if (const std::optional<ServidorRemoto> servidor = Servidor(path_); servidor && alcancados_ != nullptr)
+        alcancados_->MarcarSemResposta(*servidor);
 }

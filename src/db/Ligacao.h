@@ -2,6 +2,8 @@
 
 #include "db/AnexoBaseDados.h"
 #include "db/ParametrosLigacao.h"
+#include "db/ServidorRemoto.h"
+#include "shell/Erro.h"
 
 #include <QString>
 #include <atomic>
@@ -9,7 +11,15 @@
 #include <mutex>
 #include <utility>
 
+class PedidoInterrupcao;
 class ServidoresAlcancados;
+
+// An attachment not tried: its server let the deadline run out earlier in
+// the run, while this one waited to attach.
+class ServidorSemRespostaNestaExecucao : public Erro {
+public:
+    ServidorSemRespostaNestaExecucao() : Erro(QString()) {}
+};
 class Transacao;
 
 // IBConn: one connection to one database at a time, SQL dialect 3 and the
@@ -75,6 +85,23 @@ public:
     // Whether the last attachment was cut so.
     bool Cortada() const { return cortada_; }
 
+    // From the thread that keeps the deadline: the call in progress had no
+    // answer in time. Marks the attachment as one whose server did not
+    // answer, asks the stop of DefinirAvisoSemResposta, and asks the server
+    // to cancel the call (nothing to cancel while attaching).
+    void ExpirarChamada();
+    // The request to stop a database's turn that a deadline run out asks;
+    // nullptr: none. Returns the one it replaces.
+    PedidoInterrupcao* DefinirAvisoSemResposta(PedidoInterrupcao* aviso);
+
+    // The server that the settings reach for this path, if any.
+    std::optional<ServidorRemoto> Servidor(const QString& path) const;
+    // The run's servers (DefinirAlcancados) hold this path's server as one
+    // that did not answer.
+    bool ServidorSemRespostaNaExecucao(const QString& path) const;
+    // Adds the current path's server to them.
+    void MarcarServidorSemResposta();
+
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
 
@@ -82,10 +109,11 @@ private:
     ParametrosLigacao parametros_;
     QString path_;
     std::atomic<bool> cortada_{false};
+    PedidoInterrupcao* avisoSemResposta_ = nullptr; // under mutexHandle_
     // The cancel and the cut come from another thread: they read the handle
     // and the client under it, and the attachment sets and clears them so.
     std::mutex mutexHandle_;
-    bool aFechar_ = false; // detaching: no cancel nor cut may touch the handle
+    bool aFechar_ = false; // detaching: no cancel may touch the handle, nor a cut of the engine's own
     ServidoresAlcancados* alcancados_ = nullptr;
     std::unique_ptr<Transacao> transacao_;
 };

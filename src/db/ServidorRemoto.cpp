@@ -53,3 +53,15 @@ std::optional<ServidorRemoto> ServidorRemotoDaLigacao(const ParametrosLigacao& p
     }
     return std::nullopt;
 }
+
+bool LigacaoRemota(const ParametrosLigacao& parametros, const QString& path)
+{
+    return parametros.protocolo != Protocolo::cpLocal || ServidorRemotoDe(path).has_value();
+}
+
+QString NomeServidor(const ServidorRemoto& servidor)
+{
+    if (servidor.servico == QStringLiteral("gds_db"))
+        return servidor.maquina;
+    return servidor.maquina + QLatin1Char('/') + servidor.servico;
+}

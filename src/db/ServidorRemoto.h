@@ -28,3 +28,11 @@ std::optional<ServidorRemoto> ServidorRemotoDe(const QString& baseDados);
 // over TCP/IP the one of the settings; with the local protocol one that the
 // path names itself ("host:path", which the client takes over TCP/IP too).
 std::optional<ServidorRemoto> ServidorRemotoDaLigacao(const ParametrosLigacao& parametros, const QString& path);
+
+// Whether the attachment goes through a server at all: any protocol but the
+// local one, and the local one's remote forms ("host:path",
+// "host/port:path").
+bool LigacaoRemota(const ParametrosLigacao& parametros, const QString& path);
+
+// The server as a line names it: "host", or "host/port" for another port.
+QString NomeServidor(const ServidorRemoto& servidor);

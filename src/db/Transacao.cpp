@@ -65,7 +65,10 @@ void Transacao::IniciarSeInativa()
     const QByteArray parametros = BlocoParametrosTransacao(opcoes_);
     BlocoExistencia bloco{anexo_.Handle(), static_cast<int>(parametros.size()), parametros.constData()};
     EstadoCliente estado;
-    cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
+    {
+        const AnexoBaseDados::EmChamada chamada(anexo_, Folga());
+        cliente.isc_start_multiple(estado.vetor, &handle_, 1, &bloco);
+    }
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
 }
 
@@ -75,7 +78,11 @@ void Transacao::Confirmar()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_commit_transaction(estado.vetor, &handle_);
+    {
+        const AnexoBaseDados::EmChamada chamada(anexo_, Folga());
+        cliente.isc_commit_transaction(estado.vetor, &handle_);
+    }
+    MarcarSeIncerta(estado);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -86,7 +93,11 @@ void Transacao::ConfirmarRetendo()
         return;
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_commit_retaining(estado.vetor, &handle_);
+    {
+        const AnexoBaseDados::EmChamada chamada(anexo_, Folga());
+        cliente.isc_commit_retaining(estado.vetor, &handle_);
+    }
+    MarcarSeIncerta(estado);
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     trabalhoPorConfirmar_ = false;
 }
@@ -99,7 +110,10 @@ void Transacao::Reverter()
     }
     ClienteFirebird& cliente = anexo_.Cliente();
     EstadoCliente estado;
-    cliente.isc_rollback_transaction(estado.vetor, &handle_);
+    {
+        const AnexoBaseDados::EmChamada chamada(anexo_);
+        cliente.isc_rollback_transaction(estado.vetor, &handle_);
+    }
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
     Esquecer();
 }
@@ -110,13 +124,31 @@ void Transacao::ExecutarImediato(const QString& sql)
     ClienteFirebird& cliente = anexo_.Cliente();
     const QByteArray texto = ParaWindows1252(sql);
     EstadoCliente estado;
-    cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
-                                       AnexoBaseDados::kDialecto, nullptr);
+    {
+        const AnexoBaseDados::EmChamada chamada(anexo_, Folga());
+        cliente.isc_dsql_execute_immediate(estado.vetor, anexo_.Handle(), &handle_, 0, texto.constData(),
+                                           AnexoBaseDados::kDialecto, nullptr);
+    }
+    // A COMMIT statement that got no reply leaves the outcome unknown too.
+    if (!Ativa())
+        MarcarSeIncerta(estado);
     // A COMMIT or ROLLBACK statement ends the transaction; the client
     // then clears the handle, and what was started is no more.
     if (!Ativa())
         Esquecer();
     estado.Verificar(cliente, anexo_.NomeFicheiroUtf8());
+}
+
+std::chrono::seconds Transacao::Folga() const
+{
+    return std::chrono::seconds(opcoes_.esperaSegundos);
+}
+
+void Transacao::MarcarSeIncerta(const EstadoCliente& estado)
+{
+    // Lost while the server had the COMMIT: it may have committed or not.
+    if (estado.LigacaoPerdida() || (estado.Falhou() && anexo_.SemResposta()))
+        anexo_.MarcarConfirmacaoIncerta();
 }
 
 void Transacao::Esquecer()

@@ -3,9 +3,11 @@
 #include "db/BlocoParametros.h"
 
 #include <QString>
+#include <chrono>
 #include <ibase.h>
 
 class AnexoBaseDados;
+struct EstadoCliente;
 
 // trnIRS: read-write, read committed with record versions, no wait; other
 // transactions of the same connection may add reservations or a wait.
@@ -51,6 +53,10 @@ public:
     void Esquecer();
 
 private:
+    // A wait for locks is the server's answer taking long, not silence.
+    std::chrono::seconds Folga() const;
+    void MarcarSeIncerta(const EstadoCliente& estado);
+
     AnexoBaseDados& anexo_;
     OpcoesTransacao opcoes_;
     isc_tr_handle handle_ = 0;

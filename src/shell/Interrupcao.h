@@ -22,14 +22,20 @@ private:
 inline constexpr int kSaidaInterrompida = 3;
 
 // The request to stop a run, which each front end owns and hands to its
-// runs. Safe from any thread: one atomic flag.
+// runs. Safe from any thread: atomic flags.
 class PedidoInterrupcao {
 public:
+    PedidoInterrupcao() = default;
+    // A part of a run that may also stop on its own: asked whenever the
+    // run's request is.
+    explicit PedidoInterrupcao(const PedidoInterrupcao* geral) noexcept : geral_(geral) {}
+
     void Pedir() noexcept { pedida_ = true; }
-    bool Pedida() const noexcept { return pedida_; }
+    bool Pedida() const noexcept { return pedida_ || (geral_ != nullptr && geral_->Pedida()); }
 
 private:
     std::atomic<bool> pedida_{false};
+    const PedidoInterrupcao* geral_ = nullptr;
 };
 
 // Whether a run without a request (nullptr) or with one was asked to stop.

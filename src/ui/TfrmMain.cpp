@@ -202,11 +202,13 @@ TfrmMain::TfrmMain(ContextoJanela contexto, QWidget* parent, AvisoTermino* termi
       caixas_(contexto.caixas),
       trnIRS(IBConn.TransacaoPadrao()),
       prazo_(IBConn, [this] { Desistir(); }),
+      prazoChamada_(IBConn, [this] { DesistirSemResposta(); }),
       ancoragem_(kTamanhoDesenho)
 {
     IBConn.Parametros().bibliotecaCliente = contexto.bibliotecaCliente;
     vigiaPrazo_.setInterval(50);
     connect(&vigiaPrazo_, &QTimer::timeout, this, [this] {
+        prazoChamada_.EmEspera();
         prazo_.EmEspera();
         if (execucao_)
             execucao_->prazo.EmEspera();
@@ -633,6 +635,15 @@ void TfrmMain::Desistir()
         ? TextoInterrupcaoSemResposta(IBConn.Path())
         : QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida: o servidor não respondeu e a ligação foi cortada.")
               .arg(IBConn.Path());
+    std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+    SairImediatamente(kSaidaInterrompida);
+}
+
+void TfrmMain::DesistirSemResposta()
+{
+    const std::optional<ServidorRemoto> servidor = IBConn.Servidor(IBConn.Path());
+    const QString mensagem = TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
+                                                         IBConn.LimiteChamadas());
     std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
     SairImediatamente(kSaidaInterrompida);
 }

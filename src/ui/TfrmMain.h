@@ -5,6 +5,7 @@
 #include "ui/FioTrabalho.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "db/Ligacao.h"
+#include "db/PrazoChamada.h"
 #include "db/PrazoFim.h"
 
 #include <QTimer>
@@ -93,6 +94,8 @@ private:
     void LigarBaseDados(const QString& path);
     // The call never returned: the program ends around it.
     [[noreturn]] void Desistir();
+    // So too for a call whose deadline ran out and that the cut did not end.
+    [[noreturn]] void DesistirSemResposta();
     void MostrarEntidade(const QString& path);
     // A connection attempt or a close, outside an update run: one job of
     // the worker, waited for here while the window's events go on and its
@@ -110,7 +113,8 @@ private:
     Transacao& trnIRS;
     std::unique_ptr<Consulta> qryGeral;
     PrazoFim prazo_;
-    // Drives prazo_ while the worker has a job.
+    PrazoChamada prazoChamada_;
+    // Drives prazo_ and prazoChamada_ while the worker has a job.
     QTimer vigiaPrazo_;
     std::unique_ptr<Execucao> execucao_;
     // After what its jobs use: gone, and its job ended, before they are;

@@ -3,6 +3,7 @@
 #include "update/AtualizarBaseDados.h"
 #include "shell/Caixas.h"
 #include "db/Consulta.h"
+#include "update/EstadoInstalacao.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
@@ -11,6 +12,7 @@
 #include "shell/RunLog.h"
 #include "shell/TextoVisivel.h"
 #include "db/ServidoresAlcancados.h"
+#include "db/Transacao.h"
 #include "shell/Windows1252.h"
 
 namespace {
@@ -63,17 +65,121 @@ private:
     throw Interrupcao(mensagem);
 }
 
+// A database's turn stops on its own when a call's deadline runs out: the
+// run's request to stop, or the connection's, whichever comes first.
+class AvisoSemResposta {
+public:
+    AvisoSemResposta(Ligacao& ligacao, PedidoInterrupcao& paragem)
+        : ligacao_(ligacao), anterior_(ligacao.DefinirAvisoSemResposta(&paragem))
+    {
+    }
+    ~AvisoSemResposta() { ligacao_.DefinirAvisoSemResposta(anterior_); }
+    AvisoSemResposta(const AvisoSemResposta&) = delete;
+    AvisoSemResposta& operator=(const AvisoSemResposta&) = delete;
+
+private:
+    Ligacao& ligacao_;
+    PedidoInterrupcao* anterior_;
+};
+
+QString NomeServidorDe(const Ligacao& ligacao, const QString& caminho)
+{
+    const std::optional<ServidorRemoto> servidor = ligacao.Servidor(caminho);
+    return servidor ? TextoVisivel(NomeServidor(*servidor)) : QString();
+}
+
+// Whether the server committed is unknown: the truth is in the database.
+QString TextoConfirmacaoDesconhecida(const QString& caminho)
+{
+    return QString::fromUtf8("A ligação perdeu-se à espera da resposta ao COMMIT: não se sabe se a Base de Dados [%1] "
+                             "ficou atualizada; verifique-a com atualizar-irs-consola --verificar.")
+        .arg(caminho);
+}
+
 // The database's turn broken off: rolled back by the client, or, when the
-// server did not answer, left to the server by cutting the connection.
+// server did not answer, left to the server by cutting the connection;
+// unless a COMMIT was waiting for its reply.
 QString TextoInterrupcaoNaBase(const Ligacao& ligacao, const QString& caminho)
 {
+    if (ligacao.ConfirmacaoIncerta())
+        return QString::fromUtf8("Atualização interrompida na Base de Dados [%1]. ").arg(caminho)
+               + TextoConfirmacaoDesconhecida(caminho);
     if (ligacao.Cortada())
         return TextoInterrupcaoSemResposta(caminho);
     return QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de Dados [%1] foi desfeito.")
         .arg(caminho);
 }
 
+// After a COMMIT lost its reply: one attachment more, within the deadline,
+// to read what the database holds. True when the set is complete there;
+// `respondeu` when the server let it read.
+bool LerDepoisDaConfirmacaoPerdida(const DestinoLog& destino, Ligacao& IBConn, const QString& caminho,
+                                   const ScriptAtualizacao& script, const QString& idTabela, bool& respondeu)
+{
+    respondeu = false;
+    const auto fecharCalado = [&IBConn] {
+        try {
+            IBConn.Fechar();
+        } catch (const std::exception&) {
+            // A lost connection ends closed all the same.
+        }
+    };
+    fecharCalado();
+    std::optional<EstadoInstalacao> estado;
+    try {
+        LigarBaseDados(IBConn, caminho);
+        {
+            OpcoesTransacao opcoes;
+            opcoes.soLeitura = true;
+            Transacao leitura(IBConn, opcoes);
+            Consulta consulta(IBConn, leitura);
+            estado = LerEstadoInstalacao(consulta, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
+        }
+        IBConn.Fechar();
+        respondeu = true;
+    } catch (const std::exception& erro) {
+        fecharCalado();
+        EscreverLog(destino, TextoConfirmacaoDesconhecida(TextoVisivel(caminho)), tmLog);
+        if (const QString razao = MensagemDe(erro); !razao.isEmpty())
+            EscreverLog(destino, razao, tmLog);
+        return false;
+    }
+    if (estado->situacao == SituacaoConjunto::Completo) {
+        EscreverLog(destino,
+                    QString::fromUtf8("A ligação perdeu-se à espera da resposta ao COMMIT, mas a confirmação chegou ao "
+                                      "servidor: a Tabela de IRS %1 está completa.")
+                        .arg(idTabela),
+                    tmLog);
+        return true;
+    }
+    EscreverLog(destino,
+                QString::fromUtf8("A ligação perdeu-se à espera da resposta ao COMMIT. ")
+                    + DescreverEstado(*estado, idTabela),
+                tmLog);
+    return false;
+}
+
 } // namespace
+
+QString TextoSemResposta(const QString& servidor, int segundos)
+{
+    return QString::fromUtf8("O servidor %1 não respondeu em %2 s; a ligação foi cortada.").arg(servidor).arg(segundos);
+}
+
+QString TextoDesistenciaSemResposta(const QString& servidor, int segundos)
+{
+    return QString::fromUtf8(
+               "O servidor %1 não respondeu em %2 s e a chamada em curso não terminou depois de cortada a "
+               "ligação; a execução terminou.")
+        .arg(servidor)
+        .arg(segundos);
+}
+
+QString TextoNaoTentada(const QString& caminho, const QString& servidor)
+{
+    return QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta execução.")
+        .arg(caminho, servidor);
+}
 
 void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas)
 {
@@ -134,6 +240,20 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     TurnoBaseDados turno;
     turno.caminho = caminho;
     bool& atualizada = turno.atualizada;
+    // A server that let one deadline run out in this run costs no second.
+    if (IBConn.ServidorSemRespostaNaExecucao(caminho)) {
+        EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
+        turno.naoTentada = true;
+        return turno;
+    }
+    PedidoInterrupcao paragem(&componentes.interrupcao);
+    ScriptAtualizacao scriptTurno = script;
+    scriptTurno.paragem = &paragem;
+    const AvisoSemResposta aviso(IBConn, paragem);
+    // What the turn did after its server let the deadline run out is that.
+    const auto semResposta = [&IBConn, &componentes] {
+        return IBConn.SemResposta() && !componentes.interrupcao.Pedida();
+    };
     try {
         LigarBaseDados(IBConn, caminho);
         FechoEmErro fecho(IBConn);
@@ -141,7 +261,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
             componentes.aoLigar(IBConn);
         try {
             turno.resultado = AtualizarBaseDados(
-                destino, IBConn, componentes.qryGeral, script, pedido.sobrepor, pedido.idTabela,
+                destino, IBConn, componentes.qryGeral, scriptTurno, pedido.sobrepor, pedido.idTabela,
                 componentes.emailSuporte, [&destino, &turno, observador](const QString& entidade) {
                     turno.entidade = entidade;
                     if (observador != nullptr)
@@ -153,10 +273,15 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
             if (atualizada)
                 EscreverLog(destino, QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
         } catch (const std::exception& erro) {
-            EscreverLog(destino, MensagemDe(erro), tmLog);
+            if (!semResposta())
+                EscreverLog(destino, MensagemDe(erro), tmLog);
         }
         fecho.Desativar();
         IBConn.Fechar();
+    } catch (const ServidorSemRespostaNestaExecucao&) {
+        EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
+        turno.naoTentada = true;
+        return turno;
     } catch (const std::exception& erro) {
         EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
         // The line alone tells an administrator nothing to act on.
@@ -164,12 +289,24 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
             EscreverLog(destino, razao, tmLog);
     } catch (const Interrupcao&) {
         // The connection is closed by now, and its open work rolled back.
-        Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
+        if (componentes.interrupcao.Pedida())
+            Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
     }
     // A call cancelled for the end of the program failed the turn: that end
     // is what happened to it, not a failure to go on from.
     if (!atualizada && componentes.interrupcao.Pedida())
         Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
+    const bool semRespostaNoTurno = semResposta();
+    if (semRespostaNoTurno)
+        EscreverLog(destino, TextoSemResposta(NomeServidorDe(IBConn, caminho), IBConn.LimiteChamadas()), tmLog);
+    bool respondeuDepois = false;
+    if (!atualizada && IBConn.ConfirmacaoIncerta()) {
+        atualizada = LerDepoisDaConfirmacaoPerdida(destino, IBConn, caminho, script, pedido.idTabela, respondeuDepois);
+        turno.desconhecido = !respondeuDepois;
+    }
+    // A server that answered the second look is not dead for the run.
+    if (semRespostaNoTurno && !respondeuDepois)
+        IBConn.MarcarServidorSemResposta();
     return turno;
 }
 

@@ -53,3 +53,15 @@ QString TextoInterrupcaoAntesDe(const QString& caminho);
 // What the run says when the end of the program cut the connection to the
 // database in progress because its server did not answer (PrazoFim.h).
 QString TextoInterrupcaoSemResposta(const QString& caminho);
+
+// The line of a database whose server gave no answer to a call within the
+// connection's time limit.
+QString TextoSemResposta(const QString& servidor, int segundos);
+
+// The line of a database that the run does not try: its server did not
+// answer within the time limit earlier in the run.
+QString TextoNaoTentada(const QString& caminho, const QString& servidor);
+
+// What ends the program when a call to the server returned not even after
+// its connection was cut (PrazoChamada.h): the run can't go on without it.
+QString TextoDesistenciaSemResposta(const QString& servidor, int segundos);

@@ -12,6 +12,10 @@ struct TurnoBaseDados {
     std::optional<QString> entidade; // when the company name was read
     bool atualizada = false;         // counted as a success and not as a failure
     std::optional<ResultadoAtualizacao> resultado; // when the per-database update returned
+    bool naoTentada = false;                       // its server did not answer earlier in the run
+    // A COMMIT lost its answer and the database could not be read again:
+    // whether it was updated is unknown.
+    bool desconhecido = false;
 };
 
 // The run's closing box, by the window's two counts.

@@ -66,3 +66,15 @@ QByteArray RegistryPorTcp(const QString& caminho, const QString& servidor, const
         .arg(caminho, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor)
         .toUtf8();
 }
+
+QString LinhaDaBase(const QString& caminho)
+{
+    return QStringLiteral("Base de Dados [%1]").arg(caminho);
+}
+
+QStringList SemLinhasDasBases(QStringList linhas, const QStringList& caminhos)
+{
+    for (const QString& caminho : caminhos)
+        linhas.removeAll(LinhaDaBase(caminho));
+    return linhas;
+}

@@ -21,6 +21,12 @@ SaidaConsola CorrerConsola(const QStringList& argumentos,
                            const QMap<QString, QString>& ambiente = {},
                            const std::function<void(qint64 pid)>& aoArrancar = {});
 
+// The line that opens each database's block in the console's log.
+QString LinhaDaBase(const QString& caminho);
+// The console's lines without the lines that open those databases' blocks:
+// what the window logs.
+QStringList SemLinhasDasBases(QStringList linhas, const QStringList& caminhos);
+
 // The tool's settings file that the console reads, beside it.
 QString FicheiroFerramentaDaConsola();
 

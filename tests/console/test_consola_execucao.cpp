@@ -107,7 +107,12 @@ TEST_P(ConsolaComoJanela, AsMesmasLinhasAsMesmasCaixasEOEstado)
     definicoes.ListarBases(daConsola.caminhos);
     const SaidaConsola consola = CorrerConsola(OpcoesDaSelecao(daConsola.caminhos));
 
-    EXPECT_EQ(consola.saida, ComCaminhos(janela.log, daJanela, daConsola));
+    EXPECT_EQ(SemLinhasDasBases(consola.saida, daConsola.caminhos), ComCaminhos(janela.log, daJanela, daConsola));
+    // Each database's block opens with its path.
+    ASSERT_FALSE(consola.saida.isEmpty());
+    EXPECT_EQ(consola.saida.first(), LinhaDaBase(daConsola.caminhos.first()));
+    for (const QString& caminho : daConsola.caminhos)
+        EXPECT_EQ(consola.saida.count(LinhaDaBase(caminho)), 1) << caminho.toStdString();
     EXPECT_EQ(consola.erros, ComCaminhos(janela.caixas, daJanela, daConsola));
     EXPECT_EQ(consola.estado, caso.estado);
     for (std::size_t i = 0; i < daConsola.bases.size(); ++i) {
@@ -183,7 +188,8 @@ TEST(ConsolaComoJanelaPorTcp, ProcedimentoPresoPorOutraLigacao)
 
     ASSERT_GE(janela.log.size(), 4);
     EXPECT_TRUE(janela.log[2].contains(QStringLiteral("V_IRS2_DO_SEL"))) << janela.log.join(u'\n').toStdString();
-    EXPECT_EQ(semPortas(consola.saida), semPortas(ComCaminhos(janela.log, daJanela, daConsola)));
+    EXPECT_EQ(semPortas(SemLinhasDasBases(consola.saida, daConsola.caminhos)),
+              semPortas(ComCaminhos(janela.log, daJanela, daConsola)));
     EXPECT_EQ(consola.erros, ComCaminhos(janela.caixas, daJanela, daConsola));
     EXPECT_EQ(consola.estado, 2);
     EXPECT_EQ(daConsola.bases.front()->ContarLinhas(QStringLiteral("V_IRS2")), 0);

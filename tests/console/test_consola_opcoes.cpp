@@ -97,7 +97,9 @@ TEST(EscolhaDaBase, OCaminhoListadoExatamente)
     const SaidaConsola consola = CorrerConsola({QStringLiteral("--base"), maiusculas});
 
     EXPECT_EQ(consola.estado, 0) << consola.erros.toStdString();
-    EXPECT_EQ(consola.saida.value(0), QString::fromUtf8("Início da atualização da Base de dados Empresa de Teste, Lda."));
+    EXPECT_EQ(consola.saida.value(0), LinhaDaBase(maiusculas));
+    EXPECT_EQ(consola.saida.value(1),
+              QString::fromUtf8("Início da atualização da Base de dados Empresa de Teste, Lda."));
     EXPECT_EQ(primeira.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
     QFile::remove(maiusculas);
 }

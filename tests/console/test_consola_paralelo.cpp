@@ -411,7 +411,7 @@ TEST_P(ParaleloNasDefinicoes, LidoDoAtualizarIrsIniSalvoAOpcao)
 
     if (caso.aceite) {
         EXPECT_EQ(saida.estado, 0) << saida.erros.toStdString();
-        EXPECT_EQ(saida.saida.size(), 3 * 3 + 1);
+        EXPECT_EQ(saida.saida.size(), 3 * 4 + 1);
     } else {
         EXPECT_EQ(saida.estado, 2);
         EXPECT_EQ(saida.erros,

@@ -101,7 +101,7 @@ TEST_P(RazaoDaLigacao, ALinhaEDepoisARazaoNaSaidaENoRelatorio)
     QStringList linhas;
     for (const QJsonValue& v : bases[0].toObject()[QStringLiteral("linhas")].toArray())
         linhas << v.toString();
-    EXPECT_EQ(linhas, QStringList{linha} + razao);
+    EXPECT_EQ(linhas, (QStringList{LinhaDaBase(caminho), linha} + razao));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,9 +101,10 @@ TEST(Relatorio, TresBasesComASegundaInalcancavel)
         todasAsLinhas << Textos(base[QStringLiteral("linhas")]);
     }
     EXPECT_EQ(Textos(bases[1].toObject()[QStringLiteral("linhas")]),
-              (QStringList{QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
-                           QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(inalcancavel),
-                           QStringLiteral("Error while trying to open file"), QStringLiteral("No such file or directory")}));
+              (QStringList{
+                  LinhaDaBase(inalcancavel), QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(inalcancavel),
+                  QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(inalcancavel),
+                  QStringLiteral("Error while trying to open file"), QStringLiteral("No such file or directory")}));
     EXPECT_EQ(Textos(r[QStringLiteral("linhas_gerais")]),
               (QStringList{"2 Base(s) de Dados atualizada(s) com successo", "Occorreram erros em 1 Base(s) de Dados"}));
     EXPECT_EQ(todasAsLinhas + Textos(r[QStringLiteral("linhas_gerais")]), consola.saida);

@@ -72,7 +72,8 @@ TEST_P(SegundaExecucao, EstadoSaidaDeErroERelatorio)
     const QJsonArray registadas = r[QStringLiteral("bases")].toArray();
     ASSERT_EQ(registadas.size(), caminhos.size());
     QStringList todasAsLinhas;
-    QJsonObject resumo{{"atualizada", 0}, {"ja_instalada", 0}, {"falhou", 0}, {"ignorada", 0}};
+    QJsonObject resumo{{"atualizada", 0},  {"ja_instalada", 0}, {"falhou", 0},
+                       {"nao_tentada", 0}, {"desconhecido", 0}, {"ignorada", 0}};
     for (qsizetype i = 0; i < caminhos.size(); ++i) {
         const QJsonObject base = registadas[i].toObject();
         EXPECT_EQ(base[QStringLiteral("resultado")].toString(), caso.resultados[i]) << i;
@@ -84,7 +85,8 @@ TEST_P(SegundaExecucao, EstadoSaidaDeErroERelatorio)
         }
         // A complete set is logged as the window logs it.
         if (caso.resultados[i] == QStringLiteral("ja_instalada")) {
-            EXPECT_EQ(Textos(base[QStringLiteral("linhas")]), (QStringList{kInicio, kJaExiste}));
+            EXPECT_EQ(Textos(base[QStringLiteral("linhas")]),
+                      (QStringList{LinhaDaBase(caminhos[i]), kInicio, kJaExiste}));
         }
         todasAsLinhas << Textos(base[QStringLiteral("linhas")]);
         resumo[caso.resultados[i]] = resumo[caso.resultados[i]].toInt() + 1;

@@ -85,7 +85,7 @@ TEST_P(Sobrepor, ReinstaladaComoUmaBaseNova)
         saida = terminal.saida;
     }
 
-    EXPECT_EQ(saida, kLinhasSobreposicao);
+    EXPECT_EQ(saida, QStringList{LinhaDaBase(base->Caminho())} + kLinhasSobreposicao);
     EXPECT_EQ(ConteudoIRS(*base), esperado);
     const QJsonObject r = LerRelatorioJson(ficheiro);
     EXPECT_TRUE(r[QStringLiteral("sobrepor")].toBool());

@@ -73,9 +73,11 @@ TEST_P(NomeHostil, MarcadoNaSaidaSemLinhaForjadaEExatoNoRelatorio)
                                                 + kNomeMarcado + "\"; "))
             << consola.saida[0].toStdString();
     } else {
-        EXPECT_EQ(consola.saida, (QStringList{QString::fromUtf8("Início da atualização da Base de dados ") + kNomeMarcado,
-                                              base.Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."),
-                                              QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")}));
+        EXPECT_EQ(consola.saida,
+                  (QStringList{LinhaDaBase(base.Caminho()),
+                               QString::fromUtf8("Início da atualização da Base de dados ") + kNomeMarcado,
+                               base.Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."),
+                               QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")}));
     }
 
     const QJsonObject r = LerRelatorio(relatorio);
@@ -83,7 +85,8 @@ TEST_P(NomeHostil, MarcadoNaSaidaSemLinhaForjadaEExatoNoRelatorio)
     EXPECT_EQ(b[QStringLiteral("empresa")].toString(), kNomeHostil);
     const QJsonArray linhas = b[QStringLiteral("linhas")].toArray();
     ASSERT_FALSE(linhas.isEmpty());
-    EXPECT_TRUE(linhas.at(0).toString().contains(kNomeMarcado)) << linhas.at(0).toString().toStdString();
+    const QJsonValue primeira = verificar ? linhas.at(0) : linhas.at(1);
+    EXPECT_TRUE(primeira.toString().contains(kNomeMarcado)) << primeira.toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ExecucaoEVerificacao, NomeHostil, ::testing::Bool(),

@@ -1,5 +1,6 @@
 #include "Auxiliares.h"
 #include "db/BlocoParametros.h"
+#include "db/ServidorRemoto.h"
 
 #include <functional>
 #include <limits>
@@ -13,9 +14,10 @@ struct CasoParametro {
     std::function<QByteArray(const QByteArray& valor)> bloco;
 };
 
-QByteArray Bloco(ParametrosLigacao parametros, const QString& characterSet = Ligacao::CharacterSet())
+QByteArray Bloco(ParametrosLigacao parametros, const QString& characterSet = Ligacao::CharacterSet(),
+                 const QString& path = QStringLiteral("/dados/empresa.fdb"))
 {
-    return BlocoParametrosLigacao(parametros, characterSet, Ligacao::kDialecto);
+    return BlocoParametrosLigacao(parametros, characterSet, Ligacao::kDialecto, LigacaoRemota(parametros, path));
 }
 
 } // namespace
@@ -83,6 +85,10 @@ TEST(BlocoParametrosLigacao, TempoLimiteSoParaUmServidor)
     }
     parametros.protocolo = Protocolo::cpLocal;
     EXPECT_FALSE(Bloco(parametros).contains(QByteArray(1, isc_dpb_connect_timeout) + '\x04'));
+    // The local protocol's remote forms go through a server all the same.
+    for (const char* path :
+         {"servidor:/dados/empresa.fdb", "servidor/3051:/dados/empresa.fdb", "[::1]/3051:/dados/empresa.fdb"})
+        EXPECT_TRUE(Bloco(parametros, Ligacao::CharacterSet(), QString::fromLatin1(path)).endsWith(esperado)) << path;
     parametros.protocolo = Protocolo::cpTCP_IP;
     parametros.tempoLimiteSegundos = 0;
     EXPECT_FALSE(Bloco(parametros).contains(QByteArray(1, isc_dpb_connect_timeout) + '\x04'));

@@ -70,6 +70,8 @@ struct Par {
     Sentido paraServidor;
     Sentido paraCliente;
     bool partido = false; // a write failed
+    bool paralisado = false; // passes nothing more, and stays open
+    int pedidos = 0;         // this connection's own requests
 
     // Once a side has closed and what it sent has been passed on, the other
     // side goes too.
@@ -102,6 +104,14 @@ void ProxyLocal::FalharNoPedido(int n, std::function<void()> accao)
     falharEm_ = n;
 }
 
+void ProxyLocal::ParalisarNoPedido(int n, bool servidorParado)
+{
+    falharEm_ = 0;
+    paralisou_ = false;
+    paralisarTodas_ = servidorParado;
+    paralisarEm_ = n;
+}
+
 void ProxyLocal::EsperarSemLigacoes() const
 {
     for (int espera = 0; espera < 1000 && abertas_ > 0; ++espera)
@@ -112,11 +122,15 @@ void ProxyLocal::Correr()
 {
     const Relogio::duration atraso = std::chrono::milliseconds(atrasoMs_);
     std::vector<Par> pares;
-    const auto fecharTodos = [this, &pares] {
+    std::vector<int> retidos;
+    const auto fecharTodos = [this, &pares, &retidos] {
         for (const Par& par : pares) {
             close(par.cliente);
             close(par.servidor);
         }
+        for (const int cliente : retidos)
+            close(cliente);
+        retidos.clear();
         pares.clear();
         abertas_ = 0;
     };
@@ -160,6 +174,11 @@ void ProxyLocal::Correr()
             const int cliente = accept(escuta_.Socket(), nullptr, nullptr);
             if (cliente >= 0)
                 ++aceites_;
+            if (cliente >= 0 && paralisou_ && paralisarTodas_) {
+                // A stopped server's kernel accepts, and nothing answers.
+                retidos.push_back(cliente);
+                continue;
+            }
             const int servidor = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in destino = Local(portaServidor_);
             if (cliente >= 0 && servidor >= 0
@@ -180,7 +199,9 @@ void ProxyLocal::Correr()
             const short doServidor = fds[2 + 2 * i].revents;
             if (doServidor & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = read(par.servidor, dados.data(), dados.size());
-                if (n > 0) {
+                if (n > 0 && par.paralisado) {
+                    // Read only so that the wait does not wake for it again.
+                } else if (n > 0) {
                     if (!par.respondido)
                         ++viagens_;
                     par.respondido = true;
@@ -191,6 +212,8 @@ void ProxyLocal::Correr()
             }
             if (doCliente & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = read(par.cliente, dados.data(), dados.size());
+                if (n > 0 && par.paralisado)
+                    continue;
                 const bool novoPedido = n > 0 && par.respondido;
                 if (n > 0)
                     par.respondido = false;
@@ -207,6 +230,15 @@ void ProxyLocal::Correr()
                     par.paraServidor.fila.push_back({Relogio::now() + atraso, {dados.begin(), dados.begin() + n}});
                 else
                     par.paraServidor.acabou = true;
+                if (novoPedido)
+                    ++par.pedidos;
+                if (novoPedido && paralisarEm_ > 0 && !paralisou_ && par.pedidos == paralisarEm_) {
+                    // What was read of the request still goes; nothing after it.
+                    entregar(par, Relogio::time_point::max());
+                    paralisou_ = true;
+                    for (Par& outro : pares)
+                        outro.paralisado = outro.paralisado || paralisarTodas_ || &outro == &par;
+                }
             }
             entregar(par, Relogio::now());
         }

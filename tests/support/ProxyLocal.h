@@ -20,7 +20,13 @@
 //
 // At the request chosen it fails: the request never reaches the server, the
 // optional action runs (killing the server, for one) and both sides of every
-// connection are closed, as a cut cable or a dead server leaves them.
+// connection are closed, as a cut cable or a dead server leaves them. Or it
+// stalls there: the request reaches the server, and from then on nothing more
+// passes on that connection in either direction while both stay open, as a
+// server that stops answering (or a link that goes dark) leaves them; the
+// server's answer to that request is lost. With `servidorParado` every
+// connection stalls, those accepted later too, as a stopped server's kernel
+// still accepts them.
 class ProxyLocal {
 public:
     explicit ProxyLocal(int portaServidor, int atrasoMs = 0);
@@ -33,7 +39,11 @@ public:
 
     // Fails at request n (from 1) counted from now; 0 counts without failing.
     void FalharNoPedido(int n, std::function<void()> accao = {});
+    // Stalls at the n-th request (from 1) of the first connection, opened
+    // from now on, that makes that many, after passing it on.
+    void ParalisarNoPedido(int n, bool servidorParado);
     int Pedidos() const { return pedidos_; }
+    bool Paralisou() const { return paralisou_; }
     bool Falhou() const { return falhou_; }
     // Round trips since the last call, over every connection.
     long TomarViagens() { return viagens_.exchange(0); }
@@ -55,6 +65,9 @@ private:
     std::atomic<int> pedidos_{0};
     std::atomic<int> falharEm_{0};
     std::atomic<bool> falhou_{false};
+    std::atomic<int> paralisarEm_{0};
+    std::atomic<bool> paralisarTodas_{false};
+    std::atomic<bool> paralisou_{false};
     std::atomic<long> viagens_{0};
     std::atomic<bool> parar_{false};
     std::atomic<int> abertas_{0};

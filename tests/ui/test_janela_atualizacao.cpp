@@ -96,13 +96,17 @@ protected:
     // by name, scrambled password; `servidor` as "host/port".
     void ListarPorTcp(const BasePayroll& base, const ServidorTeste& teste, const QString& servidor)
     {
+        ListarPorTcp(base.Caminho(), teste, servidor);
+    }
+    // `caminhos` as the product lists several: separated by ';'.
+    void ListarPorTcp(const QString& caminhos, const ServidorTeste& teste, const QString& servidor)
+    {
         const QByteArray fbp = DecodificarPassword(teste.password, QByteArrayLiteral("KWZ"));
-        QString conteudo =
-            QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                           "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
-                           "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
-                           "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
-                .arg(base.Caminho(), DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
+        QString conteudo = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                          "[HKEY_CURRENT_USER\\Software\\NTQ\\Tarvo\\Módulos\\V\\BaseDados]\r\n"
+                                          "\"Caminho\"=\"%1\"\r\n\"FBU\"=\"SYSDBA\"\r\n\"FBP\"=\"%2\"\r\n"
+                                          "\"Servidor\"=\"%3\"\r\n\"Protocolo\"=\"cpTCP_IP\"\r\n")
+                               .arg(caminhos, DeWindows1252(fbp).replace("\\", "\\\\").replace("\"", "\\\""), servidor);
         definicoes_.EscreverUtilizador(conteudo.toUtf8());
     }
 
@@ -354,6 +358,128 @@ TEST_F(AplicarComServidorLento, UmPedidoDeFimDuranteUmaChamadaRetidaAcabaAExecuc
     // At a boundary of its commits.
     const qint64 escaloes = base_->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
     EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
+}
+
+// The window on "Todas" over three databases of the test server behind a
+// proxy that stalls a connection at a chosen request, the tool's time limit
+// 2 s; boxes answered.
+class AplicarComServidorQueParalisa : public Aplicar {
+protected:
+    void SetUp() override
+    {
+        servidor_ = ServidorTeste::DoAmbiente();
+        if (!servidor_)
+            GTEST_SKIP() << MotivoSemServidor;
+        QFile ini(pastaIni_.filePath(QStringLiteral("atualizar-irs.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Ligacao]\r\nTempoLimite=2\r\n[Suporte]\r\nEmail=suporte@exemplo.pt\r\n");
+        ini.close();
+        proxy_.emplace(PortaDe(*servidor_));
+        porProxy_ = QStringLiteral("127.0.0.1/%1").arg(proxy_->Porta());
+        // The requests of one database's whole turn, on "Todas" over two
+        // (with one listed, the window would connect first to show its
+        // company).
+        {
+            const BasePayroll a(Empresa(kNome), *servidor_);
+            const BasePayroll b(Empresa(kNome), *servidor_);
+            ListarPorTcp(a.Caminho() + u';' + b.Caminho(), *servidor_, porProxy_);
+            Executar(1);
+            proxy_->EsperarSemLigacoes();
+            janela_.reset();
+            pedidos_ = proxy_->Pedidos() / 2;
+        }
+        ASSERT_GT(pedidos_, 10);
+        for (int i = 0; i < 3; ++i) {
+            bases_.push_back(std::make_unique<BasePayroll>(Empresa(kNome), *servidor_));
+            caminhos_ << bases_.back()->Caminho();
+        }
+        ListarPorTcp(caminhos_.join(u';'), *servidor_, porProxy_);
+    }
+
+    QString NaoTentada(int i) const
+    {
+        return QString::fromUtf8("Base de Dados [%1] não tentada: o servidor %2 não respondeu nesta execução.")
+            .arg(caminhos_[i], porProxy_);
+    }
+
+    std::optional<ServidorTeste> servidor_;
+    std::optional<ProxyLocal> proxy_;
+    QString porProxy_;
+    int pedidos_ = 0;
+    std::vector<std::unique_ptr<BasePayroll>> bases_;
+    QStringList caminhos_;
+};
+
+// Stopped during the first database's script: the call is cancelled at the
+// limit and its connection cut, the server's other databases are not tried,
+// and the run ends with its summary within a few seconds.
+TEST_F(AplicarComServidorQueParalisa, UmServidorQueDeixaDeResponderCustaUmPrazoPorExecucao)
+{
+    // Within the set's rows: the last five requests are the legacy rows'
+    // block, the two COMMITs, the detach and the goodbye.
+    proxy_->ParalisarNoPedido(pedidos_ - 5, true);
+    QElapsedTimer relogio;
+    relogio.start();
+    Executar(1);
+    const qint64 ms = relogio.elapsed();
+    ASSERT_TRUE(proxy_->Paralisou());
+    std::printf("[ figures  ] the run over three databases ended after %lld ms\n", static_cast<long long>(ms));
+
+    EXPECT_LT(ms, 6000);
+    const QStringList esperado{
+        kInicio + kNome,
+        kIntroduzir,
+        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy_),
+        NaoTentada(1),
+        NaoTentada(2),
+        QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")};
+    EXPECT_EQ(Log(), esperado) << Log().join(u'\n').toStdString();
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].texto, esperado.last()) << Caixas()[0].texto.toStdString();
+    EXPECT_TRUE(BotaoAplicar()->isEnabled());
+    janela_.reset();
+    proxy_->EsperarSemLigacoes();
+    // The first at a boundary of its commits, the others untouched.
+    const qint64 escaloes = bases_[0]->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto);
+    EXPECT_TRUE(escaloes == 0 || escaloes == 109) << escaloes;
+    EXPECT_EQ(bases_[1]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+    EXPECT_EQ(bases_[2]->ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+}
+
+// The last COMMIT's answer lost on its connection, the server still there:
+// the second look finds the set complete, and the window counts a success,
+// saying how it knows; the run goes on to the others.
+TEST_F(AplicarComServidorQueParalisa, UmaRespostaAoCommitPerdidaEOConjuntoCompletoEUmSucesso)
+{
+    proxy_->ParalisarNoPedido(pedidos_ - 2, false);
+    QElapsedTimer relogio;
+    relogio.start();
+    Executar(1);
+    const qint64 ms = relogio.elapsed();
+    ASSERT_TRUE(proxy_->Paralisou());
+    std::printf("[ figures  ] the run over three databases ended after %lld ms\n", static_cast<long long>(ms));
+
+    EXPECT_LT(ms, 8000);
+    const QStringList esperado{
+        kInicio + kNome,
+        kIntroduzir,
+        QString::fromUtf8("O servidor %1 não respondeu em 2 s; a ligação foi cortada.").arg(porProxy_),
+        QString::fromUtf8("A ligação perdeu-se à espera da resposta ao COMMIT, mas a confirmação "
+                          "chegou ao servidor: a Tabela de IRS 2026011 está completa."),
+        kInicio + kNome,
+        kIntroduzir,
+        kSucesso,
+        kInicio + kNome,
+        kIntroduzir,
+        kSucesso,
+        QStringLiteral("Todas as Bases de Dados atualizadas com sucesso.")};
+    EXPECT_EQ(Log(), esperado) << Log().join(u'\n').toStdString();
+    ASSERT_EQ(Caixas().size(), 1u);
+    EXPECT_EQ(Caixas()[0].texto, esperado.last()) << Caixas()[0].texto.toStdString();
+    janela_.reset();
+    proxy_->EsperarSemLigacoes();
+    for (const auto& base : bases_)
+        EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("AA_CIVIL_IRS = 2026")), 60);
 }
 
 } // namespace

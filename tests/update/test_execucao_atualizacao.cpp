@@ -109,7 +109,8 @@ TEST(ExecucaoAtualizacao, TodasAsBasesComASegundaInacessivelAcabamNoAviso)
 }
 
 // A server that drops the SYNs fails its database at the tool's limit, as a
-// server that refuses does at once: the same log and box.
+// server that refuses does at once: the same log and box, and a line more
+// that names the server and the limit.
 TEST(ExecucaoAtualizacao, ServidorQueNaoRespondeAoSynFalhaNoTempoLimiteComoUmQueRecusa)
 {
     constexpr int kTempoLimite = 2;
@@ -136,18 +137,24 @@ TEST(ExecucaoAtualizacao, ServidorQueNaoRespondeAoSynFalhaNoTempoLimiteComoUmQue
     const Resultado recusa = executar(PortaLocal::Comportamento::Recusa);
     const Resultado semResposta = executar(PortaLocal::Comportamento::IgnoraSyn);
 
-    // The run's line, the client's two lines of reason, the summary.
-    ASSERT_EQ(semResposta.linhas.size(), 4);
+    // The run's line, the client's two lines of reason, the server's
+    // silence, the summary.
+    ASSERT_EQ(semResposta.linhas.size(), 5);
     EXPECT_TRUE(semResposta.linhas[0].startsWith(QString::fromUtf8("Erro ao ligar à Base de Dados [")))
         << semResposta.linhas[0].toStdString();
     EXPECT_EQ(semResposta.linhas[2], QStringLiteral("Failed to establish a connection."));
-    EXPECT_EQ(semResposta.linhas[3], QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    EXPECT_TRUE(semResposta.linhas[3].startsWith(QStringLiteral("O servidor 127.0.0.1/")))
+        << semResposta.linhas[3].toStdString();
+    EXPECT_TRUE(semResposta.linhas[3].endsWith(QString::fromUtf8(" não respondeu em 2 s; a ligação foi cortada.")))
+        << semResposta.linhas[3].toStdString();
+    EXPECT_EQ(semResposta.linhas[4], QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
     ASSERT_EQ(semResposta.caixas.size(), 1u);
     EXPECT_EQ(semResposta.caixas[0].tipo, 'E');
-    EXPECT_EQ(semResposta.caixas[0].mensagem, semResposta.linhas[3]);
+    EXPECT_EQ(semResposta.caixas[0].mensagem, semResposta.linhas[4]);
     // The paths differ (each run has a database of its own): the rest not.
     ASSERT_EQ(recusa.linhas.size(), 4);
-    EXPECT_EQ(recusa.linhas.mid(1), semResposta.linhas.mid(1));
+    EXPECT_EQ(recusa.linhas.mid(1, 2), semResposta.linhas.mid(1, 2));
+    EXPECT_EQ(recusa.linhas[3], semResposta.linhas[4]);
     ASSERT_EQ(recusa.caixas.size(), 1u);
     EXPECT_EQ(recusa.caixas[0].tipo, semResposta.caixas[0].tipo);
     EXPECT_EQ(recusa.caixas[0].mensagem, semResposta.caixas[0].mensagem);
