@@ -21,6 +21,58 @@
 
 namespace {
 
+CopiaSeguranca CopiaDe(const BasePayroll& base, const QString& pasta)
+{
+    Ligacao ligacao;
+    base.Configurar(ligacao);
+    return CopiaSeguranca(ligacao.Parametros(), ligacao.Path(), pasta);
+}
+
+QStringList Ficheiros(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QByteArray Sha256(const QString& caminho)
+{
+    QFile ficheiro(caminho);
+    EXPECT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(ficheiro.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+void VerificarGuardada(const CopiaGuardada& copia, const QString& pasta)
+{
+    EXPECT_EQ(QFileInfo(copia.caminho).absolutePath(), QFileInfo(pasta).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(copia.caminho).fileName().startsWith(QStringLiteral("payroll-")));
+    EXPECT_TRUE(copia.caminho.endsWith(QStringLiteral(".fbk")));
+    EXPECT_GT(copia.bytes, 0);
+    EXPECT_EQ(QFileInfo(copia.caminho).size(), copia.bytes);
+    EXPECT_EQ(copia.sha256.toLatin1(), Sha256(copia.caminho));
+    EXPECT_GE(copia.segundos, 0);
+}
+
+std::optional<ServidorTeste> Servidor()
+{
+    return ServidorTeste::DoAmbiente();
+}
+
+// The message of a backup that fails.
+QString FalhaDaCopia(CopiaSeguranca& copia)
+{
+    try {
+        copia.Tirar();
+        ADD_FAILURE() << "the backup was taken";
+    } catch (const Erro& erro) {
+        return erro.mensagem();
+    }
+    return QString();
+}
+
+} // namespace
+
+#ifndef _WIN32
+namespace {
+
 // What a restored database must give back: each table's rows (a count and
 // a hash of them in order), each generator's value and the procedure's
 // source.
@@ -87,58 +139,6 @@ void Encher(const BasePayroll& base, int linhas)
                                  "I = I + 1; END END")
                       .arg(linhas));
 }
-
-CopiaSeguranca CopiaDe(const BasePayroll& base, const QString& pasta)
-{
-    Ligacao ligacao;
-    base.Configurar(ligacao);
-    return CopiaSeguranca(ligacao.Parametros(), ligacao.Path(), pasta);
-}
-
-QStringList Ficheiros(const QString& pasta)
-{
-    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
-QByteArray Sha256(const QString& caminho)
-{
-    QFile ficheiro(caminho);
-    EXPECT_TRUE(ficheiro.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(ficheiro.readAll(), QCryptographicHash::Sha256).toHex();
-}
-
-void VerificarGuardada(const CopiaGuardada& copia, const QString& pasta)
-{
-    EXPECT_EQ(QFileInfo(copia.caminho).absolutePath(), QFileInfo(pasta).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(copia.caminho).fileName().startsWith(QStringLiteral("payroll-")));
-    EXPECT_TRUE(copia.caminho.endsWith(QStringLiteral(".fbk")));
-    EXPECT_GT(copia.bytes, 0);
-    EXPECT_EQ(QFileInfo(copia.caminho).size(), copia.bytes);
-    EXPECT_EQ(copia.sha256.toLatin1(), Sha256(copia.caminho));
-    EXPECT_GE(copia.segundos, 0);
-}
-
-std::optional<ServidorTeste> Servidor()
-{
-    return ServidorTeste::DoAmbiente();
-}
-
-// The message of a backup that fails.
-QString FalhaDaCopia(CopiaSeguranca& copia)
-{
-    try {
-        copia.Tirar();
-        ADD_FAILURE() << "the backup was taken";
-    } catch (const Erro& erro) {
-        return erro.mensagem();
-    }
-    return QString();
-}
-
-} // namespace
-
-#ifndef _WIN32
-namespace {
 
 // Restored by the host's gbak, through the engine in this process, into a
 // new file; read as a connection reads it.
