@@ -2,8 +2,9 @@
 # One payroll database made to a realistic size (tens of MB of other rows):
 # the median wall time of its update alone (atualizar_base, on a fresh copy
 # each run), of the tool's backup of it (tirar_copia: service manager,
-# streamed, written, read back and hashed) and of gbak -b typed by hand on
-# the same database; embedded, and over TCP/IP to the test server when its
+# streamed, written, read back and hashed), of gbak -b typed by hand on
+# the same database, and of fbsvcmgr's backup to its standard output (the
+# same stream from the service manager, written without a check); embedded, and over TCP/IP to the test server when its
 # variables are set (scripts/firebird-test-server start).
 #   medir.sh <build folder> [runs] [rows]
 set -euo pipefail
@@ -42,7 +43,7 @@ echo
 
 medir() {
   local onde=$1 base=$2 servidor=$3 autenticacao=("${@:4}")
-  local atualizacoes=() copias=() gbaks=() bytes=0
+  local atualizacoes=() copias=() gbaks=() servicos=() bytes=0
   for ((i = 0; i < corridas; i++)); do
     cp "$base" "$base.alvo.fdb"; chmod 666 "$base.alvo.fdb"
     atualizacoes+=("$(ms "$atualizar" "$base.alvo.fdb" ${servidor:+"$servidor"})")
@@ -51,17 +52,21 @@ medir() {
     gbaks+=("$(ms gbak -b "${autenticacao[@]}" "${servidor:+$servidor:}$base" "$pasta/manual.fbk")")
     bytes=$(stat -c %s "$pasta/manual.fbk")
     rm -f "$pasta/manual.fbk"
+    servicos+=("$(ms sh -c 'exec "$@" >"$0"' "$pasta/servico.fbk" fbsvcmgr "${servidor:+$servidor:}service_mgr" \
+      "${autenticacao[@]}" action_backup dbname "$base" bkp_file stdout)")
+    rm -f "$pasta/servico.fbk"
   done
-  local a c g
+  local a c g s
   a=$(printf '%s\n' "${atualizacoes[@]}" | mediana)
   c=$(printf '%s\n' "${copias[@]}" | mediana)
   g=$(printf '%s\n' "${gbaks[@]}" | mediana)
-  echo "| $onde | $((bytes / 1048576)) | $a | $c | $g | $(awk -v c="$c" -v a="$a" 'BEGIN { printf "%.2f", c / a }') | $(awk -v c="$c" -v g="$g" 'BEGIN { printf "%.2f", c / g }') |"
+  s=$(printf '%s\n' "${servicos[@]}" | mediana)
+  echo "| $onde | $((bytes / 1048576)) | $a | $c | $g | $s | $(awk -v c="$c" -v a="$a" 'BEGIN { printf "%.2f", c / a }') | $(awk -v c="$c" -v g="$g" 'BEGIN { printf "%.2f", c / g }') |"
 }
 
-echo "| where | backup MB | update alone median ms | tool's backup median ms | gbak -b by hand median ms | backup / update | backup / gbak |"
-echo "|---|---|---|---|---|---|---|"
-medir embedded "$grande" "" -user SYSDBA
+echo "| where | backup MB | update alone median ms | tool's backup median ms | gbak -b by hand median ms | fbsvcmgr to stdout median ms | backup / update | backup / gbak |"
+echo "|---|---|---|---|---|---|---|---|"
+medir embedded "$grande" "" -user SYSDBA -password masterkey
 if [ -n "${FB_TESTE_SERVIDOR:-}" ] && [ -n "${FB_TESTE_PASTA:-}" ]; then
   remota=$FB_TESTE_PASTA/bench-copia-$$.fdb
   cp "$grande" "$remota"; chmod 666 "$remota"

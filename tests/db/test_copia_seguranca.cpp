@@ -15,7 +15,10 @@
 #ifndef _WIN32
 #include "ProxyLocal.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 #endif
 
@@ -334,6 +337,41 @@ TEST(CopiaSeguranca, FalhasNaoDeixamFicheiro)
              proxy.FalharNoPedido(12);
              const QString mensagem = FalhaDaCopia(copia);
              EXPECT_TRUE(proxy.Falhou());
+             return mensagem;
+         }},
+        {"pedido de paragem a meio", true, "interrompida: o ficheiro incompleto foi removido",
+         [](const BasePayroll& base, const QString& pasta) {
+             Encher(base, 2000);
+             Ligacao ligacao;
+             base.Configurar(ligacao);
+             const QString servidor = ligacao.Parametros().servidor;
+             // Slowed down, so that the backup is still coming when the
+             // first bytes are on the disk.
+             ProxyLocal proxy(servidor.mid(servidor.indexOf(u'/') + 1).toInt(), 10);
+             ligacao.Parametros().servidor = QStringLiteral("127.0.0.1/%1").arg(proxy.Porta());
+             CopiaSeguranca copia(ligacao.Parametros(), ligacao.Path(), pasta);
+             PedidoInterrupcao pedido;
+             copia.Paragem = &pedido;
+             std::atomic<bool> acabou{false};
+             std::thread vigia([&] {
+                 while (!acabou) {
+                     const QFileInfoList ficheiros = QDir(pasta).entryInfoList(QDir::Files);
+                     if (!ficheiros.isEmpty() && ficheiros.first().size() > 0) {
+                         pedido.Pedir();
+                         return;
+                     }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 }
+             });
+             QString mensagem = QStringLiteral("no Interrupcao");
+             try {
+                 copia.Tirar();
+             } catch (const Interrupcao& interrupcao) {
+                 mensagem = interrupcao.mensagem();
+             }
+             acabou = true;
+             vigia.join();
+             EXPECT_TRUE(pedido.Pedida());
              return mensagem;
          }},
         {"cliente sem gestor de serviços", false, "não tem as funções do gestor de serviços",
