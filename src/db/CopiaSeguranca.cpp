@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <system_error>
@@ -35,6 +36,11 @@ constexpr int kMaisNomes = 1000;
 std::filesystem::path Fs(const QString& caminho)
 {
     return QFileInfo(caminho).filesystemAbsoluteFilePath();
+}
+
+bool Ascii(const QString& texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](const QChar c) { return c.unicode() < 0x80; });
 }
 
 QString MotivoSistema(const std::system_error& erro)
@@ -197,7 +203,10 @@ CopiaGuardada CopiaSeguranca::Tirar()
         ficheiro.emplace(pasta_, path_);
 
         const EnderecoServico endereco = EnderecoServicoDe(parametros_, path_);
-        const bool utf8 = Ligacao::NomeEmUtf8(endereco.baseDados, cliente.nomesFicheiroUtf8);
+        // Marked only where it changes the bytes: an ASCII name is the same
+        // either way, and a client or server before 2.5 knows no mark.
+        const bool utf8 = Ligacao::NomeEmUtf8(endereco.baseDados, cliente.nomesFicheiroUtf8)
+                          && !(Ascii(endereco.servico) && Ascii(endereco.baseDados));
         if (parametros_.tempoLimiteSegundos > 0) {
             if (const std::optional<ServidorRemoto> servidor = ServidorRemotoDaLigacao(parametros_, path_))
                 ExigirServidorAlcancavel(*servidor, parametros_.tempoLimiteSegundos);

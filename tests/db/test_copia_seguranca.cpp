@@ -43,10 +43,11 @@ QByteArray Sha256(const QString& caminho)
     return QCryptographicHash::hash(ficheiro.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
-void VerificarGuardada(const CopiaGuardada& copia, const QString& pasta)
+void VerificarGuardada(const CopiaGuardada& copia, const QString& pasta, const QString& baseDados)
 {
     EXPECT_EQ(QFileInfo(copia.caminho).absolutePath(), QFileInfo(pasta).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(copia.caminho).fileName().startsWith(QStringLiteral("payroll-")));
+    EXPECT_TRUE(QFileInfo(copia.caminho).fileName().startsWith(QFileInfo(baseDados).completeBaseName() + u'-'))
+        << copia.caminho.toStdString();
     EXPECT_TRUE(copia.caminho.endsWith(QStringLiteral(".fbk")));
     EXPECT_GT(copia.bytes, 0);
     EXPECT_EQ(QFileInfo(copia.caminho).size(), copia.bytes);
@@ -170,7 +171,7 @@ void TirarERestaurar(const BasePayroll& base)
     QTemporaryDir pasta;
     CopiaSeguranca copia = CopiaDe(base, pasta.path());
     const CopiaGuardada guardada = copia.Tirar();
-    VerificarGuardada(guardada, pasta.path());
+    VerificarGuardada(guardada, pasta.path(), base.Caminho());
     EXPECT_EQ(Ficheiros(pasta.path()).size(), 1);
 
     // A second backup of it in the same second gets a name of its own.
@@ -187,9 +188,14 @@ void TirarERestaurar(const BasePayroll& base)
 
 } // namespace
 
+// In a folder and a file with accents: the names go to the service manager
+// in UTF-8.
 TEST(CopiaSeguranca, RestauradaDaABaseComoEraEmbutida)
 {
-    BasePayroll base;
+    VariantePayroll variante;
+    variante.subpasta = QStringLiteral("Dados Açores");
+    variante.ficheiro = QStringLiteral("Construções.fdb");
+    BasePayroll base(variante);
     TirarERestaurar(base);
 }
 
@@ -208,7 +214,7 @@ TEST(CopiaSeguranca, GuardadaEVerificadaNoServidor)
     QTemporaryDir pasta;
     CopiaSeguranca copia = CopiaDe(base, pasta.path());
     const CopiaGuardada guardada = copia.Tirar();
-    VerificarGuardada(guardada, pasta.path());
+    VerificarGuardada(guardada, pasta.path(), base.Caminho());
     EXPECT_NE(copia.Tirar().caminho, guardada.caminho);
 }
 #endif
