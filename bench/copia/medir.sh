@@ -5,7 +5,8 @@
 # streamed, written, read back and hashed), of gbak -b typed by hand on
 # the same database, and of fbsvcmgr's backup to its standard output (the
 # same stream from the service manager, written without a check); embedded, and over TCP/IP to the test server when its
-# variables are set (scripts/firebird-test-server start).
+# variables are set (scripts/firebird-test-server start), where the tool's
+# backup is also timed through a proxy delaying each direction by 5 ms.
 #   medir.sh <build folder> [runs] [rows]
 set -euo pipefail
 corridas_por_omissao=7
@@ -71,5 +72,12 @@ if [ -n "${FB_TESTE_SERVIDOR:-}" ] && [ -n "${FB_TESTE_PASTA:-}" ]; then
   remota=$FB_TESTE_PASTA/bench-copia-$$.fdb
   cp "$grande" "$remota"; chmod 666 "$remota"
   medir "TCP/IP, test server" "$remota" "$FB_TESTE_SERVIDOR" -user SYSDBA -password "$FB_TESTE_PASSWORD"
+  # Behind a slower link each 64 KB answer costs a round trip.
+  atrasadas=()
+  for ((i = 0; i < corridas; i++)); do
+    atrasadas+=("$(ms "$copia" "$remota" "$pasta" "$FB_TESTE_SERVIDOR" 5)")
+  done
+  echo
+  echo "tool's backup over TCP/IP through a proxy delaying each direction by 5 ms: median $(printf '%s\n' "${atrasadas[@]}" | mediana) ms"
   rm -f "$remota" "$remota.alvo.fdb"
 fi
