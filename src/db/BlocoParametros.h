@@ -12,6 +12,15 @@
 QByteArray BlocoParametrosLigacao(const ParametrosLigacao& parametros, const QString& characterSet, int dialecto,
                                   bool remota);
 
+// The service manager's attachment block: user, password, role and, for a
+// remote server, the connection's time limit; with utf8, the mark that the
+// file names of the service's requests are in UTF-8. It holds the password
+// as the attachment's block does.
+QByteArray BlocoParametrosServico(const ParametrosLigacao& parametros, bool utf8);
+// The start of a backup of the database at that path on the server (its
+// bytes as the client takes file names), streamed to the client.
+QByteArray BlocoInicioCopia(const QByteArray& baseDados);
+
 // What a transaction asks beyond trnIRS's own parameters.
 struct OpcoesTransacao {
     // Tables reserved for protected write: another transaction asking the

@@ -60,6 +60,10 @@ std::unique_ptr<ClienteFirebird> Carregar(const QString& nome)
     Resolver(b, "fb_sqlstate", cliente->fb_sqlstate, false);
     Resolver(b, "fb_shutdown_callback", cliente->fb_shutdown_callback, false);
     Resolver(b, "fb_cancel_operation", cliente->fb_cancel_operation, false);
+    Resolver(b, "isc_service_attach", cliente->isc_service_attach, false);
+    Resolver(b, "isc_service_start", cliente->isc_service_start, false);
+    Resolver(b, "isc_service_query", cliente->isc_service_query, false);
+    Resolver(b, "isc_service_detach", cliente->isc_service_detach, false);
     cliente->nomesFicheiroUtf8 = NomesFicheiroUtf8(LerVersaoCliente(b), cliente->fb_sqlstate != nullptr);
     if (cliente->fb_shutdown_callback != nullptr) {
         EstadoCliente estado;

@@ -35,6 +35,11 @@ struct ClienteFirebird {
     decltype(&::fb_shutdown_callback) fb_shutdown_callback = nullptr;
     // Only from 2.5 on.
     decltype(&::fb_cancel_operation) fb_cancel_operation = nullptr;
+    // The service manager, for backups; a client may lack it (TemServicos).
+    decltype(&::isc_service_attach) isc_service_attach = nullptr;
+    decltype(&::isc_service_start) isc_service_start = nullptr;
+    decltype(&::isc_service_query) isc_service_query = nullptr;
+    decltype(&::isc_service_detach) isc_service_detach = nullptr;
     // Takes file names in UTF-8 (NomeFicheiroCliente.h).
     bool nomesFicheiroUtf8 = false;
     // The 3.0 client creates some of its own locks at its first attachment,
@@ -45,6 +50,11 @@ struct ClienteFirebird {
     std::mutex serieAquecimento;
     std::atomic<bool> aquecido{false};
     std::mutex serieFechos;
+
+    bool TemServicos() const
+    {
+        return isc_service_attach && isc_service_start && isc_service_query && isc_service_detach;
+    }
 
     explicit ClienteFirebird(BibliotecaDinamica carregada) : biblioteca(std::move(carregada)) {}
     ClienteFirebird(const ClienteFirebird&) = delete;

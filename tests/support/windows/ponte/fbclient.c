@@ -10,6 +10,7 @@
    A database name without isc_dpb_utf8_filename is in the ANSI code page,
    which a Windows client turns into UTF-8 itself; the Linux one would read
    it in its locale's character set. The bridge does as the Windows client.
+   The service manager's names go as they come: the tests' are ASCII.
    With ATUALIZAR_IRS_PONTE_NOMES naming a file (a Windows path), it appends
    each name as it came and whether it was marked UTF-8, for the tests. */
 #include <windows.h>
@@ -42,6 +43,11 @@ extern long isc_sqlcode(const Estado*);
 extern void fb_sqlstate(char*, const Estado*);
 extern Estado fb_cancel_operation(Estado*, Handle*, unsigned short);
 extern void isc_get_client_version(char*);
+extern Estado isc_service_attach(Estado*, unsigned short, const char*, Handle*, unsigned short, const char*);
+extern Estado isc_service_detach(Estado*, Handle*);
+extern Estado isc_service_query(Estado*, Handle*, Handle*, unsigned short, const char*, unsigned short, const char*,
+                                unsigned short, char*);
+extern Estado isc_service_start(Estado*, Handle*, Handle*, unsigned short, const char*);
 
 enum { kDpbUtf8Filename = 77, kMaximo = 32767 };
 
@@ -207,4 +213,26 @@ Estado PONTE ponte_fb_cancel_operation(Estado* e, Handle* h, unsigned short o)
 void PONTE ponte_isc_get_client_version(char* texto)
 {
     isc_get_client_version(texto);
+}
+
+Estado PONTE ponte_isc_service_attach(Estado* e, unsigned short n, const char* servico, Handle* h, unsigned short nb,
+                                      const char* b)
+{
+    return isc_service_attach(e, n, servico, h, nb, b);
+}
+
+Estado PONTE ponte_isc_service_detach(Estado* e, Handle* h)
+{
+    return isc_service_detach(e, h);
+}
+
+Estado PONTE ponte_isc_service_query(Estado* e, Handle* h, Handle* r, unsigned short ne, const char* envio,
+                                     unsigned short np, const char* pedido, unsigned short nr, char* resposta)
+{
+    return isc_service_query(e, h, r, ne, envio, np, pedido, nr, resposta);
+}
+
+Estado PONTE ponte_isc_service_start(Estado* e, Handle* h, Handle* r, unsigned short n, const char* b)
+{
+    return isc_service_start(e, h, r, n, b);
 }
