@@ -30,6 +30,8 @@
 #include "settings/PastaRegistos.h"
 #include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
+#include "console/RelatorioRepetir.h"
+#include "console/VersaoConsola.h"
 #include "platform/SinaisTermino.h"
 #include "shell/TextoVisivel.h"
 #include "update/VerificacaoBaseDados.h"
@@ -56,6 +58,26 @@ std::optional<bool> ClienteParaParalelo(const QString& bibliotecaCliente)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The client that can't be loaded, once before any database, with what to
+// install.
+QString TextoClienteNaoCarregado(const QString& razao)
+{
+#ifdef _WIN32
+    // ERROR_BAD_EXE_FORMAT: a 64-bit FBClient.DLL found first.
+    const QString bits = razao.endsWith(QStringLiteral(" 193"))
+                             ? QString::fromUtf8(" (o FBClient.DLL encontrado não é de 32 bits)")
+                             : QString();
+    return razao + bits
+           + QString::fromUtf8(". Nenhuma base de dados foi tocada. Instale o cliente Firebird de 32 bits (o "
+                               "instalador do Firebird para Windows de 32 bits, opção \"Client\", ou copie o seu "
+                               "fbclient.dll de 32 bits para a pasta do programa com o nome FBClient.DLL).");
+#else
+    return razao
+           + QString::fromUtf8(". Nenhuma base de dados foi tocada. Instale o cliente do Firebird, versão 2.1 ou "
+                               "superior (libfbclient.so.2).");
+#endif
 }
 
 // What the pre-flight says when the end of the program cut the connection
@@ -175,6 +197,12 @@ private:
 
     int Trabalhar()
     {
+        if (caminhos_.isEmpty()) {
+            EscreverLog(linhas_, QString::fromUtf8("Todas as Bases de Dados do relatório %1 ficaram com a tabela de "
+                                                   "IRS completa: nada a repetir.")
+                                     .arg(TextoVisivel(opcoes_.repetir)));
+            return kSaidaTodas;
+        }
         if (!opcoes_.verificar)
             return Atualizar(caminhos_);
         int codigo = kSaidaNenhuma;
@@ -187,6 +215,13 @@ private:
         const QString cliente = NomeClienteFirebird();
         if (const auto mensagem = MensagemVersaoCliente(cliente))
             throw Erro(*mensagem);
+        // Loaded here, once: a client that can't be is one message, not one
+        // per database.
+        try {
+            CarregarClienteFirebird(cliente);
+        } catch (const std::exception& erro) {
+            throw Erro(TextoClienteNaoCarregado(MensagemDe(erro)));
+        }
         IBConn_.Parametros().bibliotecaCliente = cliente;
     }
 
@@ -200,11 +235,25 @@ private:
         emailSuporte_ = EmailSuporte(definicoes_);
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
+        if (!opcoes_.repetir.isEmpty())
+            return Repetidas(bases);
         if (opcoes_.todas)
             return bases;
         if (!bases.contains(opcoes_.base))
             throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(TextoVisivel(opcoes_.base)));
         return {opcoes_.base};
+    }
+
+    // The report's databases that did not end complete, with today's
+    // settings: each must still be listed.
+    QStringList Repetidas(const QStringList& listadas) const
+    {
+        const QStringList bases = BasesARepetir(opcoes_.repetir, IdentificadorConjunto());
+        for (const QString& base : bases)
+            if (!listadas.contains(base))
+                throw Erro(QString::fromUtf8("A base de dados %1 do relatório %2 já não está listada nas definições.")
+                               .arg(TextoVisivel(base), TextoVisivel(opcoes_.repetir)));
+        return bases;
     }
 
     // --paralelo, else the tool's settings, else one at a time.
@@ -502,7 +551,12 @@ int ExecutarConsola(const QStringList& argumentos, int descritorSinais)
 {
     const auto opcoes = LerOpcoes(argumentos);
     if (std::holds_alternative<PedidoAjuda>(opcoes)) {
-        for (const QString& linha : TextoUso().chopped(1).split(u'\n'))
+        for (const QString& linha : (TextoUso() + u'\n' + TextoOrigemDefinicoes()).chopped(1).split(u'\n'))
+            EscreverSaida(linha);
+        return kSaidaTodas;
+    }
+    if (std::holds_alternative<PedidoVersao>(opcoes)) {
+        for (const QString& linha : TextoVersaoConsola(NomeClienteFirebird()).chopped(1).split(u'\n'))
             EscreverSaida(linha);
         return kSaidaTodas;
     }
