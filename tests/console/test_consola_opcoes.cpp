@@ -6,7 +6,9 @@
 #include "ImprimirQString.h"
 #include "ProcessoConsola.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +234,39 @@ TEST(ClienteAntigo, ERecusadoAntesDeQualquerBase)
         "ERRO: Versão do ficheiro fbclient.dll tem de ser 2.1.* ou superior.\nVersão actual 2.0.7.13318.")))
         << consola.erros.toStdString();
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
+}
+
+// A client that can't be loaded (here a file that is no library, found
+// first) is one message before any database, with what to install, in both
+// run modes.
+TEST(ClienteNaoCarregado, UmaMensagemAntesDeQualquerBase)
+{
+    DefinicoesTeste definicoes;
+    BasePayroll primeira;
+    BasePayroll segunda;
+    definicoes.ListarBases({primeira.Caminho(), segunda.Caminho(), primeira.Caminho() + QStringLiteral(".outra")});
+    QTemporaryDir pasta;
+    QFile falso(pasta.filePath(QStringLiteral("libfbclient.so.2")));
+    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
+    falso.close();
+
+    for (const QStringList& argumentos : {QStringList{QStringLiteral("--todas")},
+                                          QStringList{QStringLiteral("--todas"), QStringLiteral("--verificar")}}) {
+        const SaidaConsola consola = CorrerConsola(argumentos, {}, {{QStringLiteral("LD_LIBRARY_PATH"), pasta.path()}});
+
+        EXPECT_EQ(consola.estado, 2);
+        EXPECT_TRUE(consola.saida.filter(QStringLiteral("Base de Dados [")).isEmpty()) << consola.saida.join(u'\n').toStdString();
+        const QStringList erros = consola.erros.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(erros.size(), 1) << consola.erros.toStdString();
+        EXPECT_TRUE(erros[0].startsWith(QString::fromUtf8(
+            "ERRO: Não foi possível carregar a biblioteca cliente do Firebird \"libfbclient.so.2\": ")))
+            << erros[0].toStdString();
+        EXPECT_TRUE(erros[0].endsWith(QString::fromUtf8(
+            ". Nenhuma base de dados foi tocada. Instale o cliente do Firebird, versão 2.1 ou superior "
+            "(libfbclient.so.2).")))
+            << erros[0].toStdString();
+    }
+    EXPECT_EQ(primeira.ContarLinhas(QStringLiteral("V_IRS2"), kConjunto), 0);
 }
 
 } // namespace
