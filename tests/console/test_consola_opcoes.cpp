@@ -255,7 +255,8 @@ TEST(ClienteNaoCarregado, UmaMensagemAntesDeQualquerBase)
         const SaidaConsola consola = CorrerConsola(argumentos, {}, {{QStringLiteral("LD_LIBRARY_PATH"), pasta.path()}});
 
         EXPECT_EQ(consola.estado, 2);
-        EXPECT_TRUE(consola.saida.filter(QStringLiteral("Base de Dados [")).isEmpty()) << consola.saida.join(u'\n').toStdString();
+        EXPECT_TRUE(consola.saida.filter(QStringLiteral("Base de Dados [")).isEmpty())
+            << consola.saida.join(u'\n').toStdString();
         const QStringList erros = consola.erros.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(erros.size(), 1) << consola.erros.toStdString();
         EXPECT_TRUE(erros[0].startsWith(QString::fromUtf8(
