@@ -71,16 +71,10 @@ void ConsolaPartilhada()
     ASSERT_TRUE(::SetConsoleCtrlHandler(FicarAoCtrlC, TRUE));
 }
 
-// A line as the program writes it to this console: in its code page, or in
-// UTF-8 when it has none (Wine's answers 0).
+// A line as the program writes it to a pipe, even with a console: UTF-8.
 QByteArray NaConsola(const QString& linha)
 {
-    const UINT pagina = ::GetConsoleOutputCP() != 0 ? ::GetConsoleOutputCP() : CP_UTF8;
-    const auto texto = reinterpret_cast<const wchar_t*>(linha.utf16());
-    const int tamanho = ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), nullptr, 0, nullptr, nullptr);
-    QByteArray bytes(tamanho, '\0');
-    ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), bytes.data(), tamanho, nullptr, nullptr);
-    return bytes;
+    return linha.toUtf8();
 }
 
 QList<QByteArray> Linhas(QByteArray bytes)
