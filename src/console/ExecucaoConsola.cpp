@@ -108,7 +108,9 @@ public:
     {
         registo_.verificar = opcoes.verificar;
         registo_.sobrepor = opcoes.sobrepor;
-        caixas_.confirmar = [this](const QString& pergunta) { return confirmacao_.Confirmar(pergunta); };
+        caixas_.confirmar = [this](const QString& pergunta) {
+            return confirmacao_.Confirmar(pergunta + std::exchange(contagemSobreposicao_, QString()));
+        };
         registo_.conjunto = IdentificadorConjunto();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
@@ -292,6 +294,8 @@ private:
         const DestinoLog destino{linhas_, caixas_};
         try {
             SondarSinais();
+            if (pedido.sobrepor && !opcoes_.sim)
+                ContarParaSobreposicao(caminhos);
             if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
                 NaoConfirmada();
             if (paralelo > 1)
@@ -310,6 +314,45 @@ private:
         }
         observador_ = nullptr;
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+    }
+
+    // Before the overwrite's question: how many databases will have the set
+    // removed and installed again, and how many of them hold it complete
+    // today, read by the pre-flight's read-only checks.
+    void ContarParaSobreposicao(const QStringList& caminhos)
+    {
+        const QStringList linhasScript = LinhasDoScriptSQL();
+        ContagemSobreposicao contagem;
+        ExecutarNumFio(
+            [&] {
+                VerificacaoLista lista(true);
+                for (const QString& caminho : caminhos) {
+                    PassarPonto();
+                    if (interrupcao_.Pedida())
+                        return;
+                    try {
+                        LigarBaseDados(IBConn_, caminho);
+                        VerificacaoBaseDados verificacao =
+                            VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript);
+                        lista.Prever(caminho, verificacao);
+                        IBConn_.Fechar();
+                        contagem.reinstaladas += verificacao.Atualizaria(true);
+                        contagem.completas += verificacao.Atualizaria(true) && verificacao.JaInstalada();
+                    } catch (const std::exception&) {
+                        ++contagem.ilegiveis;
+                        try {
+                            IBConn_.Fechar();
+                        } catch (const std::exception&) {
+                            // The run tells this database's error in its turn.
+                        }
+                    }
+                }
+            },
+            [this] { EmEspera(); });
+        SondarSinais();
+        if (interrupcao_.Pedida())
+            throw Interrupcao(QString::fromUtf8("Interrompida antes da pergunta de sobreposição; nada foi alterado."));
+        contagemSobreposicao_ = TextoContagemSobreposicao(contagem, IdentificadorConjunto());
     }
 
     // The one-at-a-time run on a worker of its own, which alone writes the
@@ -537,6 +580,7 @@ private:
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
     PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
+    QString contagemSobreposicao_; // added to the overwrite's question
     QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not
