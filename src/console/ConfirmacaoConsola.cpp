@@ -21,3 +21,16 @@ bool ConfirmacaoConsola::Confirmar(const QString& pergunta)
         EscreverErro(QString());
     return sim;
 }
+
+QString TextoContagemSobreposicao(const ContagemSobreposicao& contagem, const QString& conjunto)
+{
+    QString texto =
+        QString::fromUtf8(" A tabela de IRS %1 vai ser removida e instalada de novo em %2 Base(s) de Dados, "
+                          "%3 das quais a têm completa hoje.")
+            .arg(conjunto)
+            .arg(contagem.reinstaladas)
+            .arg(contagem.completas);
+    if (contagem.ilegiveis > 0)
+        texto += QString::fromUtf8(" %1 Base(s) de Dados não puderam ser lidas.").arg(contagem.ilegiveis);
+    return texto;
+}

@@ -30,6 +30,8 @@
 #include "settings/PastaRegistos.h"
 #include "console/SaidaExclusiva.h"
 #include "console/VerificacaoConsola.h"
+#include "console/RelatorioRepetir.h"
+#include "console/VersaoConsola.h"
 #include "platform/SinaisTermino.h"
 #include "shell/TextoVisivel.h"
 #include "update/VerificacaoBaseDados.h"
@@ -56,6 +58,26 @@ std::optional<bool> ClienteParaParalelo(const QString& bibliotecaCliente)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The client that can't be loaded, once before any database, with what to
+// install.
+QString TextoClienteNaoCarregado(const QString& razao)
+{
+#ifdef _WIN32
+    // ERROR_BAD_EXE_FORMAT: a 64-bit FBClient.DLL found first.
+    const QString bits = razao.endsWith(QStringLiteral(" 193"))
+                             ? QString::fromUtf8(" (o FBClient.DLL encontrado não é de 32 bits)")
+                             : QString();
+    return razao + bits
+           + QString::fromUtf8(". Nenhuma base de dados foi tocada. Instale o cliente Firebird de 32 bits (o "
+                               "instalador do Firebird para Windows de 32 bits, opção \"Client\", ou copie o seu "
+                               "fbclient.dll de 32 bits para a pasta do programa com o nome FBClient.DLL).");
+#else
+    return razao
+           + QString::fromUtf8(". Nenhuma base de dados foi tocada. Instale o cliente do Firebird, versão 2.1 ou "
+                               "superior (libfbclient.so.2).");
+#endif
 }
 
 // What the pre-flight says when the end of the program cut the connection
@@ -86,7 +108,9 @@ public:
     {
         registo_.verificar = opcoes.verificar;
         registo_.sobrepor = opcoes.sobrepor;
-        caixas_.confirmar = [this](const QString& pergunta) { return confirmacao_.Confirmar(pergunta); };
+        caixas_.confirmar = [this](const QString& pergunta) {
+            return confirmacao_.Confirmar(pergunta + std::exchange(contagemSobreposicao_, QString()));
+        };
         registo_.conjunto = IdentificadorConjunto();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
@@ -175,6 +199,12 @@ private:
 
     int Trabalhar()
     {
+        if (caminhos_.isEmpty()) {
+            EscreverLog(linhas_, QString::fromUtf8("Todas as Bases de Dados do relatório %1 ficaram com a tabela de "
+                                                   "IRS completa: nada a repetir.")
+                                     .arg(TextoVisivel(opcoes_.repetir)));
+            return kSaidaTodas;
+        }
         if (!opcoes_.verificar)
             return Atualizar(caminhos_);
         int codigo = kSaidaNenhuma;
@@ -187,6 +217,13 @@ private:
         const QString cliente = NomeClienteFirebird();
         if (const auto mensagem = MensagemVersaoCliente(cliente))
             throw Erro(*mensagem);
+        // Loaded here, once: a client that can't be is one message, not one
+        // per database.
+        try {
+            CarregarClienteFirebird(cliente);
+        } catch (const std::exception& erro) {
+            throw Erro(TextoClienteNaoCarregado(MensagemDe(erro)));
+        }
         IBConn_.Parametros().bibliotecaCliente = cliente;
     }
 
@@ -200,11 +237,25 @@ private:
         emailSuporte_ = EmailSuporte(definicoes_);
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
+        if (!opcoes_.repetir.isEmpty())
+            return Repetidas(bases);
         if (opcoes_.todas)
             return bases;
         if (!bases.contains(opcoes_.base))
             throw Erro(QStringLiteral("A base de dados %1 não está listada nas definições.").arg(TextoVisivel(opcoes_.base)));
         return {opcoes_.base};
+    }
+
+    // The report's databases that did not end complete, with today's
+    // settings: each must still be listed.
+    QStringList Repetidas(const QStringList& listadas) const
+    {
+        const QStringList bases = BasesARepetir(opcoes_.repetir, IdentificadorConjunto());
+        for (const QString& base : bases)
+            if (!listadas.contains(base))
+                throw Erro(QString::fromUtf8("A base de dados %1 do relatório %2 já não está listada nas definições.")
+                               .arg(TextoVisivel(base), TextoVisivel(opcoes_.repetir)));
+        return bases;
     }
 
     // --paralelo, else the tool's settings, else one at a time.
@@ -243,6 +294,8 @@ private:
         const DestinoLog destino{linhas_, caixas_};
         try {
             SondarSinais();
+            if (pedido.sobrepor && !opcoes_.sim)
+                ContarParaSobreposicao(caminhos);
             if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
                 NaoConfirmada();
             if (paralelo > 1)
@@ -261,6 +314,45 @@ private:
         }
         observador_ = nullptr;
         return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+    }
+
+    // Before the overwrite's question: how many databases will have the set
+    // removed and installed again, and how many of them hold it complete
+    // today, read by the pre-flight's read-only checks.
+    void ContarParaSobreposicao(const QStringList& caminhos)
+    {
+        const QStringList linhasScript = LinhasDoScriptSQL();
+        ContagemSobreposicao contagem;
+        ExecutarNumFio(
+            [&] {
+                VerificacaoLista lista(true);
+                for (const QString& caminho : caminhos) {
+                    PassarPonto();
+                    if (interrupcao_.Pedida())
+                        return;
+                    try {
+                        LigarBaseDados(IBConn_, caminho);
+                        VerificacaoBaseDados verificacao =
+                            VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript);
+                        lista.Prever(caminho, verificacao);
+                        IBConn_.Fechar();
+                        contagem.reinstaladas += verificacao.Atualizaria(true);
+                        contagem.completas += verificacao.Atualizaria(true) && verificacao.JaInstalada();
+                    } catch (const std::exception&) {
+                        ++contagem.ilegiveis;
+                        try {
+                            IBConn_.Fechar();
+                        } catch (const std::exception&) {
+                            // The run tells this database's error in its turn.
+                        }
+                    }
+                }
+            },
+            [this] { EmEspera(); });
+        SondarSinais();
+        if (interrupcao_.Pedida())
+            throw Interrupcao(QString::fromUtf8("Interrompida antes da pergunta de sobreposição; nada foi alterado."));
+        contagemSobreposicao_ = TextoContagemSobreposicao(contagem, IdentificadorConjunto());
     }
 
     // The one-at-a-time run on a worker of its own, which alone writes the
@@ -488,6 +580,7 @@ private:
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
     PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
+    QString contagemSobreposicao_; // added to the overwrite's question
     QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not
@@ -502,7 +595,12 @@ int ExecutarConsola(const QStringList& argumentos, int descritorSinais)
 {
     const auto opcoes = LerOpcoes(argumentos);
     if (std::holds_alternative<PedidoAjuda>(opcoes)) {
-        for (const QString& linha : TextoUso().chopped(1).split(u'\n'))
+        for (const QString& linha : (TextoUso() + u'\n' + TextoOrigemDefinicoes()).chopped(1).split(u'\n'))
+            EscreverSaida(linha);
+        return kSaidaTodas;
+    }
+    if (std::holds_alternative<PedidoVersao>(opcoes)) {
+        for (const QString& linha : TextoVersaoConsola(NomeClienteFirebird()).chopped(1).split(u'\n'))
             EscreverSaida(linha);
         return kSaidaTodas;
     }

@@ -14,6 +14,7 @@ struct OpcoesConsola {
     bool sim = false;      // the overwrite confirmed beforehand: no question
     QString relatorio;     // empty: no report
     std::optional<int> paralelo; // databases updated at once; unset: the settings' number
+    QString repetir;             // a JSON report: its databases that did not end complete, in place of --todas/--base
 };
 
 // The most databases updated at once.
@@ -23,6 +24,7 @@ inline constexpr int kParaleloMaximo = 64;
 std::optional<int> LerParalelo(const QString& texto);
 
 struct PedidoAjuda {};
+struct PedidoVersao {};
 
 // The reason the command line was refused, for the first line of stderr.
 struct UsoInvalido {
@@ -30,7 +32,7 @@ struct UsoInvalido {
 };
 
 // The arguments after the program's name.
-std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringList& argumentos);
+std::variant<OpcoesConsola, PedidoAjuda, PedidoVersao, UsoInvalido> LerOpcoes(const QStringList& argumentos);
 
 // The usage text, lines ended by "\n".
 QString TextoUso();

@@ -7,8 +7,8 @@ namespace {
 
 void EscreverTexto(int descritor, const QString& texto)
 {
-    EscreverConsola(descritor, ParaConsola(std::u16string_view(reinterpret_cast<const char16_t*>(texto.utf16()),
-                                                               static_cast<std::size_t>(texto.size()))));
+    EscreverConsola(descritor, std::u16string_view(reinterpret_cast<const char16_t*>(texto.utf16()),
+                                                   static_cast<std::size_t>(texto.size())));
 }
 
 // A box's line breaks are CR LF; a console's are LF.

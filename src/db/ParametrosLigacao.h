@@ -23,4 +23,7 @@ struct ParametrosLigacao {
     // system's ordinary search. The layer's own default is the legacy name;
     // start-up names the Firebird client before any connection opens.
     QString bibliotecaCliente = QString::fromLatin1(NomeClienteLegado());
+    // Where the password was read, in words, for a refused login; never the
+    // password itself.
+    QString origemPassword{};
 };

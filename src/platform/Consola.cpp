@@ -1,5 +1,6 @@
 #include "platform/Consola.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -42,7 +43,8 @@ std::string DeUtf16(std::u16string_view texto, UINT paginaCodigo)
         WideCharToMultiByte(paginaCodigo, 0, largo, comprimento, bytes.data(), tamanho, nullptr, nullptr);
     return bytes;
 }
-#else
+#endif
+
 void Utf8(char32_t c, std::string& bytes)
 {
     if (c < 0x80) {
@@ -61,16 +63,9 @@ void Utf8(char32_t c, std::string& bytes)
         bytes += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-#endif
 
-} // namespace
-
-std::string ParaConsola(std::u16string_view texto)
+std::string ParaUtf8(std::u16string_view texto)
 {
-#ifdef _WIN32
-    const UINT pagina = GetConsoleOutputCP();
-    return DeUtf16(texto, pagina != 0 ? pagina : CP_UTF8);
-#else
     std::string bytes;
     bytes.reserve(texto.size());
     for (std::size_t i = 0; i < texto.size(); ++i) {
@@ -84,13 +79,47 @@ std::string ParaConsola(std::u16string_view texto)
         Utf8(c, bytes);
     }
     return bytes;
-#endif
 }
 
-void EscreverConsola(int descritor, const std::string& bytes)
+#ifdef _WIN32
+// WriteConsoleW writes what fits and says how much.
+bool EscreverNaConsola(HANDLE consola, std::u16string_view texto)
+{
+    while (!texto.empty()) {
+        DWORD escritos = 0;
+        const DWORD bloco = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 16384));
+        if (!WriteConsoleW(consola, texto.data(), bloco, &escritos, nullptr) || escritos == 0)
+            return false;
+        texto.remove_prefix(escritos);
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+#ifdef _WIN32
+bool ManipuloDeConsola(void* manipulo)
+{
+    DWORD modo = 0;
+    return manipulo != nullptr && manipulo != INVALID_HANDLE_VALUE && GetConsoleMode(manipulo, &modo) != 0;
+}
+#endif
+
+void EscreverConsola(int descritor, std::u16string_view texto)
 {
 #ifdef _WIN32
     std::FILE* fluxo = descritor == 2 ? stderr : stdout;
+    const HANDLE manipulo = GetStdHandle(descritor == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (ManipuloDeConsola(manipulo)) {
+        // Nothing of the stream's is left to come after it.
+        std::fflush(fluxo);
+        if (!EscreverNaConsola(manipulo, texto))
+            RegistarPerda(descritor, EIO);
+        return;
+    }
+    const std::string bytes = ParaUtf8(texto);
+    errno = 0;
     errno = 0;
     const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), fluxo) == bytes.size();
     if (std::fflush(fluxo) != 0 || !escrito) {
@@ -100,6 +129,7 @@ void EscreverConsola(int descritor, const std::string& bytes)
 #else
     // Straight to the descriptor: a failed write leaves nothing in a buffer
     // to come out later, out of its place.
+    const std::string bytes = ParaUtf8(texto);
     const char* resto = bytes.data();
     std::size_t falta = bytes.size();
     while (falta > 0) {

@@ -6,14 +6,18 @@
 
 // The console's side of the platform, for the program without a window.
 
-// A line's bytes for the console: UTF-8, or on Windows the console's output
-// code page (UTF-8 when there is no console).
-std::string ParaConsola(std::u16string_view texto);
+// Writes the text and flushes it at once: 1 standard output, 2 standard
+// error. To a Windows console as UTF-16 text, right whatever its code page;
+// to anything else (a file, a pipe, a terminal) as UTF-8 bytes, with CR LF
+// line ends on Windows. A write that fails is dropped and the program goes
+// on; the first such loss is kept for PerdaConsola.
+void EscreverConsola(int descritor, std::u16string_view texto);
 
-// Writes the bytes and flushes them at once: 1 standard output, 2 standard
-// error. A write that fails is dropped and the program goes on; the first
-// such loss is kept for PerdaConsola.
-void EscreverConsola(int descritor, const std::string& bytes);
+#ifdef _WIN32
+// The handle is a console's screen buffer (it answers GetConsoleMode): the
+// text goes to it as UTF-16.
+bool ManipuloDeConsola(void* manipulo);
+#endif
 
 // Before anything opens a file: a standard descriptor that the program was
 // started without (0, 1 or 2 closed) is opened on the null device, so that

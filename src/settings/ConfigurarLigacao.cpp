@@ -28,8 +28,12 @@ void ConfigurarLigacao(ParametrosLigacao& ligacao, Registo& registo, const Defin
     ligacao.password = DecodificarPassword(baralhada, kChaveBaralhar);
     ApagarSegredo(baralhada);
     ApagarSegredo(fbp);
-    if (ligacao.password.isEmpty())
+    ligacao.origemPassword = QString::fromUtf8("do valor FBP em %1").arg(OrigemRaiz(registo.Raiz()));
+    if (ligacao.password.isEmpty()) {
         ligacao.password = PasswordPredefinida(definicoes);
+        ligacao.origemPassword = QString::fromUtf8("da PasswordPredefinida da secção [Ligacao] de atualizar-irs.ini "
+                                                   "(FBP falta ou está vazio)");
+    }
 
     ligacao.papel = QStringLiteral("TARVO");
     ligacao.servidor = registo.LerTexto(QStringLiteral("Servidor"));

@@ -115,4 +115,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRazao{"PortaFechada", Alvo::PortaFechada, "Failed to establish a connection."}),
     NomeDoCaso);
 
+// A refused login names where the password was read, never the password.
+struct CasoOrigem {
+    const char* nome;
+    bool comFbp; // a wrong FBP; without it, the tool's PasswordPredefinida
+};
+
+class OrigemDaPassword : public ::testing::TestWithParam<CasoOrigem> {};
+
+TEST_P(OrigemDaPassword, NomeadaNoLoginRecusado)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    const BasePayroll base(VariantePayroll{}, *servidor);
+    DefinicoesTeste definicoes;
+    const QByteArray errada = servidor->password + "-errada";
+    definicoes.EscreverUtilizador(
+        RegistryPorTcp(base.Caminho(), servidor->servidor, GetParam().comFbp ? errada : QByteArray()));
+
+    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas")});
+
+    EXPECT_EQ(consola.estado, 2);
+    const QString origem =
+        GetParam().comFbp
+            ? QString::fromUtf8("do valor FBP em ")
+            : QString::fromUtf8(
+                "da PasswordPredefinida da secção [Ligacao] de atualizar-irs.ini (FBP falta ou está vazio)");
+    const QStringList linhas = consola.saida.filter(QString::fromUtf8("O servidor recusou o utilizador SYSDBA com a "
+                                                                      "palavra-passe lida ")
+                                                    + origem);
+    EXPECT_EQ(linhas.size(), 1) << consola.saida.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas.value(0).endsWith(
+        QString::fromUtf8("%1; corrija-a aí (a palavra-passe não é mostrada).")
+            .arg(GetParam().comFbp ? QStringLiteral("/utilizador/NTQ/registry.reg") : QString())))
+        << linhas.value(0).toStdString();
+    EXPECT_FALSE(consola.saida.join(u'\n').contains(QString::fromLatin1(errada)));
+    EXPECT_FALSE(consola.erros.contains(QString::fromLatin1(errada)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, OrigemDaPassword,
+                         ::testing::Values(CasoOrigem{"FbpErrada", true}, CasoOrigem{"PasswordPredefinida", false}),
+                         NomeDoCaso);
+
 } // namespace

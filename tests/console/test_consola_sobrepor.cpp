@@ -141,7 +141,11 @@ TEST_P(SobreporNaoConfirmado, NadaAlterado)
         EXPECT_EQ(terminal.estado, 2);
         EXPECT_TRUE(terminal.perguntou);
         // The terminal echoes what was typed after the question.
-        EXPECT_EQ(terminal.terminal, kPergunta + QStringLiteral(" [s/N] ") + QString::fromLatin1(caso.resposta) + kNaoConfirmada);
+        EXPECT_EQ(terminal.terminal, kPergunta
+                                         + QString::fromUtf8(" A tabela de IRS 2026011 vai ser removida e instalada de "
+                                                             "novo em 1 Base(s) de Dados, 0 das quais a têm completa "
+                                                             "hoje. [s/N] ")
+                                         + QString::fromLatin1(caso.resposta) + kNaoConfirmada);
         EXPECT_TRUE(terminal.saida.isEmpty()) << terminal.saida.join(u'\n').toStdString();
     } else {
         const SaidaConsola consola = CorrerConsola(argumentos);
@@ -158,6 +162,36 @@ INSTANTIATE_TEST_SUITE_P(Casos, SobreporNaoConfirmado,
                                            CasoRecusa{"RespostaNao", true, QByteArrayLiteral("n\n")},
                                            CasoRecusa{"RespostaVazia", true, QByteArrayLiteral("\n")}),
                          NomeDoCaso);
+
+// The question counts what the overwrite would do, read without writing:
+// every database that can be read is reinstalled, the complete ones too.
+TEST(SobreporPergunta, ContaAsReinstaladasEAsCompletas)
+{
+    DefinicoesTeste definicoes;
+    const auto completa = BaseNoEstado(EstadoConjunto::Completa, definicoes);
+    const auto outraCompleta = BaseNoEstado(EstadoConjunto::Completa, definicoes);
+    const auto outras = BaseNoEstado(EstadoConjunto::ComOutrasLinhas, definicoes);
+    const auto nova = BaseNoEstado(EstadoConjunto::Nova, definicoes);
+    definicoes.ListarBases({completa->Caminho(), outras->Caminho(), nova->Caminho(),
+                            nova->Caminho() + QStringLiteral(".nao-existe"), outraCompleta->Caminho()});
+    const QString antesOutras = ConteudoIRS(*outras);
+    const QString antesCompleta = ConteudoIRS(*completa);
+
+    const SaidaTerminal terminal =
+        CorrerConsolaNumTerminal({QStringLiteral("--todas"), QStringLiteral("--sobrepor")}, QByteArrayLiteral("n\n"));
+
+    EXPECT_EQ(terminal.estado, 2);
+    EXPECT_EQ(terminal.terminal,
+              kPergunta
+                  + QString::fromUtf8(" A tabela de IRS 2026011 vai ser removida e instalada de novo "
+                                      "em 4 Base(s) de Dados, 2 das quais a têm completa hoje. 1 "
+                                      "Base(s) de Dados não puderam ser lidas. [s/N] n\n")
+                  + kNaoConfirmada);
+    EXPECT_TRUE(terminal.saida.isEmpty()) << terminal.saida.join(u'\n').toStdString();
+    EXPECT_EQ(ConteudoIRS(*outras), antesOutras);
+    EXPECT_EQ(ConteudoIRS(*completa), antesCompleta);
+    EXPECT_EQ(nova->ContarLinhas(QStringLiteral("V_IRS2"), QStringLiteral("ID_TBLIRS2_IRS = 2026011")), 0);
+}
 
 // The pre-flight with --sobrepor says what would be replaced, and writes
 // nothing; no question is asked, there is nothing to confirm.

@@ -71,16 +71,10 @@ void ConsolaPartilhada()
     ASSERT_TRUE(::SetConsoleCtrlHandler(FicarAoCtrlC, TRUE));
 }
 
-// A line as the program writes it to this console: in its code page, or in
-// UTF-8 when it has none (Wine's answers 0).
+// A line as the program writes it to a pipe, even with a console: UTF-8.
 QByteArray NaConsola(const QString& linha)
 {
-    const UINT pagina = ::GetConsoleOutputCP() != 0 ? ::GetConsoleOutputCP() : CP_UTF8;
-    const auto texto = reinterpret_cast<const wchar_t*>(linha.utf16());
-    const int tamanho = ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), nullptr, 0, nullptr, nullptr);
-    QByteArray bytes(tamanho, '\0');
-    ::WideCharToMultiByte(pagina, 0, texto, static_cast<int>(linha.size()), bytes.data(), tamanho, nullptr, nullptr);
-    return bytes;
+    return linha.toUtf8();
 }
 
 QList<QByteArray> Linhas(QByteArray bytes)
@@ -239,5 +233,64 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRelatorio{"Nul", "--base C:\\nao-listada.fdb", "NUL",
                                     "ERRO: A base de dados C:\\nao-listada.fdb não está listada nas definições."}),
     NomeDoCaso);
+
+// A client that can't be loaded is one message before any database, with
+// what to install: none found, or a 64-bit one beside the 32-bit program.
+// The program runs from a folder of its own, the fake client beside it.
+struct CasoCliente {
+    const char* nome;
+    const char* pasta; // of the fake FBClient.DLL; empty: none beside it
+    const char* erro;  // LoadLibrary's, and what the message adds to it
+};
+
+class ClienteNaoCarregado : public ::testing::TestWithParam<CasoCliente> {};
+
+TEST_P(ClienteNaoCarregado, UmaMensagemEEstado2)
+{
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath(QStringLiteral("atualizar-irs-consola.exe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CONSOLA), programa));
+    if (*GetParam().pasta != '\0') {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CLIENTES) + u'/' + QString::fromLatin1(GetParam().pasta)
+                                    + QStringLiteral("/FBClient.DLL"),
+                                pasta.filePath(QStringLiteral("FBClient.DLL"))));
+    }
+    const QString base = QDir::toNativeSeparators(pasta.filePath(QStringLiteral("empresa1.fdb")));
+    const BasesNoRegisto bases(base + u';' + base + QStringLiteral("-2.fdb"));
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    // No client of the tests' on the way (Qt's folders stay).
+    QStringList caminhos = ambiente.value(QStringLiteral("PATH")).split(u';');
+    caminhos.removeIf(
+        [](const QString& c) { return c.contains(QStringLiteral("clientes-windows"), Qt::CaseInsensitive); });
+    ambiente.insert(QStringLiteral("PATH"), caminhos.join(u';'));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programa, {QStringLiteral("--todas")});
+    ASSERT_TRUE(processo.waitForFinished(120000));
+
+    EXPECT_EQ(processo.exitCode(), 2);
+    EXPECT_TRUE(processo.readAllStandardOutput().isEmpty());
+    const QList<QByteArray> erros = Linhas(processo.readAllStandardError());
+    ASSERT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
+    const QString linha = QString::fromUtf8(erros[0]);
+    EXPECT_TRUE(linha.startsWith(
+        QString::fromUtf8(
+            "ERRO: Não foi possível carregar a biblioteca cliente do Firebird \"FBClient.DLL\": LoadLibrary falhou com o "
+            "erro ")
+        + QString::fromUtf8(GetParam().erro)))
+        << linha.toStdString();
+    EXPECT_TRUE(linha.endsWith(QString::fromUtf8(
+        ". Nenhuma base de dados foi tocada. Instale o cliente Firebird de 32 bits (o instalador do Firebird para "
+        "Windows de 32 bits, opção \"Client\", ou copie o seu fbclient.dll de 32 bits para a pasta do programa com o "
+        "nome FBClient.DLL).")))
+        << linha.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clientes, ClienteNaoCarregado,
+                         ::testing::Values(CasoCliente{"Nenhum", "", "126"},
+                                           CasoCliente{"De64Bits", "x86_64",
+                                                       "193 (o FBClient.DLL encontrado não é de 32 bits)"}),
+                         NomeDoCaso);
 
 } // namespace
