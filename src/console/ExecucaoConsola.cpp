@@ -25,7 +25,7 @@
 #include "console/ProgressoConsola.h"
 #include "settings/Registo.h"
 #include "console/RelatorioConsola.h"
-#include "console/RelatorioHtml.h"
+#include "console/ConteudoRelatorio.h"
 #include "console/SaidaConsola.h"
 #include "settings/PastaRegistos.h"
 #include "console/SaidaExclusiva.h"

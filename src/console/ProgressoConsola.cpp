@@ -11,14 +11,3 @@ QString LinhaFimTurno(qsizetype numero, qsizetype total, const QString& caminho,
     return QStringLiteral("%1: %2 (%3 ms)")
         .arg(LinhaInicioTurno(numero, total, caminho), ResultadoEmPalavras(resultado), QString::number(duracaoMs));
 }
-
-QString ResultadoEmPalavras(const QString& resultado)
-{
-    if (resultado == QStringLiteral("ja_instalada"))
-        return QString::fromUtf8("já instalada");
-    if (resultado == QStringLiteral("seria_atualizada"))
-        return QStringLiteral("seria atualizada");
-    if (resultado == QStringLiteral("falharia"))
-        return QString::fromUtf8("não seria atualizada");
-    return resultado;
-}

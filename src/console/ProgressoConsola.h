@@ -1,5 +1,7 @@
 #pragma once
 
+#include "relatorio/PalavrasResultado.h"
+
 #include <QString>
 
 // The lines that follow a run over several databases on a terminal's
@@ -8,6 +10,3 @@
 QString LinhaInicioTurno(qsizetype numero, qsizetype total, const QString& caminho);
 QString LinhaFimTurno(qsizetype numero, qsizetype total, const QString& caminho, const QString& resultado,
                       qint64 duracaoMs);
-
-// A report's resultado ("ja_instalada") in words ("já instalada").
-QString ResultadoEmPalavras(const QString& resultado);

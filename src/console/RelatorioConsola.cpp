@@ -1,20 +1,13 @@
 #include "console/RelatorioConsola.h"
 
 #include "platform/Consola.h"
-#include "payload/Payload.h"
-#include "shell/Windows1252.h"
+#include "relatorio/ImpressoesDigitais.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
 
 namespace {
-
-QString Sha256(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
 
 QJsonValue TextoOuNulo(const std::optional<QString>& texto)
 {
@@ -78,8 +71,8 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
         {QStringLiteral("modo"), registo.verificar ? QStringLiteral("verificacao") : QStringLiteral("atualizacao")},
         {QStringLiteral("sobrepor"), registo.sobrepor},
         {QStringLiteral("conjunto"), registo.conjunto},
-        {QStringLiteral("sha256_script"), Sha256(CarregarRecursoTexto(QStringLiteral("script_sql")))},
-        {QStringLiteral("sha256_procedimento"), Sha256(ParaWindows1252(TextoProcedimentoV_IRS2_DO_SEL()))},
+        {QStringLiteral("sha256_script"), Sha256Script()},
+        {QStringLiteral("sha256_procedimento"), Sha256Procedimento()},
         {QStringLiteral("inicio"), Instante(registo.inicio)},
         {QStringLiteral("fim"), Instante(registo.fim)},
         {QStringLiteral("maquina"), QSysInfo::machineHostName()},

@@ -38,10 +38,14 @@ QString NomeFicheiroRegisto(const QDateTime& quando)
 
 void GuardarFicheiroRegisto(const QString& caminho, const QStringList& linhas)
 {
+    GuardarFicheiroRegisto(caminho, TextoFicheiroRegisto(linhas));
+}
+
+void GuardarFicheiroRegisto(const QString& caminho, const QByteArray& conteudo)
+{
     // Whole or not at all: a failure leaves the file that was there.
     QSaveFile ficheiro(caminho);
-    const QByteArray texto = TextoFicheiroRegisto(linhas);
-    if (!ficheiro.open(QIODevice::WriteOnly) || ficheiro.write(texto) != texto.size() || !ficheiro.commit())
+    if (!ficheiro.open(QIODevice::WriteOnly) || ficheiro.write(conteudo) != conteudo.size() || !ficheiro.commit())
         Falhar(caminho, ficheiro.errorString());
 }
 

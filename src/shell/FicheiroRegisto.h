@@ -15,6 +15,8 @@ QString NomeFicheiroRegisto(const QDateTime& quando);
 // Writes the lines to `caminho`, replacing what it held (the operator chose
 // it in a dialog that asked). Raises Erro with the system's reason.
 void GuardarFicheiroRegisto(const QString& caminho, const QStringList& linhas);
+// So too for bytes made otherwise: the run's page.
+void GuardarFicheiroRegisto(const QString& caminho, const QByteArray& conteudo);
 
 // Writes the lines to a new file of `pasta` (made when missing), named by
 // `quando`; never over an existing file: a second one in the same second

@@ -18,6 +18,7 @@ public:
     void Adicionar(const QString& linha) override;
     void Limpar() override;
     QStringList Linhas() const;
+    qsizetype NumeroLinhas() const { return numeroLinhas_; }
 
 signals:
     // Once for every line added, and once when cleared.

@@ -26,6 +26,7 @@
 #include "ui/PainelLog.h"
 #include "ui/PedidoAplicar.h"
 #include "ui/ResumoInterrompido.h"
+#include "relatorio/RelatorioHtml.h"
 #include "shell/PedidoFim.h"
 #include "settings/PastaRegistos.h"
 #include "settings/Registo.h"
@@ -161,9 +162,14 @@ struct TfrmMain::Execucao {
           prazo(janela.IBConn, [&janela] { janela.Desistir(); }),
           barra(janela.winId()),
           observador(
-              janela, [&janela](const QString& caminho) { janela.MostrarEmCurso(caminho, QString()); },
+              janela,
+              [&janela](const QString& caminho) {
+                  janela.registoExecucao_.InicioBaseDados(janela.mLog->NumeroLinhas());
+                  janela.MostrarEmCurso(caminho, QString());
+              },
               [&janela](const QString& entidade) { janela.dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade)); },
-              [this](bool atualizada) {
+              [this, &janela](bool atualizada) {
+                  janela.registoExecucao_.FimBaseDados(janela.mLog->NumeroLinhas());
                   ++feitas;
                   falhou = falhou || !atualizada;
                   barra.Progresso(feitas, static_cast<int>(pedido.bases.size()), falhou);
@@ -529,6 +535,7 @@ void TfrmMain::actAplicarExecute()
         return;
     }
     mLog->Limpar();
+    registoExecucao_.Iniciar(*pedido);
     execucao->pedido = *pedido;
     execucao->barra.Progresso(0, static_cast<int>(pedido->bases.size()), false);
     repor.dismiss();
@@ -578,11 +585,13 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
         if (!execucao->falhou)
             execucao->barra.Limpar();
         const DestinoLog destino{*mLog, caixas_};
+        const qsizetype linhasExecucao = mLog->NumeroLinhas();
         if (const auto contagem = execucao->observador.contagem)
             EscreverResumo(destino, contagem->first, contagem->second);
         else if (execucao->paragemPedida && !FimPedido())
             EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
         GuardarNaPastaRegistos(definicoes_, mLog->Linhas(), *mLog);
+        registoExecucao_.Terminar(execucao->observador.turnos, mLog->Linhas(), linhasExecucao, execucao->paragemPedida);
     }
     if (erro) {
         ProtegerHandler([&erro] {
@@ -659,11 +668,22 @@ void TfrmMain::GuardarRegisto()
 {
     // Taken now: the pane may go on filling while the dialog waits.
     const QStringList linhas = mLog->Linhas();
+    // The page only once a run has ended: it tells that run.
+    const std::optional<QJsonObject> relatorio = registoExecucao_.Relatorio();
+    const QString pagina = QString::fromUtf8("Página (*.html)");
     const QString inicial = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                 .filePath(NomeFicheiroRegisto(QDateTime::currentDateTime()));
+    QString tipo;
     const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar registo"), inicial,
-                                                         QStringLiteral("Registos (*.log);;Todos os ficheiros (*)"));
-    if (!caminho.isEmpty())
+                                                         QStringLiteral("Registos (*.log);;")
+                                                             + (relatorio ? pagina + QStringLiteral(";;") : QString())
+                                                             + QStringLiteral("Todos os ficheiros (*)"),
+                                                         &tipo);
+    if (caminho.isEmpty())
+        return;
+    if (relatorio && tipo == pagina)
+        GuardarFicheiroRegisto(caminho, RelatorioHtml(*relatorio));
+    else
         GuardarFicheiroRegisto(caminho, linhas);
 }
 

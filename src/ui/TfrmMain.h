@@ -3,6 +3,7 @@
 #include "ui/Ancoragem.h"
 #include "ui/ContextoJanela.h"
 #include "ui/FioTrabalho.h"
+#include "ui/RegistoExecucaoJanela.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "db/Ligacao.h"
 #include "db/PrazoChamada.h"
@@ -82,7 +83,8 @@ private:
     // "Fechar" or the close box during a run: "Sim" stops it as a
     // termination signal would, and the window stays.
     void PerguntarInterrupcao();
-    // "Guardar registo…": the pane's lines to a file the operator names.
+    // "Guardar registo…": the pane's lines, or after a run its page, to a
+    // file the operator names.
     void GuardarRegisto();
     // F1, and the system menu's item: "Acerca de atualizar-irs".
     void MostrarAcercaDe();
@@ -117,6 +119,7 @@ private:
     // Drives prazo_ and prazoChamada_ while the worker has a job.
     QTimer vigiaPrazo_;
     std::unique_ptr<Execucao> execucao_;
+    RegistoExecucaoJanela registoExecucao_;
     // After what its jobs use: gone, and its job ended, before they are;
     // the connection then closes on this thread at the end.
     FioTrabalho fio_;

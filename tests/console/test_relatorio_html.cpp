@@ -3,7 +3,8 @@
 #include "PaginaRelatorio.h"
 
 #include "console/ProgressoConsola.h"
-#include "console/RelatorioHtml.h"
+#include "console/ConteudoRelatorio.h"
+#include "relatorio/RelatorioHtml.h"
 #include "payload/Conjunto.h"
 #include "shell/TextoVisivel.h"
 

@@ -1,12 +1,11 @@
-#include "console/RelatorioHtml.h"
+#include "relatorio/RelatorioHtml.h"
 
-#include "console/ProgressoConsola.h"
+#include "relatorio/PalavrasResultado.h"
 #include "payload/Conjunto.h"
 #include "shell/TextoVisivel.h"
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QStringList>
 
@@ -286,8 +285,8 @@ QByteArray RelatorioHtml(const QJsonObject& relatorio)
                                .arg(conjunto);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
-                                  "<meta name=\"generator\" content=\"atualizar-irs-consola\"/>\n"
-                                  "<title>")
+                                  "<meta name=\"generator\" content=\"")
+                   + Html(relatorio.value(QStringLiteral("ferramenta")).toString()) + QStringLiteral("\"/>\n<title>")
                    + Html(titulo) + QStringLiteral("</title>\n<style>") + QString::fromUtf8(kEstilo)
                    + QStringLiteral("</style>\n</head>\n<body>\n<header>\n<h1>") + Html(titulo)
                    + QStringLiteral("</h1>\n<p class=\"despacho\">") + Html(DespachoConjunto())
@@ -302,8 +301,10 @@ QByteArray RelatorioHtml(const QJsonObject& relatorio)
     html += Dado(QStringLiteral("Fim"), Instante(relatorio.value(QStringLiteral("fim")).toString()));
     html += Dado(QString::fromUtf8("Máquina"), Html(relatorio.value(QStringLiteral("maquina")).toString()));
     html += Dado(QStringLiteral("Utilizador"), Html(relatorio.value(QStringLiteral("utilizador")).toString()));
-    html += Dado(QString::fromUtf8("Código de saída"),
-                 QString::number(relatorio.value(QStringLiteral("codigo_saida")).toInt()));
+    // The window has no exit status to give.
+    if (relatorio.contains(QStringLiteral("codigo_saida")))
+        html += Dado(QString::fromUtf8("Código de saída"),
+                     QString::number(relatorio.value(QStringLiteral("codigo_saida")).toInt()));
     if (relatorio.value(QStringLiteral("interrompida_por")).isString())
         html += Dado(QStringLiteral("Interrompida por"),
                      Html(relatorio.value(QStringLiteral("interrompida_por")).toString()));
@@ -333,12 +334,4 @@ QByteArray RelatorioHtml(const QJsonObject& relatorio)
 bool RelatorioEmHtml(const QString& caminho)
 {
     return caminho.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
-}
-
-QByteArray ConteudoRelatorio(const QString& caminho, const RegistoExecucao& registo)
-{
-    const QByteArray json = RelatorioJson(registo);
-    if (!RelatorioEmHtml(caminho))
-        return json;
-    return RelatorioHtml(QJsonDocument::fromJson(json).object());
 }
