@@ -3,7 +3,7 @@
 #include "update/AtualizarBaseDados.h"
 #include "shell/Caixas.h"
 #include "db/Consulta.h"
-#include "update/EstadoInstalacao.h"
+#include "update/DescricaoInstalacao.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"

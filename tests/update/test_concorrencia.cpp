@@ -1,5 +1,6 @@
 #include "update/AtualizarBaseDados.h"
 #include "update/EstadoInstalacao.h"
+#include "update/LigacoesConcorrentes.h"
 #include "shell/Interrupcao.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
@@ -216,6 +217,23 @@ TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
     utilizador.Abrir();
     Consulta consulta(utilizador, utilizador.TransacaoPadrao());
     EXPECT_FALSE(VeTodasAsLigacoes(consulta));
+}
+
+// Another attachment's user as the server keeps it: a name of digits is a
+// name, "007", not the number 7.
+TEST_F(Concorrencia, UmUtilizadorDeAlgarismosMostraOSeuNome)
+{
+    base->Executar(QStringLiteral("CREATE OR ALTER USER \"007\" PASSWORD 'agente'"));
+    Ligacao agente;
+    base->Configurar(agente);
+    agente.Parametros().utilizador = QStringLiteral("007");
+    agente.Parametros().password = QByteArrayLiteral("agente");
+    agente.Abrir();
+
+    QStringList utilizadores;
+    for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(qryGeral))
+        utilizadores << ligacao.utilizador;
+    EXPECT_TRUE(utilizadores.contains(QStringLiteral("007"))) << utilizadores.join(", ").toStdString();
 }
 
 // The end of the program while the redefinition's commit is at work (a
