@@ -127,7 +127,7 @@ void AtualizacaoParalela::Executar()
         meios_.observador.RegistarInterrupcao();
         throw Interrupcao(*razaoInterrupcao_);
     }
-    meios_.observador.Resumir(destino, sucessos_, falhas_);
+    meios_.observador.Resumir(destino, resumo_);
 }
 
 void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
@@ -324,10 +324,7 @@ void AtualizacaoParalela::Publicar(Turno& turno)
         razaoInterrupcao_ = turno.interrupcao;
         return;
     }
-    if (resultado.atualizada)
-        ++sucessos_;
-    else
-        ++falhas_;
+    resumo_.Contar(ResultadoDe(resultado));
 }
 
 void AtualizacaoParalela::Desistir(const QString& mensagem)

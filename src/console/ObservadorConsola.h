@@ -27,7 +27,7 @@ public:
     // A turn that ran elsewhere and took so long.
     void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs);
     void EntreInstrucoes() override { sondarSinais_(); }
-    void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
+    void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override;
 
     // A database not started, in its place in the list, when a later one
     // was: "ignorada", with no line.

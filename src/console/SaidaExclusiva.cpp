@@ -48,8 +48,8 @@ void ObservadorExclusivo::EntreInstrucoes()
     observador_.EntreInstrucoes();
 }
 
-void ObservadorExclusivo::Resumir(const DestinoLog& destino, int sucessos, int falhas)
+void ObservadorExclusivo::Resumir(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
     const std::lock_guard trinco(mutex_);
-    observador_.Resumir(destino, sucessos, falhas);
+    observador_.Resumir(destino, resumo);
 }

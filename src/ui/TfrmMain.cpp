@@ -126,13 +126,10 @@ public:
             &contexto_, [mostrar = mostrarFim_, atualizada = turno.atualizada] { mostrar(atualizada); },
             Qt::QueuedConnection);
     }
-    void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
-    {
-        contagem = std::pair(sucessos, falhas);
-    }
+    void Resumir(const DestinoLog& /*destino*/, const ResumoExecucao& contado) override { resumo = contado; }
 
     // Read once the run's end has come back.
-    std::optional<std::pair<int, int>> contagem;
+    std::optional<ResumoExecucao> resumo;
     std::vector<TurnoBaseDados> turnos;
 
 private:
@@ -578,8 +575,8 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
         if (!execucao->falhou)
             execucao->barra.Limpar();
         const DestinoLog destino{*mLog, caixas_};
-        if (const auto contagem = execucao->observador.contagem)
-            EscreverResumo(destino, contagem->first, contagem->second);
+        if (const auto resumo = execucao->observador.resumo)
+            EscreverResumo(destino, *resumo);
         else if (execucao->paragemPedida && !FimPedido())
             EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
         GuardarNaPastaRegistos(definicoes_, mLog->Linhas(), *mLog);

@@ -181,8 +181,10 @@ QString TextoNaoTentada(const QString& caminho, const QString& servidor)
         .arg(caminho, servidor);
 }
 
-void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas)
+void EscreverResumo(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
+    const int sucessos = resumo.Quantas(ResultadoBase::Atualizada);
+    const int falhas = resumo.Total() - sucessos;
     // With nothing processed, "all updated" would be a false success.
     if (sucessos + falhas == 0)
         EscreverLog(destino, QString::fromUtf8("Não há nenhuma Base de Dados para atualizar."), tmAviso,
@@ -319,20 +321,16 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
     script.paragem = &componentes.interrupcao;
     const QStringList& bases = pedido.bases;
     const AlcanceDaExecucao alcance(componentes.IBConn);
-    int sucessos = 0;
-    int falhas = 0;
+    ResumoExecucao resumo;
 
     for (qsizetype i = 0; i < bases.size(); ++i) {
         if (componentes.interrupcao.Pedida())
             Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
         observador.InicioBaseDados(bases[i]);
         const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes, &observador);
-        if (turno.atualizada)
-            ++sucessos;
-        else
-            ++falhas;
+        resumo.Contar(ResultadoDe(turno));
         observador.FimBaseDados(turno);
     }
 
-    observador.Resumir(destino, sucessos, falhas);
+    observador.Resumir(destino, resumo);
 }

@@ -401,6 +401,10 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
             fins << turno.caminho;
             atualizadas += turno.atualizada;
         }
+        void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override
+        {
+            EscreverResumo(destino, resumo);
+        }
         QStringList inicios;
         QStringList fins;
         int atualizadas = 0;
