@@ -278,7 +278,7 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
     if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
         EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   t.ignorada ? QStringLiteral("ignorada")
+                                   t.ignorada ? TextoResultado(ResultadoBase::Ignorada)
                                               : ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
                                    t.duracaoMs));
 }

@@ -58,18 +58,18 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
 
 void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
 {
-    registo_.bases.append(RegistoBase(caminho, QStringLiteral("ignorada")));
+    registo_.bases.append(RegistoBase(caminho, TextoResultado(ResultadoBase::Ignorada)));
 }
 
 void ObservadorConsola::RegistarInterrupcao()
 {
     if (emTurno_) {
         RegistoBase& base = registo_.bases.last();
-        base.resultado = QStringLiteral("falhou");
+        base.resultado = TextoResultado(ResultadoBase::Falhou);
         base.duracaoMs = relogio_.elapsed();
     }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-        registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
+        registo_.bases.append(RegistoBase(caminhos_[i], TextoResultado(ResultadoBase::Ignorada)));
     linhas_.destino = &registo_.linhasGerais;
 }
 

@@ -60,6 +60,17 @@ struct Concorrencia : testing::Test {
         EXPECT_FALSE(ProcedimentoNovo());
     }
 
+    // An attachment as a user of the server's own, created first (its name
+    // as CREATE USER takes it, and as the attachment gives it).
+    void LigarComo(Ligacao& ligacao, const QString& nomeSql, const QString& nome) const
+    {
+        base->Executar(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD 'outra-chave'").arg(nomeSql));
+        base->Configurar(ligacao);
+        ligacao.Parametros().utilizador = nome;
+        ligacao.Parametros().password = QByteArrayLiteral("outra-chave");
+        ligacao.Abrir();
+    }
+
     std::optional<ServidorTeste> servidor;
     std::unique_ptr<BasePayroll> base;
     Gravadores g;
@@ -209,12 +220,8 @@ TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
 {
     EXPECT_TRUE(VeTodasAsLigacoes(qryGeral));
     qryGeral.Fechar();
-    base->Executar(QStringLiteral("CREATE OR ALTER USER TESTE_SO_AS_SUAS PASSWORD 'so-as-suas'"));
     Ligacao utilizador;
-    base->Configurar(utilizador);
-    utilizador.Parametros().utilizador = QStringLiteral("TESTE_SO_AS_SUAS");
-    utilizador.Parametros().password = QByteArrayLiteral("so-as-suas");
-    utilizador.Abrir();
+    LigarComo(utilizador, QStringLiteral("TESTE_SO_AS_SUAS"), QStringLiteral("TESTE_SO_AS_SUAS"));
     Consulta consulta(utilizador, utilizador.TransacaoPadrao());
     EXPECT_FALSE(VeTodasAsLigacoes(consulta));
 }
@@ -223,12 +230,8 @@ TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
 // name, "007", not the number 7.
 TEST_F(Concorrencia, UmUtilizadorDeAlgarismosMostraOSeuNome)
 {
-    base->Executar(QStringLiteral("CREATE OR ALTER USER \"007\" PASSWORD 'agente'"));
     Ligacao agente;
-    base->Configurar(agente);
-    agente.Parametros().utilizador = QStringLiteral("007");
-    agente.Parametros().password = QByteArrayLiteral("agente");
-    agente.Abrir();
+    LigarComo(agente, QStringLiteral("\"007\""), QStringLiteral("007"));
 
     QStringList utilizadores;
     for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(qryGeral))
