@@ -36,11 +36,6 @@ QString ResultadoDoTurno(const TurnoBaseDados& turno)
     return TextoResultado(ResultadoDe(turno));
 }
 
-void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)
-{
-    FimBaseDados(turno, relogio_.elapsed());
-}
-
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
 {
     RegistoBase& base = registo_.bases.last();

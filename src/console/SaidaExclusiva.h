@@ -37,7 +37,7 @@ public:
     }
 
     void InicioBaseDados(const QString& caminho) override;
-    void FimBaseDados(const TurnoBaseDados& turno) override;
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs) override;
     void EntreInstrucoes() override;
     void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override;
 

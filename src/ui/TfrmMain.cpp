@@ -119,7 +119,7 @@ public:
 
     void InicioBaseDados(const QString& caminho) override { NaJanela(mostrarBase_, caminho); }
     void EntidadeLida(const QString& entidade) override { NaJanela(mostrarEntidade_, entidade); }
-    void FimBaseDados(const TurnoBaseDados& turno) override
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 /*duracaoMs*/) override
     {
         turnos.push_back(turno);
         QMetaObject::invokeMethod(

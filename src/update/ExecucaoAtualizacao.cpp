@@ -15,6 +15,8 @@
 #include "db/Transacao.h"
 #include "shell/Windows1252.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // Closes the connection when a database's turn ends by an error that the
@@ -327,9 +329,12 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
         if (componentes.interrupcao.Pedida())
             Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
         observador.InicioBaseDados(bases[i]);
+        QElapsedTimer relogio;
+        relogio.start();
         const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes, &observador);
+        const qint64 duracaoMs = relogio.elapsed();
         resumo.Contar(ResultadoDe(turno));
-        observador.FimBaseDados(turno);
+        observador.FimBaseDados(turno, duracaoMs);
     }
 
     observador.Resumir(destino, resumo);

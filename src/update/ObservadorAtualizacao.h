@@ -31,7 +31,8 @@ public:
     virtual void InicioBaseDados(const QString& /*caminho*/) {}
     // The company name of the database in progress, as soon as it is read.
     virtual void EntidadeLida(const QString& /*entidade*/) {}
-    virtual void FimBaseDados(const TurnoBaseDados& /*turno*/) {}
+    // With how long the turn took, on whichever thread it ran.
+    virtual void FimBaseDados(const TurnoBaseDados& /*turno*/, qint64 /*duracaoMs*/) {}
     // After each statement of the database's scripts.
     virtual void EntreInstrucoes() {}
     // The run's counts by outcome, once every turn has ended: each front

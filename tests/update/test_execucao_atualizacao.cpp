@@ -396,7 +396,7 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
 {
     struct Seguidor : ObservadorAtualizacao {
         void InicioBaseDados(const QString& caminho) override { inicios << caminho; }
-        void FimBaseDados(const TurnoBaseDados& turno) override
+        void FimBaseDados(const TurnoBaseDados& turno, qint64 /*duracaoMs*/) override
         {
             fins << turno.caminho;
             atualizadas += turno.atualizada;
