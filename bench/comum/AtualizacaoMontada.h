@@ -11,6 +11,11 @@
 // the system's Firebird client, without a window: its lines to `linhas`, its
 // boxes' errors and warnings to stderr (every warning answered OK). The
 // caller sets the rest of the connection before running.
+// The run followed as the window words its summary.
+struct ObservadorMedido : ObservadorAtualizacao {
+    void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override { EscreverResumo(destino, resumo); }
+};
+
 struct AtualizacaoMontada {
     explicit AtualizacaoMontada(LinhasDeLog& linhas);
     AtualizacaoMontada(const AtualizacaoMontada&) = delete;

@@ -41,7 +41,7 @@ int Correr(int argc, char** argv)
         parametros.password = qgetenv("FB_TESTE_PASSWORD");
         parametros.tempoLimiteSegundos = TempoLimiteLigacao(DefinicoesFerramenta::DaInstalacao());
     }
-    ObservadorAtualizacao observador;
+    ObservadorMedido observador;
     const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto()};
     ExecutarAtualizacao(pedido, observador, montada.componentes);
     return linhas.atualizada ? 0 : 1;

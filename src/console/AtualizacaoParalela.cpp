@@ -127,7 +127,7 @@ void AtualizacaoParalela::Executar()
         meios_.observador.RegistarInterrupcao();
         throw Interrupcao(*razaoInterrupcao_);
     }
-    meios_.observador.Resumir(destino, sucessos_, falhas_);
+    meios_.observador.Resumir(destino, resumo_);
 }
 
 void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
@@ -278,7 +278,7 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
     if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
         EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   t.ignorada ? QStringLiteral("ignorada")
+                                   t.ignorada ? TextoResultado(ResultadoBase::Ignorada)
                                               : ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
                                    t.duracaoMs));
 }
@@ -324,10 +324,7 @@ void AtualizacaoParalela::Publicar(Turno& turno)
         razaoInterrupcao_ = turno.interrupcao;
         return;
     }
-    if (resultado.atualizada)
-        ++sucessos_;
-    else
-        ++falhas_;
+    resumo_.Contar(ResultadoDe(resultado));
 }
 
 void AtualizacaoParalela::Desistir(const QString& mensagem)

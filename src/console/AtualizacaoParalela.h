@@ -4,6 +4,7 @@
 #include "db/ParametrosLigacao.h"
 #include "update/PedidoAtualizacao.h"
 #include "db/ServidoresAlcancados.h"
+#include "update/ResultadoBase.h"
 
 #include <QString>
 #include <condition_variable>
@@ -85,8 +86,7 @@ private:
     qsizetype publicadas_ = 0; // the blocks written so far
     int ativos_ = 0;           // workers not yet done
     bool cancelados_ = false;
-    int sucessos_ = 0;
-    int falhas_ = 0;
+    ResumoExecucao resumo_;
     std::optional<QString> razaoInterrupcao_;
     std::optional<QString> primeiraIgnorada_; // the first turn stopped before it began
     // Each server's port probed once in the run, by whichever worker first.

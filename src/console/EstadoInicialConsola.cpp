@@ -1,5 +1,7 @@
 #include "console/EstadoInicialConsola.h"
 
+#include "update/DescricaoInstalacao.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -23,7 +25,7 @@ QString Situacao(SituacaoConjunto situacao)
 
 QStringList Diferencas(const EstadoInstalacao& estado, const QString& idTabela)
 {
-    return estado.situacao == SituacaoConjunto::Incompleto ? DescreverEmFalta(estado, idTabela)
+    return estado.situacao == SituacaoConjunto::Incompleto ? NomesDasPartes(DescreverEmFalta(estado, idTabela))
                                                            : DescreverDiferencas(estado, idTabela);
 }
 

@@ -33,18 +33,7 @@ void ObservadorConsola::InicioBaseDados(const QString& caminho)
 
 QString ResultadoDoTurno(const TurnoBaseDados& turno)
 {
-    const bool jaInstalada =
-        turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
-    return turno.atualizada     ? QStringLiteral("atualizada")
-           : jaInstalada        ? QStringLiteral("ja_instalada")
-           : turno.naoTentada   ? QStringLiteral("nao_tentada")
-           : turno.desconhecido ? QStringLiteral("desconhecido")
-                                : QStringLiteral("falhou");
-}
-
-void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno)
-{
-    FimBaseDados(turno, relogio_.elapsed());
+    return TextoResultado(ResultadoDe(turno));
 }
 
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
@@ -64,32 +53,31 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
 
 void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
 {
-    registo_.bases.append(RegistoBase(caminho, QStringLiteral("ignorada")));
+    registo_.bases.append(RegistoBase(caminho, TextoResultado(ResultadoBase::Ignorada)));
 }
 
 void ObservadorConsola::RegistarInterrupcao()
 {
     if (emTurno_) {
         RegistoBase& base = registo_.bases.last();
-        base.resultado = QStringLiteral("falhou");
+        base.resultado = TextoResultado(ResultadoBase::Falhou);
         base.duracaoMs = relogio_.elapsed();
     }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-        registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
+        registo_.bases.append(RegistoBase(caminhos_[i], TextoResultado(ResultadoBase::Ignorada)));
     linhas_.destino = &registo_.linhasGerais;
 }
 
-void ObservadorConsola::Resumir(const DestinoLog& destino, int sucessos, int falhas)
+void ObservadorConsola::Resumir(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
-    const auto jaInstaladas = static_cast<int>(std::count_if(
-        registo_.bases.cbegin(), registo_.bases.cend(),
-        [](const RegistoBase& base) { return base.resultado == QStringLiteral("ja_instalada"); }));
+    const int jaInstaladas = resumo.Quantas(ResultadoBase::JaInstalada);
     if (jaInstaladas == 0) {
-        EscreverResumo(destino, sucessos, falhas);
+        EscreverResumo(destino, resumo);
         return;
     }
-    // The window counted those as failures.
-    const int erros = falhas - jaInstaladas;
+    // A set found complete is neither a success nor an error here.
+    const int sucessos = resumo.Quantas(ResultadoBase::Atualizada);
+    const int erros = resumo.Total() - sucessos - jaInstaladas;
     QStringList partes;
     if (sucessos > 0)
         partes << QStringLiteral("%1 Base(s) de Dados atualizada(s) com sucesso").arg(sucessos);

@@ -23,11 +23,9 @@ public:
                       bool progresso, std::function<void()> sondarSinais);
 
     void InicioBaseDados(const QString& caminho) override;
-    void FimBaseDados(const TurnoBaseDados& turno) override;
-    // A turn that ran elsewhere and took so long.
-    void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs);
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs) override;
     void EntreInstrucoes() override { sondarSinais_(); }
-    void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
+    void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override;
 
     // A database not started, in its place in the list, when a later one
     // was: "ignorada", with no line.
@@ -43,6 +41,6 @@ private:
     LinhasConsola& linhas_;
     bool progresso_;
     std::function<void()> sondarSinais_;
-    QElapsedTimer relogio_;
+    QElapsedTimer relogio_; // the turn in progress, for one broken off
     bool emTurno_ = false;
 };

@@ -60,6 +60,29 @@ QJsonObject Resumo(const RegistoExecucao& registo)
 
 } // namespace
 
+QString TextoResultado(ResultadoBase resultado)
+{
+    switch (resultado) {
+    case ResultadoBase::Atualizada:
+        return QStringLiteral("atualizada");
+    case ResultadoBase::JaInstalada:
+        return QStringLiteral("ja_instalada");
+    case ResultadoBase::Falhou:
+        return QStringLiteral("falhou");
+    case ResultadoBase::NaoTentada:
+        return QStringLiteral("nao_tentada");
+    case ResultadoBase::Desconhecido:
+        return QStringLiteral("desconhecido");
+    case ResultadoBase::Ignorada:
+        return QStringLiteral("ignorada");
+    case ResultadoBase::SeriaAtualizada:
+        return QStringLiteral("seria_atualizada");
+    case ResultadoBase::Falharia:
+        return QStringLiteral("falharia");
+    }
+    return QStringLiteral("falhou");
+}
+
 QByteArray RelatorioJson(const RegistoExecucao& registo)
 {
     QJsonArray bases;

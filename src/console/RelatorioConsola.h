@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/ResultadoBase.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -37,5 +39,9 @@ struct RegistoExecucao {
     QString saidaPerdida;     // the first line of the log that could not be written, and why
     int codigoSaida = 0;
 };
+
+// An outcome as the report's resultado names it: "atualizada",
+// "ja_instalada", "nao_tentada", "seria_atualizada"…
+QString TextoResultado(ResultadoBase resultado);
 
 QByteArray RelatorioJson(const RegistoExecucao& registo);

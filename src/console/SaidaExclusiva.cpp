@@ -36,10 +36,10 @@ void ObservadorExclusivo::InicioBaseDados(const QString& caminho)
     observador_.InicioBaseDados(caminho);
 }
 
-void ObservadorExclusivo::FimBaseDados(const TurnoBaseDados& turno)
+void ObservadorExclusivo::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
 {
     const std::lock_guard trinco(mutex_);
-    observador_.FimBaseDados(turno);
+    observador_.FimBaseDados(turno, duracaoMs);
 }
 
 void ObservadorExclusivo::EntreInstrucoes()
@@ -48,8 +48,8 @@ void ObservadorExclusivo::EntreInstrucoes()
     observador_.EntreInstrucoes();
 }
 
-void ObservadorExclusivo::Resumir(const DestinoLog& destino, int sucessos, int falhas)
+void ObservadorExclusivo::Resumir(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
     const std::lock_guard trinco(mutex_);
-    observador_.Resumir(destino, sucessos, falhas);
+    observador_.Resumir(destino, resumo);
 }

@@ -37,9 +37,9 @@ public:
     }
 
     void InicioBaseDados(const QString& caminho) override;
-    void FimBaseDados(const TurnoBaseDados& turno) override;
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs) override;
     void EntreInstrucoes() override;
-    void Resumir(const DestinoLog& destino, int sucessos, int falhas) override;
+    void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override;
 
 private:
     MutexSaida& mutex_;

@@ -1,6 +1,7 @@
 #include "console/VerificacaoConsola.h"
 
 #include "console/ProgressoConsola.h"
+#include "update/DescricaoInstalacao.h"
 #include "shell/TextoVisivel.h"
 
 #include <QJsonArray>
@@ -146,7 +147,8 @@ QJsonObject JsonVerificacao(const VerificacaoBaseDados& v, const QString& idTabe
         objeto.insert(QStringLiteral("conjunto"), v.erroInstalacao);
     } else if (v.instalacao) {
         objeto.insert(QStringLiteral("conjunto"), SituacaoJson(v.instalacao->situacao));
-        objeto.insert(QStringLiteral("em_falta"), QJsonArray::fromStringList(DescreverEmFalta(*v.instalacao, idTabela)));
+        objeto.insert(QStringLiteral("em_falta"),
+                      QJsonArray::fromStringList(NomesDasPartes(DescreverEmFalta(*v.instalacao, idTabela))));
         if (const QStringList diferencas = DescreverDiferencas(*v.instalacao, idTabela); !diferencas.isEmpty())
             objeto.insert(QStringLiteral("diferencas"), QJsonArray::fromStringList(diferencas));
         if (!v.atualizadaAntesEm.isEmpty())

@@ -44,6 +44,9 @@ struct Consulta::Estado {
     Estado(const Estado&) = delete;
     Estado& operator=(const Estado&) = delete;
 
+    // Raises a call's failure, worded as the attachment sent its file name.
+    void Verificar(const EstadoCliente& estado) const { estado.Verificar(cliente, ligacao.NomeFicheiroUtf8()); }
+
     ~Estado()
     {
         try {
@@ -71,7 +74,7 @@ struct Consulta::Estado {
             const AnexoBaseDados::EmChamada chamada(ligacao);
             cliente.isc_dsql_describe(estado.vetor, &handle, SQLDA_VERSION1, Descritor());
         }
-        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
+        Verificar(estado);
     }
 
     void PrepararColunas()
@@ -106,7 +109,7 @@ struct Consulta::Estado {
             temLinha = false;
             return false;
         }
-        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
+        Verificar(estado);
         temLinha = true;
         return true;
     }
@@ -125,7 +128,7 @@ struct Consulta::Estado {
             const AnexoBaseDados::EmChamada chamada(ligacao);
             cliente.isc_dsql_free_statement(estado.vetor, &aLibertar, DSQL_drop);
         }
-        estado.Verificar(cliente, ligacao.NomeFicheiroUtf8());
+        Verificar(estado);
     }
 
     const XSQLVAR& Coluna(int indice) const
@@ -167,7 +170,7 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
         const AnexoBaseDados::EmChamada chamada(ligacao_);
         cliente.isc_dsql_allocate_statement(resultado.vetor, ligacao_.Handle(), &estado->handle);
     }
-    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado->Verificar(resultado);
 
     // The prepare returns the result's description with it.
     const QByteArray texto = ParaWindows1252(sql_);
@@ -177,7 +180,7 @@ std::unique_ptr<Consulta::Estado> Consulta::Preparar()
         cliente.isc_dsql_prepare(resultado.vetor, transacao_.Handle(), &estado->handle, 0, texto.constData(),
                                  Ligacao::kDialecto, estado->Descritor());
     }
-    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado->Verificar(resultado);
     if (estado->Descritor()->sqld > kColunasNaPreparacao)
         estado->Descrever(estado->Descritor()->sqld);
     estado->PrepararColunas();
@@ -193,7 +196,7 @@ void Consulta::Abrir()
         const AnexoBaseDados::EmChamada chamada(ligacao_);
         cliente.isc_dsql_execute(resultado.vetor, transacao_.Handle(), &estado->handle, SQLDA_VERSION1, nullptr);
     }
-    resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+    estado->Verificar(resultado);
     if (estado->Descritor()->sqld > 0)
         estado->Buscar();
     estado_ = std::move(estado);
@@ -212,7 +215,7 @@ void Consulta::AbrirLinhaUnica()
     }
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
-        resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+        estado->Verificar(resultado);
     estado->temLinha = saida != nullptr && !semLinha;
     estado->semCursor = true;
     estado_ = std::move(estado);
@@ -259,7 +262,7 @@ void Consulta::AbrirLinhaImediata(std::initializer_list<Tipo> colunas)
     }
     const bool semLinha = SemLinha(resultado);
     if (!semLinha)
-        resultado.Verificar(cliente, ligacao_.NomeFicheiroUtf8());
+        estado->Verificar(resultado);
     estado->temLinha = !semLinha;
     estado->semCursor = true;
     estado_ = std::move(estado);

@@ -120,20 +120,17 @@ public:
 
     void InicioBaseDados(const QString& caminho) override { NaJanela(mostrarBase_, caminho); }
     void EntidadeLida(const QString& entidade) override { NaJanela(mostrarEntidade_, entidade); }
-    void FimBaseDados(const TurnoBaseDados& turno) override
+    void FimBaseDados(const TurnoBaseDados& turno, qint64 /*duracaoMs*/) override
     {
         turnos.push_back(turno);
         QMetaObject::invokeMethod(
             &contexto_, [mostrar = mostrarFim_, atualizada = turno.atualizada] { mostrar(atualizada); },
             Qt::QueuedConnection);
     }
-    void Resumir(const DestinoLog& /*destino*/, int sucessos, int falhas) override
-    {
-        contagem = std::pair(sucessos, falhas);
-    }
+    void Resumir(const DestinoLog& /*destino*/, const ResumoExecucao& contado) override { resumo = contado; }
 
     // Read once the run's end has come back.
-    std::optional<std::pair<int, int>> contagem;
+    std::optional<ResumoExecucao> resumo;
     std::vector<TurnoBaseDados> turnos;
 
 private:
@@ -586,8 +583,8 @@ void TfrmMain::FimExecucao(const std::exception_ptr& erro)
             execucao->barra.Limpar();
         const DestinoLog destino{*mLog, caixas_};
         const qsizetype linhasExecucao = mLog->NumeroLinhas();
-        if (const auto contagem = execucao->observador.contagem)
-            EscreverResumo(destino, contagem->first, contagem->second);
+        if (const auto resumo = execucao->observador.resumo)
+            EscreverResumo(destino, *resumo);
         else if (execucao->paragemPedida && !FimPedido())
             EscreverResumoInterrompido(destino, execucao->pedido.bases, execucao->observador.turnos);
         GuardarNaPastaRegistos(definicoes_, mLog->Linhas(), *mLog);

@@ -3,138 +3,23 @@
 #include "update/Aparar.h"
 #include "db/Consulta.h"
 #include "db/ErroBD.h"
-#include "update/DivisorInstrucoes.h"
+#include "update/LinhasTransportadas.h"
 #include "shell/Erro.h"
-#include "shell/TextoVisivel.h"
 #include "shell/Windows1252.h"
 
 #include <QRegularExpression>
-#include <algorithm>
-#include <optional>
 
 namespace {
 
-// A value by position, as it is compared: "=" and the normalised text, or
-// "N" for NULL; nothing where the server fills it in.
-using ValorTransportado = std::optional<QString>;
-
-const QString kNulo = QStringLiteral("N");
-
-QString Comparavel(const std::optional<QString>& valor);
-
-const QRegularExpression& Numero()
-{
-    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?$"));
-    return numero;
-}
-
-// A number by its value, a text without its trailing blanks (CHAR pads).
-QString Normalizar(QString valor)
-{
-    while (valor.endsWith(u' '))
-        valor.chop(1);
-    if (!Numero().match(valor).hasMatch())
-        return valor;
-    const bool negativo = valor.startsWith(u'-');
-    if (negativo)
-        valor.remove(0, 1);
-    if (valor.contains(u'.')) {
-        while (valor.endsWith(u'0'))
-            valor.chop(1);
-        if (valor.endsWith(u'.'))
-            valor.chop(1);
-    }
-    while (valor.size() > 1 && valor.startsWith(u'0') && valor[1] != u'.')
-        valor.remove(0, 1);
-    return (negativo && valor != QStringLiteral("0")) ? QStringLiteral("-") + valor : valor;
-}
-
-// The items of a VALUES list, cut at the commas outside quotes and
-// parentheses.
-QStringList Itens(QStringView lista)
-{
-    QStringList itens;
-    QString atual;
-    int parenteses = 0;
-    bool aspas = false;
-    for (const QChar c : lista) {
-        if (c == u'\'')
-            aspas = !aspas;
-        else if (!aspas && c == u'(')
-            ++parenteses;
-        else if (!aspas && c == u')')
-            --parenteses;
-        if (!aspas && parenteses == 0 && c == u',') {
-            itens << atual.trimmed();
-            atual.clear();
-        } else {
-            atual += c;
-        }
-    }
-    itens << atual.trimmed();
-    return itens;
-}
-
-QString Comparavel(const std::optional<QString>& valor)
-{
-    return valor ? QStringLiteral("=") + Normalizar(*valor) : kNulo;
-}
-
-ValorTransportado Literal(const QString& item)
-{
-    if (item.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0)
-        return kNulo;
-    if (item.size() >= 2 && item.startsWith(u'\'') && item.endsWith(u'\''))
-        return Comparavel(item.mid(1, item.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
-    if (Numero().match(item).hasMatch())
-        return Comparavel(item);
-    return std::nullopt;
-}
-
-// The rows that the script's INSERTs give one table, by position.
-QList<QList<ValorTransportado>> LinhasTransportadas(const QStringList& linhasScript, const QString& tabela)
-{
-    static const QRegularExpression insercao(
-        QStringLiteral("^(?:/\\*.*?\\*/\\s*)?INSERT\\s+INTO\\s+(\\w+)\\s+VALUES\\s*\\((.*)\\)$"),
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    QList<QList<ValorTransportado>> linhas;
-    for (const QString& instrucao : DividirInstrucoes(linhasScript.join(QStringLiteral("\r\n")))) {
-        const QRegularExpressionMatch m = insercao.match(instrucao);
-        if (!m.hasMatch() || m.captured(1).compare(tabela, Qt::CaseInsensitive) != 0)
-            continue;
-        QList<ValorTransportado> valores;
-        for (const QString& item : Itens(m.capturedView(2)))
-            valores << Literal(item);
-        linhas << valores;
-    }
-    return linhas;
-}
-
-// Each row as one text of its compared positions, sorted: equal lists are
-// equal sets of rows, repeated rows counted.
-QStringList Chaves(const QList<QList<ValorTransportado>>& linhas)
-{
-    QStringList chaves;
-    for (const auto& linha : linhas) {
-        QStringList partes;
-        for (const auto& valor : linha)
-            partes << (valor ? *valor : QStringLiteral("*"));
-        chaves << partes.join(QChar(0x1F));
-    }
-    std::sort(chaves.begin(), chaves.end());
-    return chaves;
-}
-
 // The database's rows, read at the positions the carried rows give.
-QList<QList<ValorTransportado>> LinhasDaBase(Consulta& qryGeral, const QString& sql,
-                                             const QList<ValorTransportado>& modelo)
+QList<LinhaTransportada> LinhasDaBase(Consulta& qryGeral, const QString& sql, const LinhaTransportada& modelo)
 {
     qryGeral.DefinirSQL(sql);
     const FecharAoSair fechar(qryGeral);
     qryGeral.Abrir();
-    QList<QList<ValorTransportado>> linhas;
+    QList<LinhaTransportada> linhas;
     for (; qryGeral.TemLinha(); qryGeral.Proxima()) {
-        QList<ValorTransportado> linha;
+        LinhaTransportada linha;
         for (qsizetype i = 0; i < modelo.size(); ++i) {
             if (!modelo[i] || i >= qryGeral.Colunas())
                 linha << (modelo[i] ? ValorTransportado(QStringLiteral("X")) : std::nullopt);
@@ -152,14 +37,14 @@ struct Comparacao {
     QStringList transportadas;
 };
 
-Comparacao Comparar(Consulta& qryGeral, const QList<QList<ValorTransportado>>& transportadas, const QString& sql)
+Comparacao Comparar(Consulta& qryGeral, const QList<LinhaTransportada>& transportadas, const QString& sql)
 {
     if (transportadas.isEmpty())
         throw Erro(QStringLiteral("O script não tem as linhas a comparar: %1").arg(sql));
     return {Chaves(LinhasDaBase(qryGeral, sql, transportadas.first())), Chaves(transportadas)};
 }
 
-bool Iguais(Consulta& qryGeral, const QList<QList<ValorTransportado>>& transportadas, const QString& sql)
+bool Iguais(Consulta& qryGeral, const QList<LinhaTransportada>& transportadas, const QString& sql)
 {
     const Comparacao c = Comparar(qryGeral, transportadas, sql);
     return c.base == c.transportadas;
@@ -264,11 +149,11 @@ QStringList ParametrosTransportados(const QString& textoProcedimento)
                                   Comparavel(p.captured(1).toUpper()),
                                   Comparavel(p.captured(2).toUpper()),
                                   Comparavel(QStringLiteral("0")),
-                                  kNulo,
-                                  padrao.isEmpty() ? kNulo : Comparavel(padrao),
-                                  kNulo,
-                                  kNulo,
-                                  kNulo}
+                                  ValorNulo(),
+                                  padrao.isEmpty() ? ValorNulo() : Comparavel(padrao),
+                                  ValorNulo(),
+                                  ValorNulo(),
+                                  ValorNulo()}
                           .join(QChar(0x1F));
         }
     }
@@ -359,145 +244,4 @@ EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela
     else
         estado.situacao = SituacaoConjunto::Diferente;
     return estado;
-}
-
-QStringList DescreverEmFalta(const EstadoInstalacao& estado, const QString& idTabela)
-{
-    if (estado.situacao != SituacaoConjunto::Incompleto)
-        return {};
-    return {QStringLiteral("as linhas de IRS de %1").arg(idTabela.left(4))};
-}
-
-QString EnumerarPartes(const QStringList& partes)
-{
-    if (partes.size() < 2)
-        return partes.join(QString());
-    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + partes.last();
-}
-
-QString Faltam(const QStringList& emFalta)
-{
-    const bool singular = emFalta.size() == 1 && !emFalta.first().startsWith(QStringLiteral("as "))
-        && !emFalta.first().startsWith(QStringLiteral("os "));
-    return (singular ? QStringLiteral("falta ") : QStringLiteral("faltam ")) + EnumerarPartes(emFalta);
-}
-
-QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& idTabela)
-{
-    QStringList diferencas;
-    const QString ano = idTabela.left(4);
-    switch (estado.situacao) {
-    case SituacaoConjunto::Ausente:
-        return diferencas;
-    case SituacaoConjunto::EscaloesSemCabecalho:
-        return {QString::fromUtf8("há %1 escalões da Tabela de IRS %2 em V_IRS2_EX sem a sua linha em V_IRS2")
-                    .arg(estado.escaloes)
-                    .arg(idTabela)};
-    default:
-        break;
-    }
-    if (estado.conjuntoDifere)
-        diferencas << QString::fromUtf8("as linhas da Tabela de IRS %1 diferem das que esta versão instala").arg(idTabela);
-    switch (estado.legado) {
-    case SituacaoLegado::Iguais:
-        break;
-    case SituacaoLegado::Ausentes:
-        diferencas << QString::fromUtf8("não há linhas de IRS de %1").arg(ano);
-        break;
-    case SituacaoLegado::AnterioresAoConjunto:
-    case SituacaoLegado::Diferentes:
-        diferencas << (estado.semVersoes
-                           ? QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão "
-                                               "instala (este servidor não diz quando foram escritas)")
-                           : QString::fromUtf8("as linhas de IRS de %1 diferem das que esta versão instala"))
-                          .arg(ano);
-        break;
-    }
-    if (estado.procedimento == SituacaoProcedimento::Diferente)
-        diferencas << QString::fromUtf8("o procedimento V_IRS2_DO_SEL difere do que esta versão instala");
-    else if (estado.procedimento == SituacaoProcedimento::Ausente)
-        diferencas << QString::fromUtf8("falta o procedimento V_IRS2_DO_SEL");
-    return diferencas;
-}
-
-namespace {
-
-// "a, b nem c".
-QString EnumerarNem(const QStringList& partes)
-{
-    if (partes.size() < 2)
-        return partes.join(QString());
-    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" nem ") + partes.last();
-}
-
-} // namespace
-
-QString DescreverEstado(const EstadoInstalacao& estado, const QString& idTabela)
-{
-    if (estado.situacao == SituacaoConjunto::Completo)
-        return QString::fromUtf8("A Base de Dados tem a Tabela de IRS %1 completa.").arg(idTabela);
-    // In the order the update writes them: the procedure, the set, the
-    // year's legacy rows.
-    QStringList tem, naoTem;
-    switch (estado.procedimento) {
-    case SituacaoProcedimento::Igual:
-        tem << QString::fromUtf8("o procedimento V_IRS2_DO_SEL desta versão");
-        break;
-    case SituacaoProcedimento::Diferente:
-        tem << QString::fromUtf8("um procedimento V_IRS2_DO_SEL diferente do desta versão");
-        break;
-    case SituacaoProcedimento::Ausente:
-        naoTem << QString::fromUtf8("o procedimento V_IRS2_DO_SEL");
-        break;
-    }
-    switch (estado.situacao) {
-    case SituacaoConjunto::Ausente:
-        naoTem << QString::fromUtf8("a Tabela de IRS %1").arg(idTabela);
-        break;
-    case SituacaoConjunto::EscaloesSemCabecalho:
-        tem << QString::fromUtf8("%1 escalões da Tabela de IRS %2 sem a sua linha em V_IRS2")
-                   .arg(estado.escaloes)
-                   .arg(idTabela);
-        break;
-    default:
-        tem << (estado.conjuntoDifere
-                    ? QString::fromUtf8("uma Tabela de IRS %1 diferente da desta versão").arg(idTabela)
-                    : QString::fromUtf8("a Tabela de IRS %1 desta versão").arg(idTabela));
-        break;
-    }
-    const QString legado = QString::fromUtf8("as linhas de IRS de %1 desta versão").arg(idTabela.left(4));
-    (estado.legado == SituacaoLegado::Iguais ? tem : naoTem) << legado;
-    if (tem.isEmpty())
-        return QString::fromUtf8("A Base de Dados não tem %1.").arg(EnumerarNem(naoTem));
-    if (naoTem.isEmpty())
-        return QString::fromUtf8("A Base de Dados tem %1.").arg(EnumerarPartes(tem));
-    return QString::fromUtf8("A Base de Dados tem %1, mas não tem %2.").arg(EnumerarPartes(tem), EnumerarNem(naoTem));
-}
-
-bool VeTodasAsLigacoes(Consulta& qryGeral)
-{
-    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM MON$DATABASE WHERE CURRENT_USER = 'SYSDBA' "
-                                           "OR CURRENT_USER = MON$OWNER OR CURRENT_ROLE = 'RDB$ADMIN'"))
-           > 0;
-}
-
-QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral)
-{
-    qryGeral.DefinirSQL(QStringLiteral("SELECT MON$USER, MON$REMOTE_ADDRESS, MON$REMOTE_PROCESS FROM MON$ATTACHMENTS "
-                                       "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0 "
-                                       "ORDER BY MON$ATTACHMENT_ID"));
-    const FecharAoSair fechar(qryGeral);
-    qryGeral.Abrir();
-    QList<LigacaoConcorrente> ligacoes;
-    for (; qryGeral.TemLinha(); qryGeral.Proxima())
-        ligacoes << LigacaoConcorrente{Normalizar(qryGeral.Texto(0)), Normalizar(qryGeral.Texto(1)),
-                                       Normalizar(qryGeral.Texto(2))};
-    return ligacoes;
-}
-
-QString DescreverLigacao(const LigacaoConcorrente& ligacao)
-{
-    const auto ou = [](const QString& texto) { return texto.isEmpty() ? QStringLiteral("(desconhecido)") : texto; };
-    return QString::fromUtf8("utilizador %1, endereço %2, processo %3")
-        .arg(TextoVisivel(ou(ligacao.utilizador)), TextoVisivel(ou(ligacao.endereco)), TextoVisivel(ou(ligacao.processo)));
 }

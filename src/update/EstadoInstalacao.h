@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 class Consulta;
 
-// Read-only questions about one database, through qryGeral in its
-// transaction: what of the carried installation it holds, and who else is
-// attached. They write nothing, so a pre-flight check can ask them too.
+// A read-only question about one database, through qryGeral in its
+// transaction: what of the carried installation it holds. It writes
+// nothing, so a pre-flight check can ask it too. Its wording is in
+// DescricaoInstalacao.h.
 
 // How the set with the carried identifier stands in the database.
 enum class SituacaoConjunto {
@@ -85,44 +85,3 @@ enum class PartesLidas { ComOConjunto, Todas };
 // Raises the queries' errors.
 EstadoInstalacao LerEstadoInstalacao(Consulta& qryGeral, const QString& idTabela, const QStringList& linhasScript,
                                      const QString& textoProcedimento, PartesLidas partes = PartesLidas::ComOConjunto);
-
-// What an incomplete installation lacks, in words for the run log ("as
-// linhas de IRS de 2026"); empty for every other state.
-QStringList DescreverEmFalta(const EstadoInstalacao& estado, const QString& idTabela);
-
-// "falta o procedimento V_IRS2_DO_SEL", "faltam as linhas de IRS de 2026",
-// "faltam … e …": the verb agrees with what is missing.
-QString Faltam(const QStringList& emFalta);
-
-// Each part of a set present that differs from what this version installs,
-// as a clause ("o procedimento V_IRS2_DO_SEL difere do que esta versão
-// instala"); for brackets without their header, how many; empty when none
-// differs.
-QStringList DescreverDiferencas(const EstadoInstalacao& estado, const QString& idTabela);
-
-// "a, b e c".
-QString EnumerarPartes(const QStringList& partes);
-
-// One line of what the database holds of the carried installation, part by
-// part, for the run log after a failure (read with PartesLidas::Todas).
-QString DescreverEstado(const EstadoInstalacao& estado, const QString& idTabela);
-
-// Another attachment to the same database, as MON$ATTACHMENTS shows it. A
-// user other than SYSDBA or the database's owner sees only their own.
-struct LigacaoConcorrente {
-    QString utilizador;
-    QString endereco; // remote address; empty for an embedded attachment
-    QString processo; // remote process, as the other client reports it
-};
-
-// Every user attachment but this one.
-QList<LigacaoConcorrente> LerLigacoesConcorrentes(Consulta& qryGeral);
-
-// Whether this attachment's user sees every attachment in
-// MON$ATTACHMENTS: SYSDBA, the database's owner, or with the role
-// RDB$ADMIN.
-bool VeTodasAsLigacoes(Consulta& qryGeral);
-
-// "utilizador SYSDBA, endereço 127.0.0.1/34990, processo /usr/bin/isql-fb",
-// each as TextoVisivel shows it: any client names its own process.
-QString DescreverLigacao(const LigacaoConcorrente& ligacao);

@@ -3,7 +3,7 @@
 #include "update/AtualizarBaseDados.h"
 #include "shell/Caixas.h"
 #include "db/Consulta.h"
-#include "update/EstadoInstalacao.h"
+#include "update/DescricaoInstalacao.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
@@ -14,6 +14,8 @@
 #include "db/ServidoresAlcancados.h"
 #include "db/Transacao.h"
 #include "shell/Windows1252.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -181,8 +183,10 @@ QString TextoNaoTentada(const QString& caminho, const QString& servidor)
         .arg(caminho, servidor);
 }
 
-void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas)
+void EscreverResumo(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
+    const int sucessos = resumo.Quantas(ResultadoBase::Atualizada);
+    const int falhas = resumo.Total() - sucessos;
     // With nothing processed, "all updated" would be a false success.
     if (sucessos + falhas == 0)
         EscreverLog(destino, QString::fromUtf8("Não há nenhuma Base de Dados para atualizar."), tmAviso,
@@ -319,20 +323,19 @@ void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao&
     script.paragem = &componentes.interrupcao;
     const QStringList& bases = pedido.bases;
     const AlcanceDaExecucao alcance(componentes.IBConn);
-    int sucessos = 0;
-    int falhas = 0;
+    ResumoExecucao resumo;
 
     for (qsizetype i = 0; i < bases.size(); ++i) {
         if (componentes.interrupcao.Pedida())
             Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
         observador.InicioBaseDados(bases[i]);
+        QElapsedTimer relogio;
+        relogio.start();
         const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes, &observador);
-        if (turno.atualizada)
-            ++sucessos;
-        else
-            ++falhas;
-        observador.FimBaseDados(turno);
+        const qint64 duracaoMs = relogio.elapsed();
+        resumo.Contar(ResultadoDe(turno));
+        observador.FimBaseDados(turno, duracaoMs);
     }
 
-    observador.Resumir(destino, sucessos, falhas);
+    observador.Resumir(destino, resumo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/AtualizarBaseDados.h"
+#include "update/ResultadoBase.h"
 #include "shell/RunLog.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ struct TurnoBaseDados {
     bool desconhecido = false;
 };
 
-// The run's closing box, by the window's two counts.
-void EscreverResumo(const DestinoLog& destino, int sucessos, int falhas);
+// The run's closing box as the window words it: only the databases
+// updated are successes, every other one a failure.
+void EscreverResumo(const DestinoLog& destino, const ResumoExecucao& resumo);
 
 // What a front end follows of an update run, beside its lines and boxes
 // (ComponentesAtualizacao::destino).
@@ -29,12 +31,11 @@ public:
     virtual void InicioBaseDados(const QString& /*caminho*/) {}
     // The company name of the database in progress, as soon as it is read.
     virtual void EntidadeLida(const QString& /*entidade*/) {}
-    virtual void FimBaseDados(const TurnoBaseDados& /*turno*/) {}
+    // With how long the turn took, on whichever thread it ran.
+    virtual void FimBaseDados(const TurnoBaseDados& /*turno*/, qint64 /*duracaoMs*/) {}
     // After each statement of the database's scripts.
     virtual void EntreInstrucoes() {}
-    // A front end that counts otherwise says so in its own summary.
-    virtual void Resumir(const DestinoLog& destino, int sucessos, int falhas)
-    {
-        EscreverResumo(destino, sucessos, falhas);
-    }
+    // The run's counts by outcome, once every turn has ended: each front
+    // end words its own summary.
+    virtual void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/EstadoInstalacao.h"
+#include "update/LigacoesConcorrentes.h"
 
 #include <QHash>
 #include <QList>

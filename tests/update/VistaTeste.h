@@ -15,6 +15,7 @@ struct VistaTeste : ObservadorAtualizacao {
         if (entreInstrucoes)
             entreInstrucoes();
     }
+    void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override { EscreverResumo(destino, resumo); }
 
     // "Aplicar" as the window runs it: the request from the choice, the log
     // cleared, the run.

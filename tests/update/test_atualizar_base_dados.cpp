@@ -1,5 +1,5 @@
 #include "update/AtualizarBaseDados.h"
-#include "update/EstadoInstalacao.h"
+#include "update/DescricaoInstalacao.h"
 #include "db/ErroBD.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
@@ -377,12 +377,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EstadoInstalacao, OVerboConcordaComOQueFalta)
 {
-    const QString procedimento = QStringLiteral("o procedimento V_IRS2_DO_SEL");
-    const QString linhas = QStringLiteral("as linhas de IRS de 2026");
+    const ParteEmFalta procedimento{QStringLiteral("o procedimento V_IRS2_DO_SEL"), ParteEmFalta::Numero::Singular};
+    const ParteEmFalta linhas{QStringLiteral("as linhas de IRS de 2026"), ParteEmFalta::Numero::Plural};
     EXPECT_EQ(Faltam({procedimento}), QStringLiteral("falta o procedimento V_IRS2_DO_SEL"));
     EXPECT_EQ(Faltam({linhas}), QStringLiteral("faltam as linhas de IRS de 2026"));
     EXPECT_EQ(Faltam({linhas, procedimento}),
               QStringLiteral("faltam as linhas de IRS de 2026 e o procedimento V_IRS2_DO_SEL"));
+    // The number is the part's own, whatever its name begins with.
+    const ParteEmFalta escaloes{QStringLiteral("2 escalões da Tabela de IRS 2026011"), ParteEmFalta::Numero::Plural};
+    EXPECT_EQ(Faltam({escaloes}), QString::fromUtf8("faltam 2 escalões da Tabela de IRS 2026011"));
 }
 
 // V_IRS2 is there but a table the script writes is not: the reservation of

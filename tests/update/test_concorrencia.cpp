@@ -1,5 +1,6 @@
 #include "update/AtualizarBaseDados.h"
 #include "update/EstadoInstalacao.h"
+#include "update/LigacoesConcorrentes.h"
 #include "shell/Interrupcao.h"
 #include "Gravadores.h"
 #include "MontagemScripts.h"
@@ -57,6 +58,17 @@ struct Concorrencia : testing::Test {
         EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS2")), 0);
         EXPECT_EQ(base->ContarLinhas(QStringLiteral("V_IRS"), QStringLiteral("VL_MAXIMO_IRS = 888888.88")), 2);
         EXPECT_FALSE(ProcedimentoNovo());
+    }
+
+    // An attachment as a user of the server's own, created first (its name
+    // as CREATE USER takes it, and as the attachment gives it).
+    void LigarComo(Ligacao& ligacao, const QString& nomeSql, const QString& nome) const
+    {
+        base->Executar(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD 'outra-chave'").arg(nomeSql));
+        base->Configurar(ligacao);
+        ligacao.Parametros().utilizador = nome;
+        ligacao.Parametros().password = QByteArrayLiteral("outra-chave");
+        ligacao.Abrir();
     }
 
     std::optional<ServidorTeste> servidor;
@@ -208,14 +220,23 @@ TEST_F(Concorrencia, QuemVeTodasAsLigacoes)
 {
     EXPECT_TRUE(VeTodasAsLigacoes(qryGeral));
     qryGeral.Fechar();
-    base->Executar(QStringLiteral("CREATE OR ALTER USER TESTE_SO_AS_SUAS PASSWORD 'so-as-suas'"));
     Ligacao utilizador;
-    base->Configurar(utilizador);
-    utilizador.Parametros().utilizador = QStringLiteral("TESTE_SO_AS_SUAS");
-    utilizador.Parametros().password = QByteArrayLiteral("so-as-suas");
-    utilizador.Abrir();
+    LigarComo(utilizador, QStringLiteral("TESTE_SO_AS_SUAS"), QStringLiteral("TESTE_SO_AS_SUAS"));
     Consulta consulta(utilizador, utilizador.TransacaoPadrao());
     EXPECT_FALSE(VeTodasAsLigacoes(consulta));
+}
+
+// Another attachment's user as the server keeps it: a name of digits is a
+// name, "007", not the number 7.
+TEST_F(Concorrencia, UmUtilizadorDeAlgarismosMostraOSeuNome)
+{
+    Ligacao agente;
+    LigarComo(agente, QStringLiteral("\"007\""), QStringLiteral("007"));
+
+    QStringList utilizadores;
+    for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(qryGeral))
+        utilizadores << ligacao.utilizador;
+    EXPECT_TRUE(utilizadores.contains(QStringLiteral("007"))) << utilizadores.join(", ").toStdString();
 }
 
 // The end of the program while the redefinition's commit is at work (a

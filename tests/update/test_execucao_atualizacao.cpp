@@ -396,10 +396,14 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
 {
     struct Seguidor : ObservadorAtualizacao {
         void InicioBaseDados(const QString& caminho) override { inicios << caminho; }
-        void FimBaseDados(const TurnoBaseDados& turno) override
+        void FimBaseDados(const TurnoBaseDados& turno, qint64 /*duracaoMs*/) override
         {
             fins << turno.caminho;
             atualizadas += turno.atualizada;
+        }
+        void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override
+        {
+            EscreverResumo(destino, resumo);
         }
         QStringList inicios;
         QStringList fins;
