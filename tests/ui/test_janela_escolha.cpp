@@ -17,11 +17,13 @@ TEST_F(Janela, DesmarcarTodasComOSeletorVazioMostraACaixaPadraoEDeixaOPainelVazi
     const Controlos c(*janela);
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     ASSERT_TRUE(c.todas->isChecked());
     EXPECT_FALSE(c.bases->isEnabled());
     EXPECT_TRUE(Caixas().empty());
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     EXPECT_FALSE(c.todas->isChecked());
     EXPECT_TRUE(c.bases->isEnabled());
     ASSERT_EQ(Caixas().size(), 1u);
@@ -39,6 +41,8 @@ protected:
         definicoes_.ListarBases({a_.Caminho(), b_.Caminho()});
         janela_ = Abrir();
         QTest::mouseClick(Controlos(*janela_).todas, Qt::LeftButton);
+        if (!EsperarFimDaLigacao(*janela_))
+            throw std::runtime_error("unchecking \"Todas\" never came back");
     }
 
     BasePayroll a_{Empresa(kNomeA)};
@@ -83,6 +87,7 @@ TEST_F(EscolhaDeBase, EscolherOutraBaseDesligaAAnteriorEMostraONovoNome)
     const Controlos c(*janela_);
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
 
     EXPECT_EQ(c.bases->Texto(), b_.Caminho());
     EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
@@ -106,6 +111,7 @@ TEST_F(EscolhaDeBase, OCaminhoInteiroNaDicaENaDescricaoAcessivel)
 
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
     EXPECT_EQ(c.bases->toolTip(), b_.Caminho());
     EXPECT_EQ(fechado->text(QAccessible::Description), b_.Caminho());
 
@@ -128,9 +134,11 @@ TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
     const Controlos c(*janela_);
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
     ASSERT_EQ(c.entidade->Legenda(), kNomeB);
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
 
     EXPECT_TRUE(c.todas->isChecked());
     EXPECT_TRUE(c.entidade->Legenda().isEmpty());
@@ -160,11 +168,13 @@ TEST_F(Janela, UmaEscolhaQueFalhaMostraACaixaPadraoEDeixaOPainelVazio)
         const auto janela = Abrir();
         const Controlos c(*janela);
         QTest::mouseClick(c.todas, Qt::LeftButton);
+        ASSERT_TRUE(EsperarFimDaLigacao(*janela));
         ASSERT_EQ(c.entidade->Legenda(), kNomeA) << nome;
         Responder({});
 
         c.bases->setFocus();
         QTest::keyClick(c.bases, Qt::Key_Down);
+        ASSERT_TRUE(EsperarFimDaLigacao(*janela));
 
         ASSERT_EQ(Caixas().size(), 1u) << nome;
         EXPECT_EQ(Caixas().front().titulo, "Tarvo") << nome;
