@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -151,6 +152,40 @@ TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
     c.bases->DefinirTexto(a_.Caminho());
     EXPECT_FALSE(janela_->Conexao().Aberta());
     EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// The selector changed by code while the attempt for "Todas" unchecked
+// still waits on a slow attachment: the last choice is the one connected,
+// and the panel shows its company, not the earlier one's.
+TEST_F(Janela, UmaEscolhaDuranteUmaLigacaoEmCursoFicaAUltima)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    bool aEsperar = false;
+    QTimer::singleShot(100, [&] {
+        aEsperar = janela->EmLigacao();
+        c.bases->DefinirTexto(b.Caminho());
+    });
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aEsperar || c.bases->Texto() == b.Caminho(); }));
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
+
+    EXPECT_TRUE(aEsperar);
+    EXPECT_EQ(janela->Conexao().Path(), b.Caminho());
+    EXPECT_TRUE(janela->Conexao().Aberta());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeB);
+    EXPECT_TRUE(OutrasLigacoes(a).isEmpty());
+    EXPECT_EQ(OutrasLigacoes(b).size(), 1);
+    EXPECT_TRUE(c.bases->isEnabled());
+    EXPECT_TRUE(c.aplicar->isEnabled());
     EXPECT_TRUE(Caixas().empty());
 }
 
