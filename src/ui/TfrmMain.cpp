@@ -503,9 +503,8 @@ void TfrmMain::MostrarEntidade(const QString& path)
 void TfrmMain::IniciarLigacao(std::function<void()> trabalho, std::function<void()> depois)
 {
     espera_ = std::make_unique<ComandosEmEspera>(*this);
-    fio_.Iniciar(std::move(trabalho), this, [this, depois = std::move(depois)](const std::exception_ptr& erro) {
-        FimLigacao(erro, depois);
-    });
+    fio_.Iniciar(std::move(trabalho), this,
+                 [this, depois = std::move(depois)](const std::exception_ptr& erro) { FimLigacao(erro, depois); });
     vigiaPrazo_.start();
 }
 
