@@ -3,6 +3,8 @@
 #include "db/Ligacao.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTimer>
@@ -186,6 +188,45 @@ TEST_F(Janela, UmaEscolhaDuranteUmaLigacaoEmCursoFicaAUltima)
     EXPECT_EQ(OutrasLigacoes(b).size(), 1);
     EXPECT_TRUE(c.bases->isEnabled());
     EXPECT_TRUE(c.aplicar->isEnabled());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// "Acerca de" opened while the attempt waits holds nothing: the attempt's
+// end shows the company and gives the commands back with the box still open.
+TEST_F(Janela, OAcercaDeAbertoDuranteUmaLigacaoNaoARetem)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    bool aberto = false;
+    bool aEsperarAoAbrir = false;
+    bool ligadaComACaixaAberta = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (caixa == nullptr || caixa->objectName() != QStringLiteral("dlgAcercaDe"))
+            return;
+        aberto = true;
+        aEsperarAoAbrir = c.entidade->Legenda().isEmpty() && !c.aplicar->isEnabled();
+        vigia.stop();
+        ligadaComACaixaAberta = QTest::qWaitFor([&] { return c.entidade->Legenda() == kNomeA && c.aplicar->isEnabled(); }, 10000);
+        caixa->reject();
+    });
+    vigia.start(10);
+    QTimer::singleShot(100, [&] { QTest::keyClick(janela.get(), Qt::Key_F1); });
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aberto && !vigia.isActive() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
+
+    EXPECT_TRUE(aEsperarAoAbrir);
+    EXPECT_TRUE(ligadaComACaixaAberta);
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
     EXPECT_TRUE(Caixas().empty());
 }
 
