@@ -32,8 +32,8 @@ struct EscolhaAplicar;
 class Transacao;
 
 // The tool's only window. Its constructor builds the controls and runs
-// FormCreate, so the window is ready, and connected when one database is
-// listed, before it is first shown.
+// FormCreate; with one database listed, FormCreate's connection goes to the
+// worker, and the window first shows once it has come back, connected.
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:

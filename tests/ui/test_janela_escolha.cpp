@@ -215,13 +215,15 @@ TEST_F(Janela, OAcercaDeAbertoDuranteUmaLigacaoNaoARetem)
         aberto = true;
         aEsperarAoAbrir = c.entidade->Legenda().isEmpty() && !c.aplicar->isEnabled();
         vigia.stop();
-        ligadaComACaixaAberta = QTest::qWaitFor([&] { return c.entidade->Legenda() == kNomeA && c.aplicar->isEnabled(); }, 10000);
+        ligadaComACaixaAberta =
+            QTest::qWaitFor([&] { return c.entidade->Legenda() == kNomeA && c.aplicar->isEnabled(); }, 10000);
         caixa->reject();
     });
     vigia.start(10);
     QTimer::singleShot(100, [&] { QTest::keyClick(janela.get(), Qt::Key_F1); });
     QTest::mouseClick(c.todas, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return aberto && !vigia.isActive() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return aberto && !vigia.isActive() && QApplication::activeModalWidget() == nullptr; }));
     ASSERT_TRUE(EsperarFimDaLigacao(*janela));
 
     EXPECT_TRUE(aEsperarAoAbrir);
