@@ -232,6 +232,27 @@ TEST_F(Janela, OAcercaDeAbertoDuranteUmaLigacaoNaoARetem)
     EXPECT_TRUE(Caixas().empty());
 }
 
+// Destroyed while the attempt waits: the worker is waited for, its end
+// finds no window, and no attachment is left.
+TEST_F(Janela, DestruidaDuranteUmaLigacaoNaoDeixaLigacaoNemChamadaPendente)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    auto janela = Abrir();
+
+    QTest::mouseClick(Controlos(*janela).todas, Qt::LeftButton);
+    ASSERT_TRUE(janela->EmLigacao());
+    janela.reset();
+    Ocioso();
+
+    EXPECT_TRUE(OutrasLigacoes(a).isEmpty());
+    EXPECT_TRUE(Caixas().empty());
+}
+
 // The panel is emptied before the connection moves, so a failure never
 // leaves the previous database's company beside the new path.
 TEST_F(Janela, UmaEscolhaQueFalhaMostraACaixaPadraoEDeixaOPainelVazio)
