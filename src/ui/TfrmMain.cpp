@@ -41,9 +41,9 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QFrame>
@@ -58,6 +58,7 @@
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <utility>
@@ -147,6 +148,40 @@ private:
 };
 
 } // namespace
+
+class TfrmMain::ComandosEmEspera {
+public:
+    explicit ComandosEmEspera(TfrmMain& janela) : janela_(janela)
+    {
+        janela_.emLigacao_ = true;
+        for (QAction* acao : {janela_.actAplicar, janela_.actFechar})
+            acao->setEnabled(false);
+        janela_.dxceBDAll->setEnabled(false);
+        janela_.dxiedtBaseDados->setEnabled(false);
+    }
+    ~ComandosEmEspera()
+    {
+        if (FimPedido())
+            std::fprintf(stderr, "%s\n",
+                         QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida.")
+                             .arg(janela_.IBConn.Path())
+                             .toUtf8()
+                             .constData());
+        janela_.emLigacao_ = false;
+        janela_.dxceBDAll->setEnabled(true);
+        janela_.dxiedtBaseDados->setEnabled(!janela_.dxceBDAll->isChecked());
+        janela_.actFechar->setEnabled(true);
+        janela_.actAplicarUpdate();
+        // An end asked for while it waited.
+        if (FimPedido())
+            QMetaObject::invokeMethod(&janela_, &QWidget::close, Qt::QueuedConnection);
+    }
+    ComandosEmEspera(const ComandosEmEspera&) = delete;
+    ComandosEmEspera& operator=(const ComandosEmEspera&) = delete;
+
+private:
+    TfrmMain& janela_;
+};
 
 struct TfrmMain::Execucao {
     Execucao(TfrmMain& janela, QWidget* focoAntes)
@@ -247,6 +282,9 @@ TfrmMain::~TfrmMain()
         IBConn.CancelarOperacao();
         execucao_->destino.Abandonar();
     }
+    // So too for a connection attempt: the worker is waited for below.
+    if (emLigacao_)
+        IBConn.CancelarOperacao();
 }
 
 void TfrmMain::CriarControlos()
@@ -397,7 +435,9 @@ void TfrmMain::FormCreate()
         }
         ConfigurarLigacao(IBConn.Parametros(), *registo, definicoes_, *mLog);
         // The change handlers are called here rather than by the signals, so
-        // that their errors come to this guard, not to the standard box.
+        // that their errors come to this guard, not to the standard box; an
+        // attempt's own end, when it comes back, to its box likewise.
+        ligacaoDaCriacao_ = true;
         const QStringList& bases = dxiedtBaseDados->Itens().valores;
         const bool todas = bases.size() > 1;
         if (dxceBDAll->isChecked() != todas) {
@@ -417,57 +457,36 @@ void TfrmMain::FormCreate()
     } catch (const std::exception& erro) {
         caixas_.MostrarErro(MensagemDe(erro));
     }
+    if (!emLigacao_)
+        ligacaoDaCriacao_ = false;
 }
-
-class TfrmMain::ComandosEmEspera {
-public:
-    explicit ComandosEmEspera(TfrmMain& janela) : janela_(janela)
-    {
-        janela_.emLigacao_ = true;
-        for (QAction* acao : {janela_.actAplicar, janela_.actFechar})
-            acao->setEnabled(false);
-        janela_.dxceBDAll->setEnabled(false);
-        janela_.dxiedtBaseDados->setEnabled(false);
-    }
-    ~ComandosEmEspera()
-    {
-        if (FimPedido())
-            std::fprintf(stderr, "%s\n",
-                         QString::fromUtf8("A ligação à Base de Dados [%1] foi interrompida.")
-                             .arg(janela_.IBConn.Path())
-                             .toUtf8()
-                             .constData());
-        janela_.emLigacao_ = false;
-        janela_.dxceBDAll->setEnabled(true);
-        janela_.dxiedtBaseDados->setEnabled(!janela_.dxceBDAll->isChecked());
-        janela_.actFechar->setEnabled(true);
-        janela_.actAplicarUpdate();
-        // An end asked for while it waited.
-        if (FimPedido())
-            QMetaObject::invokeMethod(&janela_, &QWidget::close, Qt::QueuedConnection);
-    }
-    ComandosEmEspera(const ComandosEmEspera&) = delete;
-    ComandosEmEspera& operator=(const ComandosEmEspera&) = delete;
-
-private:
-    TfrmMain& janela_;
-};
 
 void TfrmMain::dxceBDAllChange()
 {
-    dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
-    if (dxceBDAll->isChecked()) {
-        dbpnlEntidade->DefinirLegenda(QString());
-        Aguardar([this] { IBConn.Fechar(); });
-    } else {
-        MostrarEntidade(dxiedtBaseDados->Texto());
+    if (emLigacao_) {
+        escolhaPendente_ = true;
+        return;
     }
+    dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
+    SeguirEscolha();
 }
 
 void TfrmMain::dxiedtBaseDadosChange()
 {
-    if (!dxceBDAll->isChecked())
+    if (emLigacao_)
+        escolhaPendente_ = true;
+    else if (!dxceBDAll->isChecked())
         MostrarEntidade(dxiedtBaseDados->Texto());
+}
+
+void TfrmMain::SeguirEscolha()
+{
+    if (dxceBDAll->isChecked()) {
+        dbpnlEntidade->DefinirLegenda(QString());
+        IniciarLigacao([this] { IBConn.Fechar(); }, {});
+    } else {
+        MostrarEntidade(dxiedtBaseDados->Texto());
+    }
 }
 
 void TfrmMain::MostrarEntidade(const QString& path)
@@ -475,28 +494,62 @@ void TfrmMain::MostrarEntidade(const QString& path)
     // A failure must not leave the previous database's company beside the
     // new path.
     dbpnlEntidade->DefinirLegenda(QString());
-    QString entidade;
-    Aguardar([this, path, &entidade] {
-        LigarBaseDados(path);
-        entidade = ObterEntidade(*qryGeral);
-    });
-    dbpnlEntidade->DefinirLegenda(TextoVisivel(entidade));
+    const auto entidade = std::make_shared<QString>();
+    IniciarLigacao(
+        [this, path, entidade] {
+            LigarBaseDados(path);
+            *entidade = ObterEntidade(*qryGeral);
+        },
+        [this, entidade] { dbpnlEntidade->DefinirLegenda(TextoVisivel(*entidade)); });
 }
 
-void TfrmMain::Aguardar(std::function<void()> trabalho)
+void TfrmMain::IniciarLigacao(std::function<void()> trabalho, std::function<void()> depois)
 {
-    const ComandosEmEspera espera(*this);
-    QEventLoop ciclo;
-    std::exception_ptr erro;
-    fio_.Iniciar(std::move(trabalho), this, [&ciclo, &erro](std::exception_ptr fim) {
-        erro = std::move(fim);
-        ciclo.quit();
-    });
+    espera_ = std::make_unique<ComandosEmEspera>(*this);
+    fio_.Iniciar(std::move(trabalho), this,
+                 [this, depois = std::move(depois)](const std::exception_ptr& erro) { FimLigacao(erro, depois); });
     vigiaPrazo_.start();
-    ciclo.exec();
+}
+
+void TfrmMain::FimLigacao(const std::exception_ptr& erro, const std::function<void()>& depois)
+{
     vigiaPrazo_.stop();
-    if (erro)
-        std::rethrow_exception(erro);
+    const bool daCriacao = std::exchange(ligacaoDaCriacao_, false);
+    espera_.reset();
+    const auto concluir = [&] {
+        if (erro)
+            std::rethrow_exception(erro);
+        if (depois)
+            depois();
+    };
+    ProtegerHandler([&] {
+        if (!daCriacao) {
+            concluir();
+            return;
+        }
+        // As the rest of the window's creation: its own box, not the
+        // standard one.
+        try {
+            concluir();
+        } catch (const std::exception& falha) {
+            caixas_.MostrarErro(MensagemDe(falha));
+        }
+    });
+    if (FimPedido()) {
+        // Never shown, the window has nothing to close: whoever waits in
+        // the event loop for it to show is let go.
+        if (mostrarPendente_)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    // A choice changed by code while the attempt waited: the last one counts.
+    if (std::exchange(escolhaPendente_, false))
+        ProtegerHandler([this] {
+            dxiedtBaseDados->setEnabled(!dxceBDAll->isChecked());
+            SeguirEscolha();
+        });
+    if (!emLigacao_ && std::exchange(mostrarPendente_, false))
+        show();
 }
 
 void TfrmMain::LigarBaseDados(const QString& path)
@@ -722,6 +775,15 @@ void TfrmMain::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
     ancoragem_.Aplicar(size());
+}
+
+void TfrmMain::setVisible(bool visivel)
+{
+    if (visivel && emLigacao_ && !jaMostrada_) {
+        mostrarPendente_ = true;
+        return;
+    }
+    QWidget::setVisible(visivel);
 }
 
 void TfrmMain::showEvent(QShowEvent* evento)

@@ -33,8 +33,8 @@ struct EscolhaAplicar;
 class Transacao;
 
 // The tool's only window. Its constructor builds the controls and runs
-// FormCreate, so the window is ready, and connected when one database is
-// listed, before it is first shown.
+// FormCreate; with one database listed, FormCreate's connection goes to the
+// worker, and the window first shows once it has come back, connected.
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
@@ -56,8 +56,14 @@ public:
     // From the press of "Aplicar" until the run's end has come back to the
     // window's thread.
     bool EmExecucao() const { return emExecucao_; }
+    // From a connection attempt's start (or close, outside a run) until its
+    // end has come back to the window's thread.
+    bool EmLigacao() const { return emLigacao_; }
 
 protected:
+    // Asked to show while the first connection is under way, the window
+    // shows once it has come back: connected on its first paint.
+    void setVisible(bool visivel) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -99,10 +105,14 @@ private:
     // So too for a call whose deadline ran out and that the cut did not end.
     [[noreturn]] void DesistirSemResposta();
     void MostrarEntidade(const QString& path);
+    // What "Todas" and the selector ask for: connect to the path shown, or
+    // close.
+    void SeguirEscolha();
     // A connection attempt or a close, outside an update run: one job of
-    // the worker, waited for here while the window's events go on and its
-    // commands wait; raises what the job raised.
-    void Aguardar(std::function<void()> trabalho);
+    // the worker; the commands wait until its end comes back, queued, to
+    // FimLigacao, which calls `depois` or shows what the job raised.
+    void IniciarLigacao(std::function<void()> trabalho, std::function<void()> depois);
+    void FimLigacao(const std::exception_ptr& erro, const std::function<void()>& depois);
     class ComandosEmEspera;
     // One run of "Aplicar", from the press until its end comes back.
     struct Execucao;
@@ -120,6 +130,8 @@ private:
     QTimer vigiaPrazo_;
     std::unique_ptr<Execucao> execucao_;
     RegistoExecucaoJanela registoExecucao_;
+    // While a connection attempt is under way.
+    std::unique_ptr<ComandosEmEspera> espera_;
     // After what its jobs use: gone, and its job ended, before they are;
     // the connection then closes on this thread at the end.
     FioTrabalho fio_;
@@ -145,6 +157,12 @@ private:
     std::vector<QWidget*> ordemTab_;
     bool emExecucao_ = false;
     bool emLigacao_ = false;
+    // The attempt that the window's creation started: its failure goes to
+    // the creation's box.
+    bool ligacaoDaCriacao_ = false;
+    // "Todas" or the selector changed by code while an attempt waited.
+    bool escolhaPendente_ = false;
+    bool mostrarPendente_ = false;
     bool perguntaEmCurso_ = false;
     bool jaMostrada_ = false;
 };

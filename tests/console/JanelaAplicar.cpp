@@ -39,7 +39,7 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
         TfrmMain janela(
             {ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(FicheiroFerramentaDaConsola()), caixasQt});
         janela.show();
-        if (!QTest::qWaitForWindowExposed(&janela))
+        if (!EsperarFimDaLigacao(janela) || !QTest::qWaitForWindowExposed(&janela))
             return;
         RespondedorCaixas respondedor({});
         QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("btnAplicar")), Qt::LeftButton);

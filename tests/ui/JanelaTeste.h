@@ -55,6 +55,13 @@ inline bool EsperarFimDaExecucao(const TfrmMain& janela, int milissegundos = 600
     return QTest::qWaitFor([&janela] { return !janela.EmExecucao(); }, milissegundos);
 }
 
+// So too for a connection attempt outside a run: the window's creation,
+// "Todas" and the selector hand it to the worker.
+inline bool EsperarFimDaLigacao(const TfrmMain& janela, int milissegundos = 60000)
+{
+    return QTest::qWaitFor([&janela] { return !janela.EmLigacao(); }, milissegundos);
+}
+
 template <typename T>
 T* Achar(const QWidget& janela, const char* nome)
 {
@@ -96,6 +103,8 @@ protected:
     {
         auto janela = std::make_unique<TfrmMain>(
             ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DaInstalacao(), caixasQt_});
+        if (!EsperarFimDaLigacao(*janela))
+            throw std::runtime_error("the first connection never came back");
         if (mostrar) {
             janela->show();
             janela->activateWindow();

@@ -5,8 +5,31 @@
 #include "shell/RunLog.h"
 
 #include <QDir>
+#include <functional>
+#include <optional>
 
 namespace {
+
+// Calls `visto` for each event of `tipo` that reaches `alvo`.
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject& alvo, QEvent::Type tipo, std::function<void()> visto) : tipo_(tipo), visto_(std::move(visto))
+    {
+        alvo.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*objeto*/, QEvent* evento) override
+    {
+        if (evento->type() == tipo_)
+            visto_();
+        return false;
+    }
+
+private:
+    const QEvent::Type tipo_;
+    const std::function<void()> visto_;
+};
 
 // ---- creation
 
@@ -68,6 +91,35 @@ INSTANTIATE_TEST_SUITE_P(Lista, Criacao,
                                            CasoCriacao{"dois_caminhos", 2, true, false, false},
                                            CasoCriacao{"tres_caminhos", 3, true, false, false}),
                          NomeDoCaso);
+
+// Shown at once after it is made, as the program does, over a database
+// whose attachment is slow: its first paint already has the company.
+TEST_F(Janela, MostradaLogoOPrimeiroDesenhoJaEstaLigado)
+{
+    BasePayroll base(Empresa(kNomeA));
+    base.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    base.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                                 "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 7500000) DO i = i + 1; END"));
+    definicoes_.ListarBases({base.Caminho()});
+
+    const auto janela =
+        std::make_unique<TfrmMain>(ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DaInstalacao(), caixasQt_});
+    const Controlos c(*janela);
+    std::optional<QString> legenda;
+    bool ligada = false;
+    FiltroEventos primeiroDesenho(*c.entidade, QEvent::Paint, [&] {
+        if (!legenda) {
+            legenda = c.entidade->Legenda();
+            ligada = janela->Conexao().Aberta();
+        }
+    });
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return legenda.has_value(); }, 30000));
+
+    EXPECT_EQ(*legenda, kNomeA);
+    EXPECT_TRUE(ligada);
+    EXPECT_TRUE(Caixas().empty());
+}
 
 TEST_F(Janela, UmFicheiroDeDefinicoesRecusadoAoArrancarVaiParaOLogEUmaCaixaEAJanelaAbre)
 {

@@ -64,13 +64,16 @@ TEST_F(Janela, ONomeAcessivelDoPainelSegueASuaLegenda)
     EXPECT_EQ(painel->text(QAccessible::Name), QString());
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     EXPECT_EQ(painel->text(QAccessible::Name), kNomeA);
 
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     EXPECT_EQ(painel->text(QAccessible::Name), kNomeB);
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     EXPECT_EQ(painel->text(QAccessible::Name), QString());
 }
 

@@ -69,6 +69,7 @@ protected:
         janela_ = std::make_unique<TfrmMain>(
             ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini), caixasQt_});
         janela_->show();
+        ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela_.get()));
     }
 
@@ -230,9 +231,11 @@ TEST_F(Aplicar, DuasBasesQueSoDiferemEmMaiusculasAtualizaSoAEscolhida)
 
     Executar(1, [&](TfrmMain& janela) {
         QTest::mouseClick(janela.findChild<QCheckBox*>(QStringLiteral("dxceBDAll")), Qt::LeftButton);
+        ASSERT_TRUE(EsperarFimDaLigacao(janela));
         auto* seletor = janela.findChild<SeletorLista*>(QStringLiteral("dxiedtBaseDados"));
         seletor->setFocus();
         QTest::keyClick(seletor, Qt::Key_Down);
+        ASSERT_TRUE(EsperarFimDaLigacao(janela));
         ASSERT_EQ(seletor->Texto(), b.Caminho());
         ASSERT_EQ(janela.findChild<PainelLegenda*>(QStringLiteral("dbpnlEntidade"))->Legenda(), minusculas.nomeEmpresa);
     });

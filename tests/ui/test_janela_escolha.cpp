@@ -3,8 +3,11 @@
 #include "db/Ligacao.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -17,11 +20,13 @@ TEST_F(Janela, DesmarcarTodasComOSeletorVazioMostraACaixaPadraoEDeixaOPainelVazi
     const Controlos c(*janela);
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     ASSERT_TRUE(c.todas->isChecked());
     EXPECT_FALSE(c.bases->isEnabled());
     EXPECT_TRUE(Caixas().empty());
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
     EXPECT_FALSE(c.todas->isChecked());
     EXPECT_TRUE(c.bases->isEnabled());
     ASSERT_EQ(Caixas().size(), 1u);
@@ -39,6 +44,8 @@ protected:
         definicoes_.ListarBases({a_.Caminho(), b_.Caminho()});
         janela_ = Abrir();
         QTest::mouseClick(Controlos(*janela_).todas, Qt::LeftButton);
+        if (!EsperarFimDaLigacao(*janela_))
+            throw std::runtime_error("unchecking \"Todas\" never came back");
     }
 
     BasePayroll a_{Empresa(kNomeA)};
@@ -83,6 +90,7 @@ TEST_F(EscolhaDeBase, EscolherOutraBaseDesligaAAnteriorEMostraONovoNome)
     const Controlos c(*janela_);
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
 
     EXPECT_EQ(c.bases->Texto(), b_.Caminho());
     EXPECT_EQ(janela_->Conexao().Path(), b_.Caminho());
@@ -106,6 +114,7 @@ TEST_F(EscolhaDeBase, OCaminhoInteiroNaDicaENaDescricaoAcessivel)
 
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
     EXPECT_EQ(c.bases->toolTip(), b_.Caminho());
     EXPECT_EQ(fechado->text(QAccessible::Description), b_.Caminho());
 
@@ -128,9 +137,11 @@ TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
     const Controlos c(*janela_);
     c.bases->setFocus();
     QTest::keyClick(c.bases, Qt::Key_Down);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
     ASSERT_EQ(c.entidade->Legenda(), kNomeB);
 
     QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela_));
 
     EXPECT_TRUE(c.todas->isChecked());
     EXPECT_TRUE(c.entidade->Legenda().isEmpty());
@@ -143,6 +154,102 @@ TEST_F(EscolhaDeBase, MarcarTodasEsvaziaOPainelEFechaALigacao)
     c.bases->DefinirTexto(a_.Caminho());
     EXPECT_FALSE(janela_->Conexao().Aberta());
     EXPECT_TRUE(OutrasLigacoes(a_).isEmpty());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// The selector changed by code while the attempt for "Todas" unchecked
+// still waits on a slow attachment: the last choice is the one connected,
+// and the panel shows its company, not the earlier one's.
+TEST_F(Janela, UmaEscolhaDuranteUmaLigacaoEmCursoFicaAUltima)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    bool aEsperar = false;
+    QTimer::singleShot(100, [&] {
+        aEsperar = janela->EmLigacao();
+        c.bases->DefinirTexto(b.Caminho());
+    });
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aEsperar || c.bases->Texto() == b.Caminho(); }));
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
+
+    EXPECT_TRUE(aEsperar);
+    EXPECT_EQ(janela->Conexao().Path(), b.Caminho());
+    EXPECT_TRUE(janela->Conexao().Aberta());
+    EXPECT_EQ(c.entidade->Legenda(), kNomeB);
+    EXPECT_TRUE(OutrasLigacoes(a).isEmpty());
+    EXPECT_EQ(OutrasLigacoes(b).size(), 1);
+    EXPECT_TRUE(c.bases->isEnabled());
+    EXPECT_TRUE(c.aplicar->isEnabled());
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// "Acerca de" opened while the attempt waits holds nothing: the attempt's
+// end shows the company and gives the commands back with the box still open.
+TEST_F(Janela, OAcercaDeAbertoDuranteUmaLigacaoNaoARetem)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    const auto janela = Abrir();
+    const Controlos c(*janela);
+
+    bool aberto = false;
+    bool aEsperarAoAbrir = false;
+    bool ligadaComACaixaAberta = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (caixa == nullptr || caixa->objectName() != QStringLiteral("dlgAcercaDe"))
+            return;
+        aberto = true;
+        aEsperarAoAbrir = c.entidade->Legenda().isEmpty() && !c.aplicar->isEnabled();
+        vigia.stop();
+        ligadaComACaixaAberta =
+            QTest::qWaitFor([&] { return c.entidade->Legenda() == kNomeA && c.aplicar->isEnabled(); }, 10000);
+        caixa->reject();
+    });
+    vigia.start(10);
+    QTimer::singleShot(100, [&] { QTest::keyClick(janela.get(), Qt::Key_F1); });
+    QTest::mouseClick(c.todas, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return aberto && !vigia.isActive() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(EsperarFimDaLigacao(*janela));
+
+    EXPECT_TRUE(aEsperarAoAbrir);
+    EXPECT_TRUE(ligadaComACaixaAberta);
+    EXPECT_EQ(c.entidade->Legenda(), kNomeA);
+    EXPECT_TRUE(Caixas().empty());
+}
+
+// Destroyed while the attempt waits: the worker is waited for, its end
+// finds no window, and no attachment is left.
+TEST_F(Janela, DestruidaDuranteUmaLigacaoNaoDeixaLigacaoNemChamadaPendente)
+{
+    BasePayroll a(Empresa(kNomeA));
+    BasePayroll b(Empresa(kNomeB));
+    a.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
+    a.Executar(QStringLiteral("CREATE TRIGGER LIGAR_LENTO ON CONNECT AS DECLARE i INTEGER = 0; BEGIN "
+                              "IF (GEN_ID(G_LENTO, 1) = 1) THEN WHILE (i < 15000000) DO i = i + 1; END"));
+    definicoes_.ListarBases({a.Caminho(), b.Caminho()});
+    auto janela = Abrir();
+
+    QTest::mouseClick(Controlos(*janela).todas, Qt::LeftButton);
+    ASSERT_TRUE(janela->EmLigacao());
+    janela.reset();
+    Ocioso();
+
+    EXPECT_TRUE(OutrasLigacoes(a).isEmpty());
     EXPECT_TRUE(Caixas().empty());
 }
 
@@ -160,11 +267,13 @@ TEST_F(Janela, UmaEscolhaQueFalhaMostraACaixaPadraoEDeixaOPainelVazio)
         const auto janela = Abrir();
         const Controlos c(*janela);
         QTest::mouseClick(c.todas, Qt::LeftButton);
+        ASSERT_TRUE(EsperarFimDaLigacao(*janela));
         ASSERT_EQ(c.entidade->Legenda(), kNomeA) << nome;
         Responder({});
 
         c.bases->setFocus();
         QTest::keyClick(c.bases, Qt::Key_Down);
+        ASSERT_TRUE(EsperarFimDaLigacao(*janela));
 
         ASSERT_EQ(Caixas().size(), 1u) << nome;
         EXPECT_EQ(Caixas().front().titulo, "Tarvo") << nome;

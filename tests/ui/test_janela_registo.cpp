@@ -30,7 +30,7 @@ protected:
         auto janela = std::make_unique<TfrmMain>(
             ContextoJanela{ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(ini.fileName()), caixasQt_});
         janela->show();
-        if (!QTest::qWaitForWindowExposed(janela.get()))
+        if (!EsperarFimDaLigacao(*janela) || !QTest::qWaitForWindowExposed(janela.get()))
             throw std::runtime_error("the window never showed");
         return janela;
     }

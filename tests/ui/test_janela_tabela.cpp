@@ -30,7 +30,7 @@ protected:
         janela_ = std::make_unique<TfrmMain>(
             ContextoJanela{NomeClienteFirebird(), DefinicoesFerramenta::DaInstalacao(), caixasQt_});
         janela_->show();
-        if (!QTest::qWaitForWindowExposed(janela_.get()))
+        if (!QTest::qWaitFor([this] { return !janela_->EmLigacao(); }) || !QTest::qWaitForWindowExposed(janela_.get()))
             throw std::runtime_error("the window was never shown");
     }
     ~JanelaAberta() override

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ TEST_P(LigacaoSemResposta, FalhaDentroDoTempoLimiteComAJanelaViva)
 
     relogio.start();
     TfrmMain janela({NomeClienteFirebird(), DefinicoesFerramenta::DoFicheiro(ini.fileName()), caixasQt});
+    ASSERT_TRUE(QTest::qWaitFor([&janela] { return !janela.EmLigacao(); }, (kTempoLimite + 10) * 1000));
 
     ASSERT_EQ(respondedor.vistas().size(), 1u);
     EXPECT_EQ(respondedor.vistas()[0].titulo, QStringLiteral("Tarvo - Aviso")) << respondedor.vistas()[0].texto.toStdString();
