@@ -42,7 +42,7 @@ int Correr(int argc, char** argv)
         parametros.tempoLimiteSegundos = TempoLimiteLigacao(DefinicoesFerramenta::DaInstalacao());
     }
     ObservadorAtualizacao observador;
-    const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto()};
+    const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto(), {}};
     ExecutarAtualizacao(pedido, observador, montada.componentes);
     return linhas.atualizada ? 0 : 1;
 }

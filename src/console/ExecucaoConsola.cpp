@@ -198,6 +198,7 @@ private:
         listadas_ = bases;
         ConfigurarLigacao(IBConn_.Parametros(), *registo, definicoes_, linhas_);
         emailSuporte_ = EmailSuporte(definicoes_);
+        pastaCopia_ = opcoes_.copiaSeguranca.isEmpty() ? PastaCopiaSeguranca(definicoes_) : opcoes_.copiaSeguranca;
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
         if (opcoes_.todas)
@@ -239,7 +240,7 @@ private:
         ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, progresso && paralelo == 1,
                                      [this] { PassarPonto(); });
         observador_ = &observador;
-        const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
+        const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto(), pastaCopia_};
         const DestinoLog destino{linhas_, caixas_};
         try {
             SondarSinais();
@@ -488,6 +489,7 @@ private:
     PrazoFim prazo_{IBConn_, [this] { Desistir(); }};
     PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
+    QString pastaCopia_;
     QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not

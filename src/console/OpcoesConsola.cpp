@@ -84,6 +84,11 @@ std::variant<OpcoesConsola, PedidoAjuda, UsoInvalido> LerOpcoes(const QStringLis
             opcoes.paralelo = LerValor(argumentos, i, QStringLiteral("--paralelo"), valor) ? LerParalelo(valor) : std::nullopt;
             if (!opcoes.paralelo)
                 return UsoInvalido{QString::fromUtf8("A opção --paralelo precisa de um número de 1 a %1.").arg(kParaleloMaximo)};
+        } else if (EOpcao(a, QStringLiteral("--copia-seguranca"))) {
+            if (!opcoes.copiaSeguranca.isEmpty())
+                return UsoInvalido{QStringLiteral("A opção --copia-seguranca foi indicada mais de uma vez.")};
+            if (!LerValor(argumentos, i, QStringLiteral("--copia-seguranca"), opcoes.copiaSeguranca))
+                return UsoInvalido{QStringLiteral("A opção --copia-seguranca precisa de um valor.")};
         } else if (a.startsWith(u'-')) {
             return UsoInvalido{QStringLiteral("Opção desconhecida: %1").arg(a)};
         } else {
@@ -104,6 +109,7 @@ QString TextoUso()
     return QStringLiteral(
         "Utilização: atualizar-irs-consola (--todas | --base <caminho>) [--verificar] [--sobrepor [--sim]]\n"
         "                                  [--relatorio <ficheiro>] [--paralelo <n>]\n"
+        "                                  [--copia-seguranca <pasta>]\n"
         "\n"
         "Instala a tabela de IRS nas bases de dados listadas nas definições do Tarvo,\n"
         "como o botão \"Aplicar\" da janela, sem perguntas: o registo sai na saída\n"
@@ -122,6 +128,12 @@ QString TextoUso()
         "                          por omissão o Paralelo da secção [Consola] do\n"
         "                          atualizar-irs.ini, senão 1); o registo de cada uma\n"
         "                          sai inteiro, pela ordem da lista\n"
+        "  --copia-seguranca <pasta>\n"
+        "                          antes de escrever em cada base de dados, guarda uma\n"
+        "                          cópia de segurança dela (gbak) num ficheiro novo\n"
+        "                          desta pasta; sem a cópia nada é escrito nessa base\n"
+        "                          (por omissão o CopiaSeguranca da secção [Execucao]\n"
+        "                          do atualizar-irs.ini, senão nenhuma)\n"
         "  --ajuda                 mostra este texto\n"
         "\n"
         "Estado de saída:\n"

@@ -14,6 +14,7 @@ struct OpcoesConsola {
     bool sim = false;      // the overwrite confirmed beforehand: no question
     QString relatorio;     // empty: no report
     std::optional<int> paralelo; // databases updated at once; unset: the settings' number
+    QString copiaSeguranca;      // a folder for each database's backup; empty: the settings' folder
 };
 
 // The most databases updated at once.
