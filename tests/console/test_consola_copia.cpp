@@ -316,3 +316,40 @@ TEST(CopiaSegurancaJanela, ADefinicaoDaFerramenta)
     EXPECT_TRUE(TemConjunto(base));
     EXPECT_EQ(DespejoRestaurado(caminho), antes);
 }
+
+// The pre-flight says where each backup would go, and what the folder
+// takes, and makes no file there.
+TEST(CopiaSegurancaConsola, AVerificacaoDizOndeEQuanto)
+{
+    BasePayroll base;
+    DefinicoesTeste definicoes;
+    definicoes.ListarBases({base.Caminho()});
+    QTemporaryDir pasta;
+    const QString ausente = pasta.filePath(QStringLiteral("ausente"));
+    const qint64 tamanho = QFileInfo(base.Caminho()).size();
+    ASSERT_GT(tamanho, 0);
+    const QString mb = QString::number(static_cast<double>(tamanho) / (1024.0 * 1024.0), 'f', 1);
+    struct Caso {
+        QString pasta;
+        const char* linhaDaPasta; // UTF-8
+    };
+    for (const Caso& caso : {Caso{pasta.path(), "aceita ficheiros novos; tem "}, Caso{ausente, "não existe ou não é uma pasta"}}) {
+        SCOPED_TRACE(caso.pasta.toStdString());
+        const SaidaConsola consola = CorrerConsola(
+            {QStringLiteral("--todas"), QStringLiteral("--verificar"), QStringLiteral("--copia-seguranca"), caso.pasta});
+
+        EXPECT_EQ(consola.estado, 0) << consola.erros.toStdString();
+        const QString prevista = QString::fromUtf8("A cópia de segurança iria para %1 (a base de dados ocupa %2 MB).")
+                                     .arg(QDir::toNativeSeparators(QDir(caso.pasta).filePath(QStringLiteral("payroll-"))))
+                                     .arg(mb);
+        EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(), [&](const QString& l) {
+            return l.startsWith(prevista.section(u'(', 0, 0).chopped(1)) && l.endsWith(prevista.section(u'(', 1));
+        })) << consola.saida.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(), [&](const QString& l) {
+            return l.startsWith(QString::fromUtf8("Pasta das cópias de segurança ") + QDir::toNativeSeparators(caso.pasta) + u':')
+                   && l.contains(QString::fromUtf8(caso.linhaDaPasta));
+        })) << consola.saida.join(u'\n').toStdString();
+        EXPECT_EQ(Copias(pasta.path()), QStringList());
+        EXPECT_FALSE(TemConjunto(base));
+    }
+}
