@@ -5,6 +5,7 @@
 #include "ImprimirQString.h"
 #include "JanelaAplicar.h"
 #include "ProcessoConsola.h"
+#include "ProxyLocal.h"
 #include "db/Consulta.h"
 #include "db/Ligacao.h"
 
@@ -21,7 +22,10 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 
 namespace {
@@ -352,4 +356,51 @@ TEST(CopiaSegurancaConsola, AVerificacaoDizOndeEQuanto)
         EXPECT_EQ(Copias(pasta.path()), QStringList());
         EXPECT_FALSE(TemConjunto(base));
     }
+}
+
+// Ctrl+C while the backup streams: it ends there, its partial file removed,
+// and nothing is written to the database.
+TEST(CopiaSegurancaConsola, InterrompidaAMeioNadaFica)
+{
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    BasePayroll base({}, *servidor);
+    Encher(base);
+    base.Executar(QStringLiteral("INSERT INTO ENCHIMENTO SELECT ID, TEXTO FROM ENCHIMENTO"));
+    base.Executar(QStringLiteral("INSERT INTO ENCHIMENTO SELECT ID, TEXTO FROM ENCHIMENTO"));
+    const QStringList antes = Despejo(base);
+    // Slowed down, so that the backup is still coming when its first bytes
+    // are on the disk.
+    ProxyLocal proxy(servidor->servidor.section(u'/', 1).toInt(), 10);
+    DefinicoesTeste definicoes;
+    definicoes.EscreverUtilizador(
+        RegistryPorTcp(base.Caminho(), QStringLiteral("127.0.0.1/%1").arg(proxy.Porta()), servidor->password));
+    QTemporaryDir pasta;
+    std::atomic<bool> acabou{false};
+    std::atomic<bool> pedida{false};
+    std::optional<std::thread> vigia;
+
+    const SaidaConsola consola = CorrerConsola(
+        {QStringLiteral("--todas"), QStringLiteral("--copia-seguranca"), pasta.path()}, {}, {}, [&](qint64 pid) {
+            vigia.emplace([&, pid] {
+                while (!acabou) {
+                    const QFileInfoList ficheiros = QDir(pasta.path()).entryInfoList(QDir::Files);
+                    if (!ficheiros.isEmpty() && ficheiros.first().size() > 0) {
+                        pedida = true;
+                        ::kill(static_cast<pid_t>(pid), SIGINT);
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        });
+    acabou = true;
+    vigia->join();
+
+    ASSERT_TRUE(pedida);
+    EXPECT_EQ(consola.estado, 3) << consola.saida.join(u'\n').toStdString() << consola.erros.toStdString();
+    EXPECT_EQ(Copias(pasta.path()), QStringList());
+    EXPECT_EQ(Despejo(base), antes);
+    EXPECT_FALSE(consola.saida.join(u'\n').contains(QString::fromUtf8("Cópia de segurança guardada")));
 }
