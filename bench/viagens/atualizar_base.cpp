@@ -43,8 +43,8 @@ int Correr(int argc, char** argv)
         parametros.tempoLimiteSegundos = TempoLimiteLigacao(DefinicoesFerramenta::DaInstalacao());
     }
     ObservadorAtualizacao observador;
-    const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto(),
-                                   qEnvironmentVariable("COPIA_SEGURANCA")};
+    const PedidoAtualizacao pedido{
+        {QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto(), qEnvironmentVariable("COPIA_SEGURANCA")};
     ExecutarAtualizacao(pedido, observador, montada.componentes);
     return linhas.atualizada ? 0 : 1;
 }

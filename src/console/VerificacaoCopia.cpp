@@ -38,13 +38,16 @@ QString TextoPastaCopias(const QString& pasta, qint64 necessarios)
     QTemporaryFile ensaio(QDir(pasta).filePath(QStringLiteral(".atualizar-irs-XXXXXX")));
     if (!ensaio.open())
         return inicio
-               + QString::fromUtf8("não é possível criar ficheiros nela (%1); as cópias falhariam e nada seria alterado.")
+               + QString::fromUtf8(
+                     "não é possível criar ficheiros nela (%1); as cópias falhariam e nada seria alterado.")
                      .arg(TextoVisivel(ensaio.errorString()));
     ensaio.close();
     const qint64 livres = QStorageInfo(pasta).bytesAvailable();
-    const QString texto = inicio
-                          + QString::fromUtf8("aceita ficheiros novos; tem %1 MB livres, e as bases de dados ocupam %2 MB")
-                                .arg(Mb(livres), Mb(necessarios));
+    const QString texto =
+        inicio
+        + QString::fromUtf8("aceita ficheiros novos; tem %1 MB livres, e as bases de dados ocupam %2 MB")
+              .arg(Mb(livres), Mb(necessarios));
     return texto
-           + (livres < necessarios ? QString::fromUtf8(": o espaço pode não chegar para as cópias.") : QStringLiteral("."));
+           + (livres < necessarios ? QString::fromUtf8(": o espaço pode não chegar para as cópias.")
+                                   : QStringLiteral("."));
 }

@@ -294,9 +294,10 @@ bool CopiarAntesDeEscrever(const DestinoLog& destino, Ligacao& ligacao, const Sc
         EscreverLog(destino, motivo + QString::fromUtf8("; nada foi alterado."), tmLog);
         return false;
     }
-    EscreverLog(destino, QString::fromUtf8("Cópia de segurança guardada em %1 (%2 MB).")
-                             .arg(TextoVisivel(resultado.copia->caminho))
-                             .arg(static_cast<double>(resultado.copia->bytes) / (1024.0 * 1024.0), 0, 'f', 1),
+    EscreverLog(destino,
+                QString::fromUtf8("Cópia de segurança guardada em %1 (%2 MB).")
+                    .arg(TextoVisivel(resultado.copia->caminho))
+                    .arg(static_cast<double>(resultado.copia->bytes) / (1024.0 * 1024.0), 0, 'f', 1),
                 tmLog);
     return true;
 }

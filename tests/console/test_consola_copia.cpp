@@ -62,7 +62,8 @@ QStringList DespejoRestaurado(const QString& copia)
     const QString destino = pasta.filePath(QStringLiteral("restaurada.fdb"));
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral(GBAK), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), copia, destino});
+    gbak.start(QStringLiteral(GBAK),
+               {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), copia, destino});
     EXPECT_TRUE(gbak.waitForFinished(120000));
     EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAll().toStdString();
     Ligacao ligacao;
@@ -150,7 +151,8 @@ TEST(CopiaSegurancaConsola, RestauradaDaComoEraAntesDaAtualizacao)
         for (int i = 0; i < caso.bases; ++i) {
             bases.push_back(caso.noServidor ? std::make_unique<BasePayroll>(caso.variante, *servidor)
                                             : std::make_unique<BasePayroll>(caso.variante));
-            bases.back()->Executar(QStringLiteral("UPDATE U_EMPRESA SET NM_EMPRESA_EMP = 'Construções Açorianas %1'").arg(i));
+            bases.back()->Executar(
+                QStringLiteral("UPDATE U_EMPRESA SET NM_EMPRESA_EMP = 'Construções Açorianas %1'").arg(i));
             caminhos << bases.back()->Caminho();
         }
         DefinicoesTeste definicoes;
@@ -166,9 +168,10 @@ TEST(CopiaSegurancaConsola, RestauradaDaComoEraAntesDaAtualizacao)
         const QString copias = pasta.filePath(QStringLiteral("Cópias"));
         ASSERT_TRUE(QDir().mkpath(copias));
 
-        const SaidaConsola consola = CorrerConsola(
-            QStringList{QStringLiteral("--todas"), QStringLiteral("--copia-seguranca"), copias, QStringLiteral("--relatorio"), relatorio}
-            + caso.opcoes);
+        const SaidaConsola consola =
+            CorrerConsola(QStringList{QStringLiteral("--todas"), QStringLiteral("--copia-seguranca"), copias,
+                                      QStringLiteral("--relatorio"), relatorio}
+                          + caso.opcoes);
 
         ASSERT_EQ(consola.estado, 0) << consola.saida.join(u'\n').toStdString() << consola.erros.toStdString();
         EXPECT_EQ(Copias(copias).size(), static_cast<qsizetype>(caso.bases));
@@ -182,9 +185,9 @@ TEST(CopiaSegurancaConsola, RestauradaDaComoEraAntesDaAtualizacao)
             EXPECT_EQ(copia[QStringLiteral("sha256")].toString(), Sha256(ficheiro));
             EXPECT_GE(copia[QStringLiteral("segundos")].toDouble(), 0);
             const QString linha = QString::fromUtf8("Cópia de segurança guardada em %1 (").arg(ficheiro);
-            EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(),
-                                    [&](const QString& l) { return l.startsWith(linha) && l.endsWith(QStringLiteral(" MB).")); }))
-                << consola.saida.join(u'\n').toStdString();
+            EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(), [&](const QString& l) {
+                return l.startsWith(linha) && l.endsWith(QStringLiteral(" MB)."));
+            })) << consola.saida.join(u'\n').toStdString();
             EXPECT_TRUE(TemConjunto(*bases[i]));
             EXPECT_NE(Despejo(*bases[i]), antes[i]);
             EXPECT_EQ(DespejoRestaurado(ficheiro), antes[i]);
@@ -242,16 +245,17 @@ TEST(CopiaSegurancaConsola, SemCopiaNadaEEscrito)
          SemMais},
         {"a pasta não existe", false, "não foi possível criar o ficheiro",
          [](const QString& pasta) { return QDir(pasta).filePath(QStringLiteral("não-existe")); }, SemMais},
-        {"o disco enche", true, "não foi possível escrever o ficheiro",
-         [](const QString& pasta) { return pasta; }, ComLimiteDeTamanho},
+        {"o disco enche", true, "não foi possível escrever o ficheiro", [](const QString& pasta) { return pasta; },
+         ComLimiteDeTamanho},
     };
     const auto servidor = ServidorTeste::DoAmbiente();
     for (const CasoFalha& caso : casos) {
         SCOPED_TRACE(caso.nome);
         if (caso.noServidor && !servidor)
             continue;
-        const std::unique_ptr<BasePayroll> base =
-            caso.noServidor ? std::make_unique<BasePayroll>(VariantePayroll{}, *servidor) : std::make_unique<BasePayroll>();
+        const std::unique_ptr<BasePayroll> base = caso.noServidor
+                                                      ? std::make_unique<BasePayroll>(VariantePayroll{}, *servidor)
+                                                      : std::make_unique<BasePayroll>();
         Encher(*base);
         DefinicoesTeste definicoes;
         if (caso.noServidor)
@@ -280,7 +284,8 @@ TEST(CopiaSegurancaConsola, SemCopiaNadaEEscrito)
         })) << consola.saida.join(u'\n').toStdString();
         const QJsonObject registada = LerRelatorio(relatorio)[QStringLiteral("bases")].toArray()[0].toObject();
         EXPECT_EQ(registada[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
-        EXPECT_TRUE(registada[QStringLiteral("copia_seguranca")].toObject()[QStringLiteral("erro")].toString().contains(motivo))
+        EXPECT_TRUE(
+            registada[QStringLiteral("copia_seguranca")].toObject()[QStringLiteral("erro")].toString().contains(motivo))
             << QJsonDocument(registada).toJson().toStdString();
     }
 }
@@ -337,20 +342,23 @@ TEST(CopiaSegurancaConsola, AVerificacaoDizOndeEQuanto)
         QString pasta;
         const char* linhaDaPasta; // UTF-8
     };
-    for (const Caso& caso : {Caso{pasta.path(), "aceita ficheiros novos; tem "}, Caso{ausente, "não existe ou não é uma pasta"}}) {
+    for (const Caso& caso :
+         {Caso{pasta.path(), "aceita ficheiros novos; tem "}, Caso{ausente, "não existe ou não é uma pasta"}}) {
         SCOPED_TRACE(caso.pasta.toStdString());
-        const SaidaConsola consola = CorrerConsola(
-            {QStringLiteral("--todas"), QStringLiteral("--verificar"), QStringLiteral("--copia-seguranca"), caso.pasta});
+        const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--verificar"),
+                                                    QStringLiteral("--copia-seguranca"), caso.pasta});
 
         EXPECT_EQ(consola.estado, 0) << consola.erros.toStdString();
-        const QString prevista = QString::fromUtf8("A cópia de segurança iria para %1 (a base de dados ocupa %2 MB).")
-                                     .arg(QDir::toNativeSeparators(QDir(caso.pasta).filePath(QStringLiteral("payroll-"))))
-                                     .arg(mb);
+        const QString prevista =
+            QString::fromUtf8("A cópia de segurança iria para %1 (a base de dados ocupa %2 MB).")
+                .arg(QDir::toNativeSeparators(QDir(caso.pasta).filePath(QStringLiteral("payroll-"))))
+                .arg(mb);
         EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(), [&](const QString& l) {
             return l.startsWith(prevista.section(u'(', 0, 0).chopped(1)) && l.endsWith(prevista.section(u'(', 1));
         })) << consola.saida.join(u'\n').toStdString();
         EXPECT_TRUE(std::any_of(consola.saida.cbegin(), consola.saida.cend(), [&](const QString& l) {
-            return l.startsWith(QString::fromUtf8("Pasta das cópias de segurança ") + QDir::toNativeSeparators(caso.pasta) + u':')
+            return l.startsWith(QString::fromUtf8("Pasta das cópias de segurança ")
+                                + QDir::toNativeSeparators(caso.pasta) + u':')
                    && l.contains(QString::fromUtf8(caso.linhaDaPasta));
         })) << consola.saida.join(u'\n').toStdString();
         EXPECT_EQ(Copias(pasta.path()), QStringList());
