@@ -185,7 +185,7 @@ QString CelulaCopia(const QJsonObject& base)
     if (!copia.contains(QStringLiteral("caminho")))
         return {};
     const double mb = copia.value(QStringLiteral("bytes")).toDouble() / (1024.0 * 1024.0);
-    return QString::fromUtf8("<div class=\"copia\">Cópia de segurança: %1 (%2 MB)</div>")
+    return QString::fromUtf8("<span class=\"copia\">Cópia de segurança: %1 (%2 MB)</span>")
         .arg(Html(copia.value(QStringLiteral("caminho")).toString()), QString::number(mb, 'f', 1));
 }
 
@@ -260,6 +260,7 @@ th { background: #e6e6e6; }
 th.empresa { width: 18%; }
 th.caminho { width: 24%; }
 td.caminho, td.motivo, td.empresa { overflow-wrap: anywhere; }
+span.copia { display: block; font-size: .9em; margin-top: .2em; }
 td.numero, td.duracao { white-space: nowrap; text-align: right; }
 td.resultado { white-space: nowrap; font-weight: bold; }
 tbody.base { break-inside: avoid; }
