@@ -16,6 +16,7 @@
 #include "db/Transacao.h"
 #include "update/Triagem.h"
 
+#include <QDir>
 #include <utility>
 
 namespace {
@@ -296,7 +297,7 @@ bool CopiarAntesDeEscrever(const DestinoLog& destino, Ligacao& ligacao, const Sc
     }
     EscreverLog(destino,
                 QString::fromUtf8("Cópia de segurança guardada em %1 (%2 MB).")
-                    .arg(TextoVisivel(resultado.copia->caminho))
+                    .arg(TextoVisivel(QDir::toNativeSeparators(resultado.copia->caminho)))
                     .arg(static_cast<double>(resultado.copia->bytes) / (1024.0 * 1024.0), 0, 'f', 1),
                 tmLog);
     return true;
