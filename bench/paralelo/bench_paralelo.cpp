@@ -4,7 +4,9 @@
 //   bench_paralelo <payroll template> <databases> <runs> <delay ms>...
 // with the test server's variables (FB_TESTE_SERVIDOR, FB_TESTE_PASSWORD,
 // FB_TESTE_PASTA). A run counts only when it exits 0 and its report has
-// every database updated. Prints a Markdown table.
+// every database updated. With COPIA_SEGURANCA=1, each run takes the
+// backups too (--copia-seguranca, into a folder of its own). Prints a
+// Markdown table.
 #include "DefinicoesConsola.h"
 #include "ProxyLocal.h"
 
@@ -56,8 +58,14 @@ double Correr(const QString& modelo, const QStringList& caminhos, int porta, con
     processo.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer relogio;
     relogio.start();
-    processo.start(QStringLiteral(CONSOLA), {QStringLiteral("--todas"), QStringLiteral("--paralelo"),
-                                             QString::number(paralelo), QStringLiteral("--relatorio"), relatorio});
+    QStringList argumentos{QStringLiteral("--todas"), QStringLiteral("--paralelo"), QString::number(paralelo),
+                           QStringLiteral("--relatorio"), relatorio};
+    if (qEnvironmentVariable("COPIA_SEGURANCA") == u"1") {
+        const QString copias = QDir(pasta.path()).filePath(QStringLiteral("copias"));
+        QDir().mkpath(copias);
+        argumentos << QStringLiteral("--copia-seguranca") << copias;
+    }
+    processo.start(QStringLiteral(CONSOLA), argumentos);
     processo.waitForFinished(600000);
     const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
     const bool bem = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     LinhasContadas linhas;
     AtualizacaoMontada montada(linhas);
     ObservadorMedido observador;
-    const PedidoAtualizacao pedido{caminhos, false, QStringLiteral("2026011")};
+    const PedidoAtualizacao pedido{caminhos, false, QStringLiteral("2026011"), {}};
 
     const auto inicio = std::chrono::steady_clock::now();
     try {

@@ -3,7 +3,8 @@
 //   atualizar_base <database> [<server>]
 // With a server ("host/port"), over TCP/IP as SYSDBA with FB_TESTE_PASSWORD
 // and the tool's TempoLimite;
-// without, embedded. Exit status 0 only when the database was updated.
+// without, embedded. With COPIA_SEGURANCA set to a folder, the run's backup
+// into it first. Exit status 0 only when the database was updated.
 #include "AtualizacaoMontada.h"
 #include "payload/Conjunto.h"
 #include "settings/Definicoes.h"
@@ -42,7 +43,8 @@ int Correr(int argc, char** argv)
         parametros.tempoLimiteSegundos = TempoLimiteLigacao(DefinicoesFerramenta::DaInstalacao());
     }
     ObservadorMedido observador;
-    const PedidoAtualizacao pedido{{QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto()};
+    const PedidoAtualizacao pedido{
+        {QString::fromLocal8Bit(argv[1])}, false, IdentificadorConjunto(), qEnvironmentVariable("COPIA_SEGURANCA")};
     ExecutarAtualizacao(pedido, observador, montada.componentes);
     return linhas.atualizada ? 0 : 1;
 }

@@ -1,3 +1,5 @@
+#include "console/VerificacaoCopia.h"
+#include "db/TamanhoBaseDados.h"
 #include "console/ExecucaoConsola.h"
 
 #include "console/AtualizacaoParalela.h"
@@ -36,6 +38,7 @@
 #include "shell/TextoVisivel.h"
 #include "update/VerificacaoBaseDados.h"
 
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <atomic>
 #include <exception>
@@ -235,6 +238,7 @@ private:
         listadas_ = bases;
         ConfigurarLigacao(IBConn_.Parametros(), *registo, definicoes_, linhas_);
         emailSuporte_ = EmailSuporte(definicoes_);
+        pastaCopia_ = opcoes_.copiaSeguranca.isEmpty() ? PastaCopiaSeguranca(definicoes_) : opcoes_.copiaSeguranca;
         if (bases.isEmpty())
             throw Erro(QStringLiteral("Nenhuma base de dados está listada nas definições."));
         if (!opcoes_.repetir.isEmpty())
@@ -290,7 +294,7 @@ private:
         ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, progresso && paralelo == 1,
                                      [this] { PassarPonto(); });
         observador_ = &observador;
-        const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto()};
+        const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto(), pastaCopia_};
         const DestinoLog destino{linhas_, caixas_};
         try {
             SondarSinais();
@@ -515,6 +519,8 @@ private:
             jaInstaladas += base.resultado == QStringLiteral("ja_instalada");
         }
         linhas_.destino = &registo_.linhasGerais;
+        if (!pastaCopia_.isEmpty())
+            EscreverLog(linhas_, TextoPastaCopias(pastaCopia_, bytesDasCopias_));
         EscreverLog(linhas_,
                     TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()));
         return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
@@ -531,11 +537,14 @@ private:
         RegistoBase& base = registo_.bases.last();
         linhas_.destino = &base.linhas;
         std::optional<VerificacaoBaseDados> verificacao;
+        std::optional<qint64> bytesBase;
         QString erroLigacao;
         saida.unlock();
         try {
             LigarBaseDados(IBConn_, caminho);
             verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
+            if (!pastaCopia_.isEmpty())
+                bytesBase = TamanhoBaseDados(IBConn_);
             lista.Prever(caminho, *verificacao);
             IBConn_.Fechar();
         } catch (const std::exception& erro) {
@@ -550,6 +559,13 @@ private:
         EscreverLog(linhas_, verificacao
                                  ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
                                  : TextoLigacaoFalhada(caminho, erroLigacao));
+        if (verificacao && !pastaCopia_.isEmpty()) {
+            // A server that does not say: the file's own size, when it is here.
+            if (!bytesBase && QFileInfo(caminho).isFile())
+                bytesBase = QFileInfo(caminho).size();
+            EscreverLog(linhas_, TextoCopiaPrevista(pastaCopia_, caminho, bytesBase));
+            bytesDasCopias_ += bytesBase.value_or(0);
+        }
         base.entidade = verificacao ? verificacao->entidade : std::nullopt;
         base.resultado =
             verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : QStringLiteral("falharia");
@@ -581,6 +597,8 @@ private:
     PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
     QString contagemSobreposicao_; // added to the overwrite's question
+    QString pastaCopia_;
+    qint64 bytesDasCopias_ = 0; // the pre-flight's databases, for the backups' folder
     QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not

@@ -1,5 +1,6 @@
 #include "console/ObservadorConsola.h"
 
+#include "console/CopiaSegurancaConsola.h"
 #include "console/EstadoInicialConsola.h"
 #include "console/ProgressoConsola.h"
 #include "shell/RunLog.h"
@@ -43,6 +44,8 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
     base.resultado = ResultadoDoTurno(turno);
     if (turno.resultado && turno.resultado->estadoInicial)
         base.estadoInicial = JsonEstadoInicial(*turno.resultado->estadoInicial, idTabela_);
+    if (turno.resultado)
+        base.copiaSeguranca = JsonCopiaSeguranca(*turno.resultado);
     base.duracaoMs = duracaoMs;
     if (progresso_)
         EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, base.resultado, base.duracaoMs));

@@ -94,6 +94,11 @@ std::variant<OpcoesConsola, PedidoAjuda, PedidoVersao, UsoInvalido> LerOpcoes(co
             opcoes.paralelo = LerValor(argumentos, i, QStringLiteral("--paralelo"), valor) ? LerParalelo(valor) : std::nullopt;
             if (!opcoes.paralelo)
                 return UsoInvalido{QString::fromUtf8("A opção --paralelo precisa de um número de 1 a %1.").arg(kParaleloMaximo)};
+        } else if (EOpcao(a, QStringLiteral("--copia-seguranca"))) {
+            if (!opcoes.copiaSeguranca.isEmpty())
+                return UsoInvalido{QStringLiteral("A opção --copia-seguranca foi indicada mais de uma vez.")};
+            if (!LerValor(argumentos, i, QStringLiteral("--copia-seguranca"), opcoes.copiaSeguranca))
+                return UsoInvalido{QStringLiteral("A opção --copia-seguranca precisa de um valor.")};
         } else if (a.startsWith(u'-')) {
             return UsoInvalido{QStringLiteral("Opção desconhecida: %1").arg(a)};
         } else {
@@ -117,6 +122,7 @@ QString TextoUso()
     return QStringLiteral("Utilização: atualizar-irs-consola (--todas | --base <caminho> | --repetir <relatório>)\n"
                           "                                  [--verificar] [--sobrepor [--sim]]\n"
                           "                                  [--relatorio <ficheiro>] [--paralelo <n>]\n"
+                          "                                  [--copia-seguranca <pasta>]\n"
                           "       atualizar-irs-consola --versao | --ajuda\n"
                           "\n"
                           "Instala a tabela de IRS nas bases de dados listadas nas definições do Tarvo,\n"
@@ -140,6 +146,12 @@ QString TextoUso()
                           "                          por omissão o Paralelo da secção [Consola] do\n"
                           "                          atualizar-irs.ini, senão 1); o registo de cada uma\n"
                           "                          sai inteiro, pela ordem da lista\n"
+                          "  --copia-seguranca <pasta>\n"
+                          "                          antes de escrever em cada base de dados, guarda uma\n"
+                          "                          cópia de segurança dela (gbak) num ficheiro novo\n"
+                          "                          desta pasta; sem a cópia nada é escrito nessa base\n"
+                          "                          (por omissão o CopiaSeguranca da secção [Execucao]\n"
+                          "                          do atualizar-irs.ini, senão nenhuma)\n"
                           "  --versao                mostra a versão, a revisão e a biblioteca cliente\n"
                           "  --ajuda, -h, /?         mostra este texto\n"
                           "\n"

@@ -15,6 +15,7 @@ struct OpcoesConsola {
     QString relatorio;     // empty: no report
     std::optional<int> paralelo; // databases updated at once; unset: the settings' number
     QString repetir;             // a JSON report: its databases that did not end complete, in place of --todas/--base
+    QString copiaSeguranca;      // a folder for each database's backup; empty: the settings' folder
 };
 
 // The most databases updated at once.

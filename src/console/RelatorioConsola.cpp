@@ -34,6 +34,7 @@ QJsonObject Base(const RegistoBase& base)
         {QStringLiteral("duracao_ms"), base.duracaoMs},
         {QStringLiteral("estado_inicial"),
          base.estadoInicial.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(base.estadoInicial)},
+        {QStringLiteral("copia_seguranca"), base.copiaSeguranca},
     };
     if (!base.verificacao.isEmpty())
         objeto.insert(QStringLiteral("verificacao"), base.verificacao);

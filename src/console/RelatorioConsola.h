@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct RegistoBase {
     qint64 duracaoMs = 0;
     QJsonObject estadoInicial; // empty: the run did not get as far as the set
     QJsonObject verificacao;   // with --verificar
+    QJsonValue copiaSeguranca; // null: none asked, or none reached (CopiaSegurancaConsola.h)
 };
 
 struct RegistoExecucao {

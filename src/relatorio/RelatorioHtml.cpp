@@ -177,6 +177,17 @@ QString Pormenores(const QJsonObject& base)
     return html + QStringLiteral("</details>");
 }
 
+// Under the database's path: the file its backup went to, and its size.
+QString CelulaCopia(const QJsonObject& base)
+{
+    const QJsonObject copia = base.value(QStringLiteral("copia_seguranca")).toObject();
+    if (!copia.contains(QStringLiteral("caminho")))
+        return {};
+    const double mb = copia.value(QStringLiteral("bytes")).toDouble() / (1024.0 * 1024.0);
+    return QString::fromUtf8("<span class=\"copia\">Cópia de segurança: %1 (%2 MB)</span>")
+        .arg(Html(copia.value(QStringLiteral("caminho")).toString()), QString::number(mb, 'f', 1));
+}
+
 QString LinhaBase(const QJsonObject& base, qsizetype numero)
 {
     const QString resultado = base.value(QStringLiteral("resultado")).toString();
@@ -190,7 +201,7 @@ QString LinhaBase(const QJsonObject& base, qsizetype numero)
                           "<td class=\"resultado\"><span class=\"marca\" aria-hidden=\"true\">%6</span> %7</td>"
                           "<td class=\"motivo\">%8</td><td class=\"duracao\">%9</td></tr>")
                .arg(QString::fromLatin1(aspeto.classe), Html(resultado), QString::number(numero), celulaEmpresa,
-                    Html(base.value(QStringLiteral("caminho")).toString()), Html(aspeto.marca),
+                    Html(base.value(QStringLiteral("caminho")).toString()) + CelulaCopia(base), Html(aspeto.marca),
                     Html(ResultadoEmPalavras(resultado)), Html(Motivo(base)),
                     Html(Duracao(static_cast<qint64>(base.value(QStringLiteral("duracao_ms")).toDouble()))))
            + QStringLiteral("<tr class=\"registo\"><td colspan=\"6\">") + Pormenores(base)
@@ -248,6 +259,7 @@ th { background: #e6e6e6; }
 th.empresa { width: 18%; }
 th.caminho { width: 24%; }
 td.caminho, td.motivo, td.empresa { overflow-wrap: anywhere; }
+span.copia { display: block; font-size: .9em; margin-top: .2em; }
 td.numero, td.duracao { white-space: nowrap; text-align: right; }
 td.resultado { white-space: nowrap; font-weight: bold; }
 tbody.base { break-inside: avoid; }

@@ -38,3 +38,6 @@ QString EmailSuporte(const DefinicoesFerramenta& definicoes);
 // Seconds a remote connection attempt may take: "Ligacao/TempoLimite", 15
 // when absent; a value that is not a whole number from 1 to 3600 raises Erro.
 int TempoLimiteLigacao(const DefinicoesFerramenta& definicoes);
+// The folder each database is backed up into before its first write:
+// "Execucao/CopiaSeguranca"; empty: no backup.
+QString PastaCopiaSeguranca(const DefinicoesFerramenta& definicoes);

@@ -90,3 +90,8 @@ int TempoLimiteLigacao(const DefinicoesFerramenta& definicoes)
                        .arg(TextoVisivel(texto)));
     return segundos;
 }
+
+QString PastaCopiaSeguranca(const DefinicoesFerramenta& definicoes)
+{
+    return definicoes.Valor(QStringLiteral("Execucao/CopiaSeguranca")).trimmed();
+}

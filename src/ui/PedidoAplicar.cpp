@@ -35,5 +35,5 @@ std::optional<PedidoAtualizacao> PedidoDeAplicar(const EscolhaAplicar& escolha, 
 {
     if (escolha.sobrepor && !ConfirmarSobreposicao(caixas))
         return std::nullopt;
-    return PedidoAtualizacao{BasesEscolhidas(escolha), escolha.sobrepor, IdentificadorConjunto()};
+    return PedidoAtualizacao{BasesEscolhidas(escolha), escolha.sobrepor, IdentificadorConjunto(), {}};
 }

@@ -584,9 +584,13 @@ void TfrmMain::actAplicarExecute()
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    // Read before the log is cleared: a settings file that can't be read
+    // is the error box's, and the run does not start.
+    const QString pastaCopia = PastaCopiaSeguranca(definicoes_);
     mLog->Limpar();
     registoExecucao_.Iniciar(*pedido);
     execucao->pedido = *pedido;
+    execucao->pedido.pastaCopia = pastaCopia;
     execucao->barra.Progresso(0, static_cast<int>(pedido->bases.size()), false);
     repor.dismiss();
     execucao_ = std::move(execucao);

@@ -1,6 +1,7 @@
 #include "update/AtualizarBaseDados.h"
 
 #include "db/Consulta.h"
+#include "db/CopiaSeguranca.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
 #include "db/ErroBD.h"
@@ -16,6 +17,7 @@
 #include "db/Transacao.h"
 #include "update/Triagem.h"
 
+#include <QDir>
 #include <utility>
 
 namespace {
@@ -270,12 +272,45 @@ bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& 
     return InstalarEConfirmar(destino, legado, ligacao, qryGeral, script, idTabela);
 }
 
+// The asked backup, taken once the checks passed and before the first
+// write, while trnIRS holds the tables: another attachment's gbak still
+// reads them, and no one writes them between the backup and the update.
+// False, with the reason in the run log and in resultado, when it could
+// not be taken: then nothing may be written.
+bool CopiarAntesDeEscrever(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script,
+                           ResultadoAtualizacao& resultado)
+{
+    if (script.pastaCopia.isEmpty() || resultado.copia)
+        return true;
+    CopiaSeguranca copia(ligacao.Parametros(), ligacao.Path(), script.pastaCopia);
+    if (ligacao.Parametros().tempoLimiteSegundos > 0)
+        copia.PrazoSegundos = ligacao.Parametros().tempoLimiteSegundos;
+    copia.Paragem = script.paragem;
+    try {
+        resultado.copia = copia.Tirar();
+    } catch (const std::exception& erro) {
+        QString motivo = MensagemDe(erro);
+        if (motivo.endsWith(u'.'))
+            motivo.chop(1);
+        resultado.falhaCopia = motivo;
+        EscreverLog(destino, motivo + QString::fromUtf8("; nada foi alterado."), tmLog);
+        return false;
+    }
+    EscreverLog(destino,
+                QString::fromUtf8("Cópia de segurança guardada em %1 (%2 MB).")
+                    .arg(TextoVisivel(QDir::toNativeSeparators(resultado.copia->caminho)))
+                    .arg(static_cast<double>(resultado.copia->bytes) / (1024.0 * 1024.0), 0, 'f', 1),
+                tmLog);
+    return true;
+}
+
 // The update itself: true when the set was written; what the checks found
-// of the set goes to encontrado.
+// of the set, and the backup, go to resultado.
 bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
                bool sobrepor, const QString& idTabela, const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
-               std::optional<EstadoInstalacao>& encontrado)
+               ResultadoAtualizacao& resultado)
 {
+    std::optional<EstadoInstalacao>& encontrado = resultado.estadoInicial;
     Transacao& T = ligacao.TransacaoPadrao();
     // Whatever a read or a refused check of the previous call left started
     // ends here: the next start takes the reservations.
@@ -333,7 +368,8 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         encontrado = estado;
         if (!sobrepor) {
             if (estado.situacao == SituacaoConjunto::Incompleto)
-                return CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela);
+                return CopiarAntesDeEscrever(destino, ligacao, script, resultado)
+                       && CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela);
             // Anything else is left exactly as it is: a later version's
             // procedure, a corrected row or another tool's half-way state
             // are someone's work, and replacing them is asked for, not
@@ -342,6 +378,8 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
                 EscreverLog(destino, LinhaDiferencas(diferencas), tmLog);
             return false;
         }
+        if (!CopiarAntesDeEscrever(destino, ligacao, script, resultado))
+            return false;
         try {
             T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
         } catch (const std::exception& erro) {
@@ -369,6 +407,8 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
             return false;
         }
         removeuAntiga = true;
+    } else if (!CopiarAntesDeEscrever(destino, ligacao, script, resultado)) {
+        return false;
     }
 
     EscreverLog(destino, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
@@ -402,8 +442,8 @@ ResultadoAtualizacao AtualizarBaseDados(const DestinoLog& destino, Ligacao& liga
                                         const QString& emailSuporte, const AoLerEntidade& aoLerEntidade)
 {
     ResultadoAtualizacao resultado;
-    const bool escrita = Atualizar(destino, ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade,
-                                   resultado.estadoInicial);
+    const bool escrita =
+        Atualizar(destino, ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade, resultado);
     const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
     if (escrita)
         resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CopiaSeguranca.h"
 #include "update/EstadoInstalacao.h"
 #include "update/LeituraInicial.h"
 
@@ -33,6 +34,10 @@ struct ResultadoAtualizacao {
     // Once the checks reached the set: what the database held of it before
     // anything was written.
     std::optional<EstadoInstalacao> estadoInicial;
+    // The backup taken before the first write, when one was asked.
+    std::optional<CopiaGuardada> copia;
+    // Why the asked backup could not be taken: nothing was written.
+    std::optional<QString> falhaCopia;
 
     bool Atualizada() const { return desfecho == Desfecho::Atualizada; }
 };
@@ -48,6 +53,9 @@ struct ScriptAtualizacao {
     bool emBlocos = true;
     // The run's request to stop, checked after each statement.
     const PedidoInterrupcao* paragem = nullptr;
+    // A backup of the database into this folder before anything is written
+    // to it; empty: none.
+    QString pastaCopia;
 };
 
 // Writes the set into the database the connection is open to, when it may.

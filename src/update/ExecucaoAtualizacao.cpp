@@ -253,6 +253,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     PedidoInterrupcao paragem(&componentes.interrupcao);
     ScriptAtualizacao scriptTurno = script;
     scriptTurno.paragem = &paragem;
+    scriptTurno.pastaCopia = pedido.pastaCopia;
     const AvisoSemResposta aviso(IBConn, paragem);
     // What the turn did after its server let the deadline run out is that.
     const auto semResposta = [&IBConn, &componentes] {

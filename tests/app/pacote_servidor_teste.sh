@@ -298,6 +298,45 @@ estado=$?
 [ $estado -eq 0 ] || falha "docs/exemplo-registry.reg não liga (estado $estado): $(cat "$EXEMPLOS/linux.saida")"
 echo "exemplo de Linux: liga (estado $estado)"
 
+# ---- The run's backup, by the Windows program --------------------------------
+# Into a folder of the machine that runs it (Z: here), before the database's
+# first write; restored by gbak, it is the database as it was before. A
+# folder that is a file: nothing written, no file.
+COPIA="$TEMP/copia"
+mkdir -p "$COPIA/copias"
+chmod 777 "$COPIA"
+criar_base "$COPIA/emp1.fdb" nova
+criar_base "$COPIA/emp2.fdb" nova
+: >"$COPIA/ocupado"
+escrever_reg "$COPIA/def.reg" "$COPIA/emp1.fdb;$COPIA/emp2.fdb" "$FB_TESTE_SERVIDOR" cpTCP_IP
+importar_windows "$COPIA/def.reg"
+correr_windows --base "$COPIA/emp1.fdb" --copia-seguranca "$(windows "$COPIA/copias")" >"$COPIA/saida" 2>&1
+estado=$?
+ficheiros=("$COPIA/copias"/emp1-*.fbk)
+if [ $estado -ne 0 ] || [ ${#ficheiros[@]} -ne 1 ] || [ ! -s "${ficheiros[0]}" ]; then
+  falha "cópia de segurança: estado $estado, ficheiros ${ficheiros[*]}: $(cat "$COPIA/saida")"
+else
+  grep -qF "Cópia de segurança guardada em $(windows "${ficheiros[0]}") (" "$COPIA/saida" ||
+    falha "cópia de segurança: sem a linha: $(cat "$COPIA/saida")"
+  gbak -c -user SYSDBA -password "$FB_TESTE_PASSWORD" "${ficheiros[0]}" "$FB_TESTE_SERVIDOR:$COPIA/reposta.fdb" ||
+    falha "cópia de segurança: o gbak -c não a repôs"
+  [ "$(contar "$COPIA/reposta.fdb" V_IRS2_EX 'ID_TBLIRS2_IRS = 2026011')" = 0 ] ||
+    falha "cópia de segurança: a base reposta já tem o conjunto"
+  [ "$(contar "$COPIA/emp1.fdb" V_IRS2_EX 'ID_TBLIRS2_IRS = 2026011')" -gt 2 ] ||
+    falha "cópia de segurança: a base não foi atualizada"
+  echo "cópia de segurança: guardada, reposta como era antes"
+fi
+correr_windows --base "$COPIA/emp2.fdb" --copia-seguranca "$(windows "$COPIA/ocupado")" >"$COPIA/saida2" 2>&1
+estado=$?
+[ $estado -eq 2 ] || falha "cópia de segurança falhada: estado $estado: $(cat "$COPIA/saida2")"
+tr -d '\r' <"$COPIA/saida2" | grep -q "^Não foi possível tirar a cópia de segurança de .*; nada foi alterado\.$" ||
+  falha "cópia de segurança falhada: sem a linha: $(cat "$COPIA/saida2")"
+[ "$(contar "$COPIA/emp2.fdb" V_IRS2 'ID_TBLIRS2_IRS = 2026011')" = 0 ] ||
+  falha "cópia de segurança falhada: a base foi alterada"
+[ ! -s "$COPIA/ocupado" ] && [ -z "$(ls "$COPIA/copias" | grep -v '^emp1-')" ] ||
+  falha "cópia de segurança falhada: ficou um ficheiro"
+echo "cópia de segurança falhada: nada alterado (estado $estado)"
+
 # ---- The window, once --------------------------------------------------------
 exec 5>"$TEMP/ecra"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &

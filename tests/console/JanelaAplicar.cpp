@@ -29,7 +29,7 @@ QString Tipo(QMessageBox::Icon icone)
 
 } // namespace
 
-AplicarNaJanela AplicarComJanela(int caixasEsperadas)
+AplicarNaJanela AplicarComJanela(int caixasEsperadas, const QString& definicoes)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
     CaixasQt caixasQt;
@@ -37,7 +37,9 @@ AplicarNaJanela AplicarComJanela(int caixasEsperadas)
     AplicarNaJanela resultado;
     [&] {
         TfrmMain janela(
-            {ClienteDosTestes(), DefinicoesFerramenta::DoFicheiro(FicheiroFerramentaDaConsola()), caixasQt});
+            {ClienteDosTestes(),
+             DefinicoesFerramenta::DoFicheiro(definicoes.isEmpty() ? FicheiroFerramentaDaConsola() : definicoes),
+             caixasQt});
         janela.show();
         if (!EsperarFimDaLigacao(janela) || !QTest::qWaitForWindowExposed(&janela))
             return;

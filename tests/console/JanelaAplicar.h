@@ -10,4 +10,6 @@ struct AplicarNaJanela {
     QString caixas;
 };
 
-AplicarNaJanela AplicarComJanela(int caixasEsperadas);
+// `definicoes`: the tool's settings file the window reads; empty: the
+// console's.
+AplicarNaJanela AplicarComJanela(int caixasEsperadas, const QString& definicoes = {});

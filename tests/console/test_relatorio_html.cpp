@@ -62,15 +62,18 @@ QList<CasoPagina> Casos()
     const QString hostil = QStringLiteral("Sousa & Filhos <Lda> \"<script>alert('x')</script>\"");
     QList<CasoPagina> casos;
 
-    casos.append(
-        {"todasCompletas",
+    RegistoExecucao completas =
          Execucao({Base("/srv/tarvo/empresa1.fdb", "atualizada", QString::fromUtf8("Construções Açorianas, Lda."),
                         {Inicio(QString::fromUtf8("Construções Açorianas, Lda.")),
                          "A introduzir nova Tabela de IRS 2026011", kAtualizada},
                         412),
                    Base("/srv/tarvo/empresa2.fdb", "ja_instalada", QStringLiteral("Pescas do Faial, S.A."),
                         {Inicio("Pescas do Faial, S.A."), QStringLiteral("Tabela de IRS 2026011 já existe.")}, 35)},
-                  0)});
+                  0);
+    completas.bases[0].copiaSeguranca =
+        QJsonObject{{"caminho", "/copias/empresa1-20270103-091502.fbk"}, {"bytes", 39845888}, {"sha256", "ab"},
+                    {"segundos", 2.5}};
+    casos.append({"todasCompletas", completas});
 
     RegistoExecucao mista =
         Execucao({Base("/srv/tarvo/empresa1.fdb", "atualizada", QStringLiteral("Primeira"),
@@ -173,7 +176,12 @@ TEST_P(PaginaDoRelatorio, CadaLinhaDizOQueOJsonDiz)
         EXPECT_EQ(linha.celulas.value("numero"), QString::number(i + 1));
         EXPECT_EQ(linha.celulas.value("empresa"), base["empresa"].isNull() ? QString::fromUtf8("(não foi possível ler)")
                                                                            : TextoVisivel(base["empresa"].toString()));
-        EXPECT_EQ(linha.celulas.value("caminho"), TextoVisivel(base["caminho"].toString()));
+        QString caminho = TextoVisivel(base["caminho"].toString());
+        if (const QJsonObject copia = base["copia_seguranca"].toObject(); copia.contains("caminho"))
+            caminho += QString::fromUtf8("Cópia de segurança: %1 (%2 MB)")
+                           .arg(TextoVisivel(copia["caminho"].toString()))
+                           .arg(copia["bytes"].toDouble() / (1024.0 * 1024.0), 0, 'f', 1);
+        EXPECT_EQ(linha.celulas.value("caminho"), caminho);
         EXPECT_EQ(linha.resultado, resultado);
         EXPECT_TRUE(linha.celulas.value("resultado").endsWith(u' ' + ResultadoEmPalavras(resultado)))
             << linha.celulas.value("resultado").toStdString();

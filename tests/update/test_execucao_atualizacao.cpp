@@ -415,7 +415,7 @@ TEST(ExecucaoAtualizacao, OPedidoDizAsBasesEASuaOrdem)
     ComponentesAtualizacao componentes{e.IBConn, e.qryGeral, QStringLiteral("suporte@exemplo.pt"), e.interrupcao,
                                        e.g.destino};
 
-    ExecutarAtualizacao(PedidoAtualizacao{ordem, false, QStringLiteral("2026011")}, seguidor, componentes);
+    ExecutarAtualizacao(PedidoAtualizacao{ordem, false, QStringLiteral("2026011"), {}}, seguidor, componentes);
 
     EXPECT_EQ(seguidor.inicios, ordem);
     EXPECT_EQ(seguidor.fins, ordem);
