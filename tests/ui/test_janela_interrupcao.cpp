@@ -75,10 +75,12 @@ protected:
                                              QStringLiteral("BEGIN IF (NEW.AA_CIVIL_IRS = 2026) THEN WHILE")));
             break;
         case Momento::Entre:
+            // A detachment is not cancelled: well inside the stop's 5 s,
+            // however loaded the machine, or the stop gives the run up.
             primeira.Executar(QStringLiteral("CREATE SEQUENCE G_LENTO"));
             primeira.Executar(
                 QStringLiteral("CREATE TRIGGER DESLIGAR_LENTO ON DISCONNECT AS ")
-                + Ciclo(45000000).replace(
+                + Ciclo(15000000).replace(
                     QStringLiteral("BEGIN WHILE"),
                     QStringLiteral("BEGIN IF (EXISTS (SELECT 1 FROM V_IRS2 WHERE ID_TBLIRS2_IRS = 2026011) "
                                    "AND GEN_ID(G_LENTO, 1) = 1) THEN WHILE")));
