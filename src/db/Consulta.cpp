@@ -61,7 +61,7 @@ struct Consulta::Estado {
 
     void ReservarDescritor(short colunas)
     {
-        memoriaDescritor.assign(XSQLDA_LENGTH(colunas), 0);
+        memoriaDescritor.assign(XSQLDA_LENGTH(static_cast<std::size_t>(colunas)), 0);
         Descritor()->version = SQLDA_VERSION1;
         Descritor()->sqln = colunas;
     }

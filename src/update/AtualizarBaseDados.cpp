@@ -71,8 +71,8 @@ QString LinhasLigacoes(Ligacao& ligacao)
     try {
         Transacao leitura(ligacao);
         Consulta consulta(ligacao, leitura);
-        for (const LigacaoConcorrente& ligacao : LerLigacoesConcorrentes(consulta))
-            linhas << QString::fromUtf8("Ligação de ") + DescreverLigacao(ligacao);
+        for (const LigacaoConcorrente& outra : LerLigacoesConcorrentes(consulta))
+            linhas << QString::fromUtf8("Ligação de ") + DescreverLigacao(outra);
         // The one that held it may have ended since; a user who sees only
         // their own attachments cannot say that of the others'.
         if (linhas.isEmpty())
