@@ -1,4 +1,5 @@
 #include "platform/LocaleUtf8.h"
+#include "platform/SaidaImediata.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication aplicacao(argc, argv);
     UsarCaracteresUtf8();
-    return RUN_ALL_TESTS();
+    const int estado = RUN_ALL_TESTS();
+#ifdef _WIN32
+    // As the programs end there: without the libraries' detach.
+    SairImediatamente(estado);
+#endif
+    return estado;
 }

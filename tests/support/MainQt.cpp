@@ -1,4 +1,5 @@
 #include "platform/LocaleUtf8.h"
+#include "platform/SaidaImediata.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,5 +15,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
     UsarCaracteresUtf8();
-    return RUN_ALL_TESTS();
+    const int estado = RUN_ALL_TESTS();
+#ifdef _WIN32
+    // As the programs end there: without the libraries' detach, which under
+    // load has faulted after every test had been reported.
+    SairImediatamente(estado);
+#endif
+    return estado;
 }
