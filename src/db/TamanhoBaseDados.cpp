@@ -14,7 +14,7 @@ std::optional<qint64> Inteiro(const char* resposta, qsizetype tamanho, char item
     qsizetype i = 0;
     while (i + 3 <= tamanho && resposta[i] != isc_info_end && resposta[i] != isc_info_truncated) {
         const char deste = resposta[i];
-        const qsizetype comprimento = byte(i + 1) | byte(i + 2) << 8;
+        const auto comprimento = static_cast<qsizetype>(byte(i + 1) | byte(i + 2) << 8);
         i += 3;
         if (i + comprimento > tamanho)
             return std::nullopt;

@@ -127,7 +127,8 @@ bool SemBloqueio(const Socket& s)
 {
 #ifdef _WIN32
     u_long sim = 1;
-    return ioctlsocket(s.Valor(), FIONBIO, &sim) == 0;
+    // FIONBIO is an unsigned value that winsock's long parameter takes as is.
+    return ioctlsocket(s.Valor(), static_cast<long>(FIONBIO), &sim) == 0;
 #else
     const int opcoes = fcntl(s.Valor(), F_GETFL);
     return opcoes >= 0 && fcntl(s.Valor(), F_SETFL, opcoes | O_NONBLOCK) == 0;
