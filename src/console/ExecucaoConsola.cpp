@@ -91,11 +91,11 @@ QString TextoVerificacaoSemResposta(const QString& caminho)
 
 // A database counts as done when it ends with the set complete: written
 // now, or found so.
-int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
+int CodigoDosResultados(const QList<RegistoBase>& bases, ResultadoBase sucesso)
 {
     qsizetype sucessos = 0;
     for (const RegistoBase& base : bases)
-        sucessos += base.resultado == sucesso || base.resultado == QStringLiteral("ja_instalada");
+        sucessos += base.resultado == sucesso || base.resultado == ResultadoBase::JaInstalada;
     if (sucessos == bases.size())
         return kSaidaTodas;
     return sucessos > 0 ? kSaidaParcial : kSaidaNenhuma;
@@ -313,7 +313,7 @@ private:
             return kSaidaInterrompida;
         }
         observador_ = nullptr;
-        return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+        return CodigoDosResultados(registo_.bases, ResultadoBase::Atualizada);
     }
 
     // Before the overwrite's question: how many databases will have the set
@@ -455,10 +455,10 @@ private:
         if (observador_ != nullptr) {
             observador_->RegistarInterrupcao();
         } else {
-            if (!registo_.bases.isEmpty() && registo_.bases.last().resultado.isEmpty())
-                registo_.bases.last().resultado = QStringLiteral("falharia");
+            if (!registo_.bases.isEmpty() && !registo_.bases.last().resultado)
+                registo_.bases.last().resultado = ResultadoBase::Falharia;
             for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-                registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
+                registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
         }
         linhas_.destino = &registo_.linhasGerais;
         Interrompida(mensagem);
@@ -490,7 +490,7 @@ private:
                 EscreverLog(linhas_, mensagem);
                 Interrompida(mensagem);
                 for (; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
+                    registo_.bases.append(RegistoBase(caminhos[i], ResultadoBase::Ignorada));
                 return kSaidaInterrompida;
             }
             const bool progresso = caminhos.size() > 1 && ETerminal(2);
@@ -506,18 +506,18 @@ private:
                 EscreverLog(linhas_, mensagem);
                 Interrompida(mensagem);
                 for (++i; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
+                    registo_.bases.append(RegistoBase(caminhos[i], ResultadoBase::Ignorada));
                 return kSaidaInterrompida;
             }
             if (progresso)
-                EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, base.resultado, base.duracaoMs));
-            atualizariam += base.resultado == QStringLiteral("seria_atualizada");
-            jaInstaladas += base.resultado == QStringLiteral("ja_instalada");
+                EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, *base.resultado, base.duracaoMs));
+            atualizariam += base.resultado == ResultadoBase::SeriaAtualizada;
+            jaInstaladas += base.resultado == ResultadoBase::JaInstalada;
         }
         linhas_.destino = &registo_.linhasGerais;
         EscreverLog(linhas_,
                     TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()));
-        return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
+        return CodigoDosResultados(registo_.bases, ResultadoBase::SeriaAtualizada);
     }
 
     // With the output taken but for the database's calls, which may wait on
@@ -551,8 +551,7 @@ private:
                                  ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
                                  : TextoLigacaoFalhada(caminho, erroLigacao));
         base.entidade = verificacao ? verificacao->entidade : std::nullopt;
-        base.resultado =
-            verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : QStringLiteral("falharia");
+        base.resultado = verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : ResultadoBase::Falharia;
         base.verificacao = verificacao ? JsonVerificacao(*verificacao, IdentificadorConjunto()) : JsonLigacaoFalhada(erroLigacao);
         if (verificacao && verificacao->instalacao)
             base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, IdentificadorConjunto());
