@@ -12,6 +12,7 @@
 #include "settings/DefinicoesFerramenta.h"
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
+#include "update/ExecucaoVerificacao.h"
 #include "console/EstadoInicialConsola.h"
 #include "console/FioExecucao.h"
 #include "db/IB_Session_FB21.h"
@@ -36,7 +37,7 @@
 #include "shell/TextoVisivel.h"
 #include "update/VerificacaoBaseDados.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <cstdio>
@@ -475,88 +476,104 @@ private:
         EscreverErro(mensagem);
     }
 
+    // The pre-flight as the console follows it: each database's block in the
+    // record, its line, the progress on standard error. The output is held
+    // but for the database's calls, which may wait on the server.
+    class SeguirVerificacao : public ObservadorVerificacao {
+    public:
+        SeguirVerificacao(Consola& consola, const QStringList& caminhos, std::unique_lock<MutexSaida>& saida)
+            : consola_(consola), caminhos_(caminhos), saida_(saida), progresso_(caminhos.size() > 1 && ETerminal(2))
+        {
+        }
+
+        void EntreBases() override { consola_.PassarPonto(); }
+
+        void InterrompidaAntes(qsizetype indice) override
+        {
+            Parar(QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].")
+                      .arg(TextoVisivel(caminhos_[indice])),
+                  indice);
+        }
+
+        void InicioBaseDados(qsizetype indice, const QString& caminho) override
+        {
+            if (progresso_)
+                EscreverErro(LinhaInicioTurno(indice + 1, caminhos_.size(), caminho));
+            consola_.registo_.bases.append(RegistoBase(caminho));
+            consola_.linhas_.destino = &consola_.registo_.bases.last().linhas;
+            saida_.unlock();
+        }
+
+        void BaseVerificada(qsizetype, const VerificacaoTurno& turno) override
+        {
+            saida_.lock();
+            const QString& idTabela = IdentificadorConjunto();
+            const bool sobrepor = consola_.opcoes_.sobrepor;
+            const std::optional<VerificacaoBaseDados>& verificacao = turno.verificacao;
+            EscreverLog(consola_.linhas_, verificacao
+                                              ? TextoVerificacao(turno.caminho, *verificacao, idTabela, sobrepor)
+                                              : TextoLigacaoFalhada(turno.caminho, turno.erroLigacao));
+            RegistoBase& base = consola_.registo_.bases.last();
+            base.entidade = verificacao ? verificacao->entidade : std::nullopt;
+            base.resultado = verificacao ? ResultadoVerificacao(*verificacao, sobrepor) : ResultadoBase::Falharia;
+            base.verificacao =
+                verificacao ? JsonVerificacao(*verificacao, idTabela) : JsonLigacaoFalhada(turno.erroLigacao);
+            if (verificacao && verificacao->instalacao)
+                base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, idTabela);
+            base.duracaoMs = turno.duracaoMs;
+        }
+
+        void InterrompidaEm(qsizetype indice) override
+        {
+            const QString caminho = TextoVisivel(caminhos_[indice]);
+            consola_.linhas_.destino = &consola_.registo_.linhasGerais;
+            Parar(consola_.IBConn_.Cortada()
+                      ? TextoVerificacaoSemResposta(caminho)
+                      : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(caminho),
+                  indice + 1);
+        }
+
+        void FimBaseDados(qsizetype indice, const VerificacaoTurno&) override
+        {
+            const RegistoBase& base = consola_.registo_.bases.last();
+            if (progresso_)
+                EscreverErro(
+                    LinhaFimTurno(indice + 1, caminhos_.size(), base.caminho, *base.resultado, base.duracaoMs));
+        }
+
+    private:
+        // The reason in the log and on stderr; from `primeiraIgnorada` on,
+        // the databases were not started.
+        void Parar(const QString& mensagem, qsizetype primeiraIgnorada)
+        {
+            EscreverLog(consola_.linhas_, mensagem);
+            consola_.Interrompida(mensagem);
+            for (qsizetype i = primeiraIgnorada; i < caminhos_.size(); ++i)
+                consola_.registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
+        }
+
+        Consola& consola_;
+        const QStringList& caminhos_;
+        std::unique_lock<MutexSaida>& saida_;
+        bool progresso_;
+    };
+
     int Verificar(const QStringList& caminhos)
     {
-        linhasScript_ = LinhasDoScriptSQL();
-        VerificacaoLista lista(opcoes_.sobrepor);
-        qsizetype atualizariam = 0;
-        qsizetype jaInstaladas = 0;
         std::unique_lock saida(mutexSaida_);
-        for (qsizetype i = 0; i < caminhos.size(); ++i) {
-            PassarPonto();
-            if (interrupcao_.Pedida()) {
-                const QString mensagem =
-                    QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
-                EscreverLog(linhas_, mensagem);
-                Interrompida(mensagem);
-                for (; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], ResultadoBase::Ignorada));
-                return kSaidaInterrompida;
-            }
-            const bool progresso = caminhos.size() > 1 && ETerminal(2);
-            if (progresso)
-                EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
-            const RegistoBase& base = VerificarBase(caminhos[i], lista, saida);
-            // A check that the signal cut short is no answer for it.
-            if (interrupcao_.Pedida()) {
-                const QString mensagem = IBConn_.Cortada()
-                    ? TextoVerificacaoSemResposta(TextoVisivel(caminhos[i]))
-                    : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
-                linhas_.destino = &registo_.linhasGerais;
-                EscreverLog(linhas_, mensagem);
-                Interrompida(mensagem);
-                for (++i; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], ResultadoBase::Ignorada));
-                return kSaidaInterrompida;
-            }
-            if (progresso)
-                EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, *base.resultado, base.duracaoMs));
-            atualizariam += base.resultado == ResultadoBase::SeriaAtualizada;
-            jaInstaladas += base.resultado == ResultadoBase::JaInstalada;
-        }
+        SeguirVerificacao observador(*this, caminhos, saida);
+        if (!ExecutarVerificacao(caminhos, opcoes_.sobrepor, IdentificadorConjunto(), LinhasDoScriptSQL(), IBConn_,
+                                 interrupcao_, observador))
+            return kSaidaInterrompida;
         linhas_.destino = &registo_.linhasGerais;
+        const auto quantas = [this](ResultadoBase resultado) {
+            return std::count_if(registo_.bases.cbegin(), registo_.bases.cend(),
+                                 [resultado](const RegistoBase& base) { return base.resultado == resultado; });
+        };
         EscreverLog(linhas_,
-                    TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()));
+                    TextoResumoVerificacao(quantas(ResultadoBase::SeriaAtualizada), quantas(ResultadoBase::JaInstalada),
+                                           caminhos.size(), IdentificadorConjunto()));
         return CodigoDosResultados(registo_.bases, ResultadoBase::SeriaAtualizada);
-    }
-
-    // With the output taken but for the database's calls, which may wait on
-    // the server.
-    const RegistoBase& VerificarBase(const QString& caminho, VerificacaoLista& lista,
-                                     std::unique_lock<MutexSaida>& saida)
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        registo_.bases.append(RegistoBase(caminho));
-        RegistoBase& base = registo_.bases.last();
-        linhas_.destino = &base.linhas;
-        std::optional<VerificacaoBaseDados> verificacao;
-        QString erroLigacao;
-        saida.unlock();
-        try {
-            LigarBaseDados(IBConn_, caminho);
-            verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
-            lista.Prever(caminho, *verificacao);
-            IBConn_.Fechar();
-        } catch (const std::exception& erro) {
-            erroLigacao = MensagemDe(erro);
-            try {
-                IBConn_.Fechar();
-            } catch (const std::exception&) {
-                // The connection's own error is the one to tell.
-            }
-        }
-        saida.lock();
-        EscreverLog(linhas_, verificacao
-                                 ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
-                                 : TextoLigacaoFalhada(caminho, erroLigacao));
-        base.entidade = verificacao ? verificacao->entidade : std::nullopt;
-        base.resultado = verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : ResultadoBase::Falharia;
-        base.verificacao = verificacao ? JsonVerificacao(*verificacao, IdentificadorConjunto()) : JsonLigacaoFalhada(erroLigacao);
-        if (verificacao && verificacao->instalacao)
-            base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, IdentificadorConjunto());
-        base.duracaoMs = relogio.elapsed();
-        return base;
     }
 
     const OpcoesConsola& opcoes_;
@@ -580,7 +597,6 @@ private:
     PrazoChamada prazoChamada_{IBConn_, [this] { DesistirSemResposta(); }};
     QString emailSuporte_;
     QString contagemSobreposicao_; // added to the overwrite's question
-    QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not
     int paralelo_ = 1;
