@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,36 @@ QString TextoVerificacaoSemResposta(const QString& caminho)
                              "cortada.")
         .arg(caminho);
 }
+
+// The overwrite's counts, from the pre-flight of the list as the run will
+// meet it.
+class SeguirContagemSobreposicao : public ObservadorVerificacao {
+public:
+    SeguirContagemSobreposicao(ContagemSobreposicao& contagem, std::function<void()> entreBases)
+        : contagem_(contagem), entreBases_(std::move(entreBases))
+    {
+    }
+
+    void EntreBases() override { entreBases_(); }
+    void InterrompidaAntes(qsizetype) override {}
+    void InicioBaseDados(qsizetype, const QString&) override {}
+    void BaseVerificada(qsizetype, const VerificacaoTurno& turno) override
+    {
+        // One that cannot be read now tells its error in its turn.
+        if (!turno.verificacao) {
+            ++contagem_.ilegiveis;
+            return;
+        }
+        contagem_.reinstaladas += turno.verificacao->Atualizaria(true);
+        contagem_.completas += turno.verificacao->Atualizaria(true) && turno.verificacao->JaInstalada();
+    }
+    void InterrompidaEm(qsizetype) override {}
+    void FimBaseDados(qsizetype, const VerificacaoTurno&) override {}
+
+private:
+    ContagemSobreposicao& contagem_;
+    std::function<void()> entreBases_;
+};
 
 // A database counts as done when it ends with the set complete: written
 // now, or found so.
@@ -324,30 +355,11 @@ private:
     {
         const QStringList linhasScript = LinhasDoScriptSQL();
         ContagemSobreposicao contagem;
+        SeguirContagemSobreposicao observador(contagem, [this] { PassarPonto(); });
         ExecutarNumFio(
             [&] {
-                VerificacaoLista lista(true);
-                for (const QString& caminho : caminhos) {
-                    PassarPonto();
-                    if (interrupcao_.Pedida())
-                        return;
-                    try {
-                        LigarBaseDados(IBConn_, caminho);
-                        VerificacaoBaseDados verificacao =
-                            VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript);
-                        lista.Prever(caminho, verificacao);
-                        IBConn_.Fechar();
-                        contagem.reinstaladas += verificacao.Atualizaria(true);
-                        contagem.completas += verificacao.Atualizaria(true) && verificacao.JaInstalada();
-                    } catch (const std::exception&) {
-                        ++contagem.ilegiveis;
-                        try {
-                            IBConn_.Fechar();
-                        } catch (const std::exception&) {
-                            // The run tells this database's error in its turn.
-                        }
-                    }
-                }
+                ExecutarVerificacao(caminhos, true, IdentificadorConjunto(), linhasScript, IBConn_, interrupcao_,
+                                    observador);
             },
             [this] { EmEspera(); });
         SondarSinais();
