@@ -278,8 +278,8 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
     if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
         EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   t.ignorada ? TextoResultado(ResultadoBase::Ignorada)
-                                              : ResultadoDoTurno(t.resultado.value_or(TurnoFalhado(t.caminho))),
+                                   t.ignorada ? ResultadoBase::Ignorada
+                                              : ResultadoDe(t.resultado.value_or(TurnoFalhado(t.caminho))),
                                    t.duracaoMs));
 }
 

@@ -1,5 +1,4 @@
 #include "console/VerificacaoCopia.h"
-#include "db/TamanhoBaseDados.h"
 #include "console/ExecucaoConsola.h"
 
 #include "console/AtualizacaoParalela.h"
@@ -14,6 +13,7 @@
 #include "settings/DefinicoesFerramenta.h"
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
+#include "update/ExecucaoVerificacao.h"
 #include "console/EstadoInicialConsola.h"
 #include "console/FioExecucao.h"
 #include "db/IB_Session_FB21.h"
@@ -39,9 +39,10 @@
 #include "update/VerificacaoBaseDados.h"
 
 #include <QFileInfo>
-#include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -92,13 +93,43 @@ QString TextoVerificacaoSemResposta(const QString& caminho)
         .arg(caminho);
 }
 
+// The overwrite's counts, from the pre-flight of the list as the run will
+// meet it.
+class SeguirContagemSobreposicao : public ObservadorVerificacao {
+public:
+    SeguirContagemSobreposicao(ContagemSobreposicao& contagem, std::function<void()> entreBases)
+        : contagem_(contagem), entreBases_(std::move(entreBases))
+    {
+    }
+
+    void EntreBases() override { entreBases_(); }
+    void InterrompidaAntes(qsizetype) override {}
+    void InicioBaseDados(qsizetype, const QString&) override {}
+    void BaseVerificada(qsizetype, const VerificacaoTurno& turno) override
+    {
+        // One that cannot be read now tells its error in its turn.
+        if (!turno.verificacao) {
+            ++contagem_.ilegiveis;
+            return;
+        }
+        contagem_.reinstaladas += turno.verificacao->Atualizaria(true);
+        contagem_.completas += turno.verificacao->Atualizaria(true) && turno.verificacao->JaInstalada();
+    }
+    void InterrompidaEm(qsizetype) override {}
+    void FimBaseDados(qsizetype, const VerificacaoTurno&) override {}
+
+private:
+    ContagemSobreposicao& contagem_;
+    std::function<void()> entreBases_;
+};
+
 // A database counts as done when it ends with the set complete: written
 // now, or found so.
-int CodigoDosResultados(const QList<RegistoBase>& bases, const QString& sucesso)
+int CodigoDosResultados(const QList<RegistoBase>& bases, ResultadoBase sucesso)
 {
     qsizetype sucessos = 0;
     for (const RegistoBase& base : bases)
-        sucessos += base.resultado == sucesso || base.resultado == QStringLiteral("ja_instalada");
+        sucessos += base.resultado == sucesso || base.resultado == ResultadoBase::JaInstalada;
     if (sucessos == bases.size())
         return kSaidaTodas;
     return sucessos > 0 ? kSaidaParcial : kSaidaNenhuma;
@@ -317,7 +348,7 @@ private:
             return kSaidaInterrompida;
         }
         observador_ = nullptr;
-        return CodigoDosResultados(registo_.bases, QStringLiteral("atualizada"));
+        return CodigoDosResultados(registo_.bases, ResultadoBase::Atualizada);
     }
 
     // Before the overwrite's question: how many databases will have the set
@@ -327,30 +358,11 @@ private:
     {
         const QStringList linhasScript = LinhasDoScriptSQL();
         ContagemSobreposicao contagem;
+        SeguirContagemSobreposicao observador(contagem, [this] { PassarPonto(); });
         ExecutarNumFio(
             [&] {
-                VerificacaoLista lista(true);
-                for (const QString& caminho : caminhos) {
-                    PassarPonto();
-                    if (interrupcao_.Pedida())
-                        return;
-                    try {
-                        LigarBaseDados(IBConn_, caminho);
-                        VerificacaoBaseDados verificacao =
-                            VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript);
-                        lista.Prever(caminho, verificacao);
-                        IBConn_.Fechar();
-                        contagem.reinstaladas += verificacao.Atualizaria(true);
-                        contagem.completas += verificacao.Atualizaria(true) && verificacao.JaInstalada();
-                    } catch (const std::exception&) {
-                        ++contagem.ilegiveis;
-                        try {
-                            IBConn_.Fechar();
-                        } catch (const std::exception&) {
-                            // The run tells this database's error in its turn.
-                        }
-                    }
-                }
+                ExecutarVerificacao(caminhos, true, IdentificadorConjunto(), linhasScript, IBConn_, interrupcao_,
+                                    observador);
             },
             [this] { EmEspera(); });
         SondarSinais();
@@ -459,10 +471,10 @@ private:
         if (observador_ != nullptr) {
             observador_->RegistarInterrupcao();
         } else {
-            if (!registo_.bases.isEmpty() && registo_.bases.last().resultado.isEmpty())
-                registo_.bases.last().resultado = QStringLiteral("falharia");
+            if (!registo_.bases.isEmpty() && !registo_.bases.last().resultado)
+                registo_.bases.last().resultado = ResultadoBase::Falharia;
             for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-                registo_.bases.append(RegistoBase(caminhos_[i], QStringLiteral("ignorada")));
+                registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
         }
         linhas_.destino = &registo_.linhasGerais;
         Interrompida(mensagem);
@@ -479,101 +491,114 @@ private:
         EscreverErro(mensagem);
     }
 
+    // The pre-flight as the console follows it: each database's block in the
+    // record, its line, the progress on standard error. The output is held
+    // but for the database's calls, which may wait on the server.
+    class SeguirVerificacao : public ObservadorVerificacao {
+    public:
+        SeguirVerificacao(Consola& consola, const QStringList& caminhos, std::unique_lock<MutexSaida>& saida)
+            : consola_(consola), caminhos_(caminhos), saida_(saida), progresso_(caminhos.size() > 1 && ETerminal(2))
+        {
+        }
+
+        void EntreBases() override { consola_.PassarPonto(); }
+
+        void InterrompidaAntes(qsizetype indice) override
+        {
+            Parar(QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].")
+                      .arg(TextoVisivel(caminhos_[indice])),
+                  indice);
+        }
+
+        void InicioBaseDados(qsizetype indice, const QString& caminho) override
+        {
+            if (progresso_)
+                EscreverErro(LinhaInicioTurno(indice + 1, caminhos_.size(), caminho));
+            consola_.registo_.bases.append(RegistoBase(caminho));
+            consola_.linhas_.destino = &consola_.registo_.bases.last().linhas;
+            saida_.unlock();
+        }
+
+        void BaseVerificada(qsizetype, const VerificacaoTurno& turno) override
+        {
+            saida_.lock();
+            const QString& idTabela = IdentificadorConjunto();
+            const bool sobrepor = consola_.opcoes_.sobrepor;
+            const std::optional<VerificacaoBaseDados>& verificacao = turno.verificacao;
+            EscreverLog(consola_.linhas_, verificacao
+                                              ? TextoVerificacao(turno.caminho, *verificacao, idTabela, sobrepor)
+                                              : TextoLigacaoFalhada(turno.caminho, turno.erroLigacao));
+            if (verificacao && !consola_.pastaCopia_.isEmpty()) {
+                // A server that does not say: the file's own size, when it is here.
+                std::optional<qint64> bytes = turno.bytes;
+                if (!bytes && QFileInfo(turno.caminho).isFile())
+                    bytes = QFileInfo(turno.caminho).size();
+                EscreverLog(consola_.linhas_, TextoCopiaPrevista(consola_.pastaCopia_, turno.caminho, bytes));
+                consola_.bytesDasCopias_ += bytes.value_or(0);
+            }
+            RegistoBase& base = consola_.registo_.bases.last();
+            base.entidade = verificacao ? verificacao->entidade : std::nullopt;
+            base.resultado = verificacao ? ResultadoVerificacao(*verificacao, sobrepor) : ResultadoBase::Falharia;
+            base.verificacao =
+                verificacao ? JsonVerificacao(*verificacao, idTabela) : JsonLigacaoFalhada(turno.erroLigacao);
+            if (verificacao && verificacao->instalacao)
+                base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, idTabela);
+            base.duracaoMs = turno.duracaoMs;
+        }
+
+        void InterrompidaEm(qsizetype indice) override
+        {
+            const QString caminho = TextoVisivel(caminhos_[indice]);
+            consola_.linhas_.destino = &consola_.registo_.linhasGerais;
+            Parar(consola_.IBConn_.Cortada()
+                      ? TextoVerificacaoSemResposta(caminho)
+                      : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(caminho),
+                  indice + 1);
+        }
+
+        void FimBaseDados(qsizetype indice, const VerificacaoTurno&) override
+        {
+            const RegistoBase& base = consola_.registo_.bases.last();
+            if (progresso_)
+                EscreverErro(
+                    LinhaFimTurno(indice + 1, caminhos_.size(), base.caminho, *base.resultado, base.duracaoMs));
+        }
+
+    private:
+        // The reason in the log and on stderr; from `primeiraIgnorada` on,
+        // the databases were not started.
+        void Parar(const QString& mensagem, qsizetype primeiraIgnorada)
+        {
+            EscreverLog(consola_.linhas_, mensagem);
+            consola_.Interrompida(mensagem);
+            for (qsizetype i = primeiraIgnorada; i < caminhos_.size(); ++i)
+                consola_.registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
+        }
+
+        Consola& consola_;
+        const QStringList& caminhos_;
+        std::unique_lock<MutexSaida>& saida_;
+        bool progresso_;
+    };
+
     int Verificar(const QStringList& caminhos)
     {
-        linhasScript_ = LinhasDoScriptSQL();
-        VerificacaoLista lista(opcoes_.sobrepor);
-        qsizetype atualizariam = 0;
-        qsizetype jaInstaladas = 0;
         std::unique_lock saida(mutexSaida_);
-        for (qsizetype i = 0; i < caminhos.size(); ++i) {
-            PassarPonto();
-            if (interrupcao_.Pedida()) {
-                const QString mensagem =
-                    QString::fromUtf8("Verificação interrompida antes da Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
-                EscreverLog(linhas_, mensagem);
-                Interrompida(mensagem);
-                for (; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
-                return kSaidaInterrompida;
-            }
-            const bool progresso = caminhos.size() > 1 && ETerminal(2);
-            if (progresso)
-                EscreverErro(LinhaInicioTurno(i + 1, caminhos.size(), caminhos[i]));
-            const RegistoBase& base = VerificarBase(caminhos[i], lista, saida);
-            // A check that the signal cut short is no answer for it.
-            if (interrupcao_.Pedida()) {
-                const QString mensagem = IBConn_.Cortada()
-                    ? TextoVerificacaoSemResposta(TextoVisivel(caminhos[i]))
-                    : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(TextoVisivel(caminhos[i]));
-                linhas_.destino = &registo_.linhasGerais;
-                EscreverLog(linhas_, mensagem);
-                Interrompida(mensagem);
-                for (++i; i < caminhos.size(); ++i)
-                    registo_.bases.append(RegistoBase(caminhos[i], QStringLiteral("ignorada")));
-                return kSaidaInterrompida;
-            }
-            if (progresso)
-                EscreverErro(LinhaFimTurno(i + 1, caminhos.size(), base.caminho, base.resultado, base.duracaoMs));
-            atualizariam += base.resultado == QStringLiteral("seria_atualizada");
-            jaInstaladas += base.resultado == QStringLiteral("ja_instalada");
-        }
+        SeguirVerificacao observador(*this, caminhos, saida);
+        if (!ExecutarVerificacao(caminhos, opcoes_.sobrepor, IdentificadorConjunto(), LinhasDoScriptSQL(), IBConn_,
+                                 interrupcao_, observador, !pastaCopia_.isEmpty()))
+            return kSaidaInterrompida;
         linhas_.destino = &registo_.linhasGerais;
+        const auto quantas = [this](ResultadoBase resultado) {
+            return std::count_if(registo_.bases.cbegin(), registo_.bases.cend(),
+                                 [resultado](const RegistoBase& base) { return base.resultado == resultado; });
+        };
         if (!pastaCopia_.isEmpty())
             EscreverLog(linhas_, TextoPastaCopias(pastaCopia_, bytesDasCopias_));
         EscreverLog(linhas_,
-                    TextoResumoVerificacao(atualizariam, jaInstaladas, caminhos.size(), IdentificadorConjunto()));
-        return CodigoDosResultados(registo_.bases, QStringLiteral("seria_atualizada"));
-    }
-
-    // With the output taken but for the database's calls, which may wait on
-    // the server.
-    const RegistoBase& VerificarBase(const QString& caminho, VerificacaoLista& lista,
-                                     std::unique_lock<MutexSaida>& saida)
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        registo_.bases.append(RegistoBase(caminho));
-        RegistoBase& base = registo_.bases.last();
-        linhas_.destino = &base.linhas;
-        std::optional<VerificacaoBaseDados> verificacao;
-        std::optional<qint64> bytesBase;
-        QString erroLigacao;
-        saida.unlock();
-        try {
-            LigarBaseDados(IBConn_, caminho);
-            verificacao = VerificarBaseDados(IBConn_, IdentificadorConjunto(), linhasScript_);
-            if (!pastaCopia_.isEmpty())
-                bytesBase = TamanhoBaseDados(IBConn_);
-            lista.Prever(caminho, *verificacao);
-            IBConn_.Fechar();
-        } catch (const std::exception& erro) {
-            erroLigacao = MensagemDe(erro);
-            try {
-                IBConn_.Fechar();
-            } catch (const std::exception&) {
-                // The connection's own error is the one to tell.
-            }
-        }
-        saida.lock();
-        EscreverLog(linhas_, verificacao
-                                 ? TextoVerificacao(caminho, *verificacao, IdentificadorConjunto(), opcoes_.sobrepor)
-                                 : TextoLigacaoFalhada(caminho, erroLigacao));
-        if (verificacao && !pastaCopia_.isEmpty()) {
-            // A server that does not say: the file's own size, when it is here.
-            if (!bytesBase && QFileInfo(caminho).isFile())
-                bytesBase = QFileInfo(caminho).size();
-            EscreverLog(linhas_, TextoCopiaPrevista(pastaCopia_, caminho, bytesBase));
-            bytesDasCopias_ += bytesBase.value_or(0);
-        }
-        base.entidade = verificacao ? verificacao->entidade : std::nullopt;
-        base.resultado =
-            verificacao ? ResultadoVerificacao(*verificacao, opcoes_.sobrepor) : QStringLiteral("falharia");
-        base.verificacao = verificacao ? JsonVerificacao(*verificacao, IdentificadorConjunto()) : JsonLigacaoFalhada(erroLigacao);
-        if (verificacao && verificacao->instalacao)
-            base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, IdentificadorConjunto());
-        base.duracaoMs = relogio.elapsed();
-        return base;
+                    TextoResumoVerificacao(quantas(ResultadoBase::SeriaAtualizada), quantas(ResultadoBase::JaInstalada),
+                                           caminhos.size(), IdentificadorConjunto()));
+        return CodigoDosResultados(registo_.bases, ResultadoBase::SeriaAtualizada);
     }
 
     const OpcoesConsola& opcoes_;
@@ -599,7 +624,6 @@ private:
     QString contagemSobreposicao_; // added to the overwrite's question
     QString pastaCopia_;
     qint64 bytesDasCopias_ = 0; // the pre-flight's databases, for the backups' folder
-    QStringList linhasScript_;
     QStringList caminhos_;
     QStringList listadas_; // every database of the settings, chosen or not
     int paralelo_ = 1;

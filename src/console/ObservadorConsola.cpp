@@ -32,23 +32,19 @@ void ObservadorConsola::InicioBaseDados(const QString& caminho)
         EscreverErro(LinhaInicioTurno(registo_.bases.size(), caminhos_.size(), caminho));
 }
 
-QString ResultadoDoTurno(const TurnoBaseDados& turno)
-{
-    return TextoResultado(ResultadoDe(turno));
-}
-
 void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
 {
     RegistoBase& base = registo_.bases.last();
     base.entidade = turno.entidade;
-    base.resultado = ResultadoDoTurno(turno);
+    base.resultado = ResultadoDe(turno);
     if (turno.resultado && turno.resultado->estadoInicial)
         base.estadoInicial = JsonEstadoInicial(*turno.resultado->estadoInicial, idTabela_);
     if (turno.resultado)
         base.copiaSeguranca = JsonCopiaSeguranca(*turno.resultado);
     base.duracaoMs = duracaoMs;
     if (progresso_)
-        EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, base.resultado, base.duracaoMs));
+        EscreverErro(
+            LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, *base.resultado, base.duracaoMs));
     linhas_.destino = &registo_.linhasGerais;
     emTurno_ = false;
     sondarSinais_();
@@ -56,18 +52,18 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
 
 void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
 {
-    registo_.bases.append(RegistoBase(caminho, TextoResultado(ResultadoBase::Ignorada)));
+    registo_.bases.append(RegistoBase(caminho, ResultadoBase::Ignorada));
 }
 
 void ObservadorConsola::RegistarInterrupcao()
 {
     if (emTurno_) {
         RegistoBase& base = registo_.bases.last();
-        base.resultado = TextoResultado(ResultadoBase::Falhou);
+        base.resultado = ResultadoBase::Falhou;
         base.duracaoMs = relogio_.elapsed();
     }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-        registo_.bases.append(RegistoBase(caminhos_[i], TextoResultado(ResultadoBase::Ignorada)));
+        registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
     linhas_.destino = &registo_.linhasGerais;
 }
 

@@ -8,10 +8,6 @@
 
 class LinhasConsola;
 
-// A turn's resultado in the report: "atualizada", "ja_instalada", "falhou",
-// "nao_tentada" or "desconhecido".
-QString ResultadoDoTurno(const TurnoBaseDados& turno);
-
 // The update run as the console follows it: each database's turn into the
 // record, shows the progress on standard error when asked, and looks for
 // signals after each turn, before the run checks for a request to stop. A

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relatorio/PalavrasResultado.h"
+#include "update/ResultadoBase.h"
 
 #include <QString>
 
@@ -8,5 +8,5 @@
 // standard error: "[3/40] <caminho>" as a database's turn starts, and
 // "[3/40] <caminho>: atualizada (412 ms)" as it ends.
 QString LinhaInicioTurno(qsizetype numero, qsizetype total, const QString& caminho);
-QString LinhaFimTurno(qsizetype numero, qsizetype total, const QString& caminho, const QString& resultado,
+QString LinhaFimTurno(qsizetype numero, qsizetype total, const QString& caminho, ResultadoBase resultado,
                       qint64 duracaoMs);

@@ -2,6 +2,7 @@
 
 #include "platform/Consola.h"
 #include "relatorio/ImpressoesDigitais.h"
+#include "relatorio/PalavrasResultado.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,12 +25,18 @@ QString Instante(const QDateTime& instante)
     return instante.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// Empty while its turn runs, as a record cut short may be written.
+QString TextoDoResultado(const RegistoBase& base)
+{
+    return base.resultado ? TextoResultado(*base.resultado) : QString();
+}
+
 QJsonObject Base(const RegistoBase& base)
 {
     QJsonObject objeto{
         {QStringLiteral("caminho"), base.caminho},
         {QStringLiteral("empresa"), TextoOuNulo(base.entidade)},
-        {QStringLiteral("resultado"), base.resultado},
+        {QStringLiteral("resultado"), TextoDoResultado(base)},
         {QStringLiteral("linhas"), QJsonArray::fromStringList(base.linhas)},
         {QStringLiteral("duracao_ms"), base.duracaoMs},
         {QStringLiteral("estado_inicial"),
@@ -44,45 +51,22 @@ QJsonObject Base(const RegistoBase& base)
 // The databases by resultado, every resultado of the mode named, 0 included.
 QJsonObject Resumo(const RegistoExecucao& registo)
 {
-    const QStringList resultados =
+    const QList<ResultadoBase> resultados =
         registo.verificar
-            ? QStringList{QStringLiteral("seria_atualizada"), QStringLiteral("ja_instalada"),
-                          QStringLiteral("falharia"), QStringLiteral("ignorada")}
-            : QStringList{QStringLiteral("atualizada"),  QStringLiteral("ja_instalada"), QStringLiteral("falhou"),
-                          QStringLiteral("nao_tentada"), QStringLiteral("desconhecido"), QStringLiteral("ignorada")};
+            ? QList<ResultadoBase>{ResultadoBase::SeriaAtualizada, ResultadoBase::JaInstalada, ResultadoBase::Falharia,
+                                   ResultadoBase::Ignorada}
+            : QList<ResultadoBase>{ResultadoBase::Atualizada, ResultadoBase::JaInstalada,  ResultadoBase::Falhou,
+                                   ResultadoBase::NaoTentada, ResultadoBase::Desconhecido, ResultadoBase::Ignorada};
     QJsonObject resumo;
-    for (const QString& resultado : resultados)
-        resumo.insert(resultado, 0);
+    for (const ResultadoBase resultado : resultados)
+        resumo.insert(TextoResultado(resultado), 0);
     for (const RegistoBase& base : registo.bases)
-        resumo.insert(base.resultado, resumo.value(base.resultado).toInt() + 1);
+        resumo.insert(TextoDoResultado(base), resumo.value(TextoDoResultado(base)).toInt() + 1);
     resumo.insert(QStringLiteral("total"), static_cast<qint64>(registo.bases.size()));
     return resumo;
 }
 
 } // namespace
-
-QString TextoResultado(ResultadoBase resultado)
-{
-    switch (resultado) {
-    case ResultadoBase::Atualizada:
-        return QStringLiteral("atualizada");
-    case ResultadoBase::JaInstalada:
-        return QStringLiteral("ja_instalada");
-    case ResultadoBase::Falhou:
-        return QStringLiteral("falhou");
-    case ResultadoBase::NaoTentada:
-        return QStringLiteral("nao_tentada");
-    case ResultadoBase::Desconhecido:
-        return QStringLiteral("desconhecido");
-    case ResultadoBase::Ignorada:
-        return QStringLiteral("ignorada");
-    case ResultadoBase::SeriaAtualizada:
-        return QStringLiteral("seria_atualizada");
-    case ResultadoBase::Falharia:
-        return QStringLiteral("falharia");
-    }
-    return QStringLiteral("falhou");
-}
 
 QByteArray RelatorioJson(const RegistoExecucao& registo)
 {

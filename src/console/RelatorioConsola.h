@@ -12,15 +12,14 @@
 
 // What the console did with one database, as the report tells it.
 struct RegistoBase {
-    explicit RegistoBase(QString caminhoBase, QString resultadoBase = {})
-        : caminho(std::move(caminhoBase)), resultado(std::move(resultadoBase))
+    explicit RegistoBase(QString caminhoBase, std::optional<ResultadoBase> resultadoBase = std::nullopt)
+        : caminho(std::move(caminhoBase)), resultado(resultadoBase)
     {
     }
 
     QString caminho;
     std::optional<QString> entidade;
-    // "atualizada", "ja_instalada", "falhou", "ignorada", "seria_atualizada", "falharia"
-    QString resultado;
+    std::optional<ResultadoBase> resultado; // none while its turn runs
     QStringList linhas; // the log lines of its turn
     qint64 duracaoMs = 0;
     QJsonObject estadoInicial; // empty: the run did not get as far as the set
@@ -41,9 +40,5 @@ struct RegistoExecucao {
     QString saidaPerdida;     // the first line of the log that could not be written, and why
     int codigoSaida = 0;
 };
-
-// An outcome as the report's resultado names it: "atualizada",
-// "ja_instalada", "nao_tentada", "seria_atualizada"…
-QString TextoResultado(ResultadoBase resultado);
 
 QByteArray RelatorioJson(const RegistoExecucao& registo);

@@ -1,6 +1,6 @@
 #include "console/VerificacaoConsola.h"
 
-#include "console/ProgressoConsola.h"
+#include "relatorio/PalavrasResultado.h"
 #include "update/DescricaoInstalacao.h"
 #include "shell/TextoVisivel.h"
 
@@ -72,13 +72,13 @@ QString SituacaoJson(SituacaoConjunto situacao)
 
 } // namespace
 
-QString ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
+ResultadoBase ResultadoVerificacao(const VerificacaoBaseDados& v, bool sobrepor)
 {
     if (v.Atualizaria(sobrepor))
-        return QStringLiteral("seria_atualizada");
+        return ResultadoBase::SeriaAtualizada;
     // Overwriting, a complete set is no "nothing to do": only what stops
     // the overwrite keeps it.
-    return !sobrepor && v.JaInstalada() ? QStringLiteral("ja_instalada") : QStringLiteral("falharia");
+    return !sobrepor && v.JaInstalada() ? ResultadoBase::JaInstalada : ResultadoBase::Falharia;
 }
 
 QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, const QString& idTabela, bool sobrepor)
@@ -121,7 +121,7 @@ QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& v, 
 QString TextoLigacaoFalhada(const QString& caminho, const QString& erro)
 {
     return QStringLiteral("%1: %2: não foi possível ligar (%3).")
-        .arg(TextoVisivel(caminho), ResultadoEmPalavras(QStringLiteral("falharia")), NumaLinha(erro));
+        .arg(TextoVisivel(caminho), ResultadoEmPalavras(ResultadoBase::Falharia), NumaLinha(erro));
 }
 
 QString TextoResumoVerificacao(qsizetype atualizariam, qsizetype jaInstaladas, qsizetype total, const QString& idTabela)

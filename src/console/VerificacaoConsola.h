@@ -1,13 +1,14 @@
 #pragma once
 
+#include "update/ResultadoBase.h"
 #include "update/VerificacaoBaseDados.h"
 
 #include <QJsonObject>
 #include <QString>
 
-// The pre-flight's verdict for one database, as the report's resultado:
-// "seria_atualizada", "ja_instalada" or "falharia".
-QString ResultadoVerificacao(const VerificacaoBaseDados& verificacao, bool sobrepor);
+// The pre-flight's verdict for one database: seria atualizada, já
+// instalada or falharia.
+ResultadoBase ResultadoVerificacao(const VerificacaoBaseDados& verificacao, bool sobrepor);
 
 // The pre-flight's line for one database, and its summary.
 QString TextoVerificacao(const QString& caminho, const VerificacaoBaseDados& verificacao, const QString& idTabela,

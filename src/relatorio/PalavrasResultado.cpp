@@ -1,5 +1,28 @@
 #include "relatorio/PalavrasResultado.h"
 
+QString TextoResultado(ResultadoBase resultado)
+{
+    switch (resultado) {
+    case ResultadoBase::Atualizada:
+        return QStringLiteral("atualizada");
+    case ResultadoBase::JaInstalada:
+        return QStringLiteral("ja_instalada");
+    case ResultadoBase::Falhou:
+        return QStringLiteral("falhou");
+    case ResultadoBase::NaoTentada:
+        return QStringLiteral("nao_tentada");
+    case ResultadoBase::Desconhecido:
+        return QStringLiteral("desconhecido");
+    case ResultadoBase::Ignorada:
+        return QStringLiteral("ignorada");
+    case ResultadoBase::SeriaAtualizada:
+        return QStringLiteral("seria_atualizada");
+    case ResultadoBase::Falharia:
+        return QStringLiteral("falharia");
+    }
+    return QStringLiteral("falhou");
+}
+
 QString ResultadoEmPalavras(const QString& resultado)
 {
     if (resultado == QStringLiteral("ja_instalada"))
@@ -9,4 +32,9 @@ QString ResultadoEmPalavras(const QString& resultado)
     if (resultado == QStringLiteral("falharia"))
         return QString::fromUtf8("não seria atualizada");
     return resultado;
+}
+
+QString ResultadoEmPalavras(ResultadoBase resultado)
+{
+    return ResultadoEmPalavras(TextoResultado(resultado));
 }

@@ -2,24 +2,13 @@
 
 #include "platform/Consola.h"
 #include "relatorio/ImpressoesDigitais.h"
+#include "relatorio/PalavrasResultado.h"
 
 #include <QJsonArray>
 #include <QSysInfo>
 #include <algorithm>
 
 namespace {
-
-// The console's words for a turn's end (ResultadoDoTurno there).
-QString Resultado(const TurnoBaseDados& turno)
-{
-    const bool jaInstalada =
-        turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada;
-    return turno.atualizada     ? QStringLiteral("atualizada")
-           : jaInstalada        ? QStringLiteral("ja_instalada")
-           : turno.naoTentada   ? QStringLiteral("nao_tentada")
-           : turno.desconhecido ? QStringLiteral("desconhecido")
-                                : QStringLiteral("falhou");
-}
 
 QString Instante(const QDateTime& instante)
 {
@@ -55,11 +44,11 @@ void RegistoExecucaoJanela::FimBaseDados(qsizetype linhasDepois)
 void RegistoExecucaoJanela::Terminar(const std::vector<TurnoBaseDados>& turnos, const QStringList& linhas,
                                      qsizetype linhasExecucao, bool interrompida)
 {
-    QStringList resultados{QStringLiteral("atualizada"),  QStringLiteral("ja_instalada"), QStringLiteral("falhou"),
-                           QStringLiteral("nao_tentada"), QStringLiteral("desconhecido"), QStringLiteral("ignorada")};
+    const ResultadoBase resultados[]{ResultadoBase::Atualizada, ResultadoBase::JaInstalada,  ResultadoBase::Falhou,
+                                     ResultadoBase::NaoTentada, ResultadoBase::Desconhecido, ResultadoBase::Ignorada};
     QJsonObject resumo;
-    for (const QString& resultado : resultados)
-        resumo.insert(resultado, 0);
+    for (const ResultadoBase resultado : resultados)
+        resumo.insert(TextoResultado(resultado), 0);
     std::vector<bool> doTurno(static_cast<size_t>(linhas.size()), false);
     QJsonArray bases;
     for (qsizetype i = 0; i < pedido_.bases.size(); ++i) {
@@ -68,13 +57,13 @@ void RegistoExecucaoJanela::Terminar(const std::vector<TurnoBaseDados>& turnos, 
         QJsonObject base{{QStringLiteral("caminho"), pedido_.bases[i]},
                          {QStringLiteral("empresa"), QJsonValue(QJsonValue::Null)},
                          {QStringLiteral("estado_inicial"), QJsonValue(QJsonValue::Null)}};
-        QString resultado = QStringLiteral("ignorada");
+        ResultadoBase resultado = ResultadoBase::Ignorada;
         if (terminou) {
-            resultado = Resultado(turnos[indice]);
+            resultado = ResultadoDe(turnos[indice]);
             if (turnos[indice].entidade)
                 base.insert(QStringLiteral("empresa"), *turnos[indice].entidade);
         } else if (i < turnos_.size()) {
-            resultado = QStringLiteral("falhou");
+            resultado = ResultadoBase::Falhou;
         }
         QStringList linhasBase;
         if (i < turnos_.size()) {
@@ -89,9 +78,10 @@ void RegistoExecucaoJanela::Terminar(const std::vector<TurnoBaseDados>& turnos, 
         } else {
             base.insert(QStringLiteral("duracao_ms"), 0);
         }
-        base.insert(QStringLiteral("resultado"), resultado);
+        const QString texto = TextoResultado(resultado);
+        base.insert(QStringLiteral("resultado"), texto);
         base.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhasBase));
-        resumo.insert(resultado, resumo.value(resultado).toInt() + 1);
+        resumo.insert(texto, resumo.value(texto).toInt() + 1);
         bases.append(base);
     }
     resumo.insert(QStringLiteral("total"), static_cast<qint64>(pedido_.bases.size()));

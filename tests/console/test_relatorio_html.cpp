@@ -2,8 +2,8 @@
 // against the JSON report of the same run.
 #include "PaginaRelatorio.h"
 
-#include "console/ProgressoConsola.h"
 #include "console/ConteudoRelatorio.h"
+#include "relatorio/PalavrasResultado.h"
 #include "relatorio/RelatorioHtml.h"
 #include "payload/Conjunto.h"
 #include "shell/TextoVisivel.h"
@@ -19,7 +19,7 @@ QJsonObject Json(const RegistoExecucao& registo)
     return QJsonDocument::fromJson(RelatorioJson(registo)).object();
 }
 
-RegistoBase Base(const QString& caminho, const QString& resultado, std::optional<QString> empresa, QStringList linhas,
+RegistoBase Base(const QString& caminho, ResultadoBase resultado, std::optional<QString> empresa, QStringList linhas,
                  qint64 duracaoMs)
 {
     RegistoBase base(caminho, resultado);
@@ -63,11 +63,12 @@ QList<CasoPagina> Casos()
     QList<CasoPagina> casos;
 
     RegistoExecucao completas =
-         Execucao({Base("/srv/tarvo/empresa1.fdb", "atualizada", QString::fromUtf8("Construções Açorianas, Lda."),
+        Execucao({Base("/srv/tarvo/empresa1.fdb", ResultadoBase::Atualizada,
+                       QString::fromUtf8("Construções Açorianas, Lda."),
                         {Inicio(QString::fromUtf8("Construções Açorianas, Lda.")),
                          "A introduzir nova Tabela de IRS 2026011", kAtualizada},
                         412),
-                   Base("/srv/tarvo/empresa2.fdb", "ja_instalada", QStringLiteral("Pescas do Faial, S.A."),
+                   Base("/srv/tarvo/empresa2.fdb", ResultadoBase::JaInstalada, QStringLiteral("Pescas do Faial, S.A."),
                         {Inicio("Pescas do Faial, S.A."), QStringLiteral("Tabela de IRS 2026011 já existe.")}, 35)},
                   0);
     completas.bases[0].copiaSeguranca =
@@ -76,18 +77,18 @@ QList<CasoPagina> Casos()
     casos.append({"todasCompletas", completas});
 
     RegistoExecucao mista =
-        Execucao({Base("/srv/tarvo/empresa1.fdb", "atualizada", QStringLiteral("Primeira"),
+        Execucao({Base("/srv/tarvo/empresa1.fdb", ResultadoBase::Atualizada, QStringLiteral("Primeira"),
                        {Inicio("Primeira"), "A introduzir nova Tabela de IRS 2026011", kAtualizada}, 1530),
-                  Base("/srv/tarvo/nao-existe.fdb", "falhou", std::nullopt,
+                  Base("/srv/tarvo/nao-existe.fdb", ResultadoBase::Falhou, std::nullopt,
                        {QString::fromUtf8("Erro ao ligar à Base de Dados [/srv/tarvo/nao-existe.fdb]"),
                         "I/O error during \"open\" operation for file \"/srv/tarvo/nao-existe.fdb\"",
                         "Error while trying to open file", "No such file or directory"},
                        8),
-                  Base("/srv/tarvo/empresa3.fdb", "falhou", QString::fromUtf8("Lacticínios da Graciosa"),
+                  Base("/srv/tarvo/empresa3.fdb", ResultadoBase::Falhou, QString::fromUtf8("Lacticínios da Graciosa"),
                        {Inicio(QString::fromUtf8("Lacticínios da Graciosa")),
                         QString::fromUtf8("/srv/tarvo/empresa3.fdb - Modulo de Vencimentos não está registado.")},
                        40),
-                  Base("/srv/tarvo/empresa4.fdb", "falhou", QStringLiteral("Quarta"),
+                  Base("/srv/tarvo/empresa4.fdb", ResultadoBase::Falhou, QStringLiteral("Quarta"),
                        {Inicio("Quarta"), QString::fromUtf8("Tabela de IRS 2026011 já existe."),
                         QString::fromUtf8("Difere: 3 escalões.")},
                        52)},
@@ -98,18 +99,18 @@ QList<CasoPagina> Casos()
     casos.append({"mista", mista});
 
     RegistoExecucao interrompida = Execucao(
-        {Base("/srv/tarvo/empresa1.fdb", "atualizada", QStringLiteral("Primeira"), {Inicio("Primeira"), kAtualizada},
-              300),
-         Base("/srv/tarvo/empresa2.fdb", "falhou", QStringLiteral("Segunda"),
+        {Base("/srv/tarvo/empresa1.fdb", ResultadoBase::Atualizada, QStringLiteral("Primeira"),
+              {Inicio("Primeira"), kAtualizada}, 300),
+         Base("/srv/tarvo/empresa2.fdb", ResultadoBase::Falhou, QStringLiteral("Segunda"),
               {Inicio("Segunda"), QString::fromUtf8("Atualização interrompida: o trabalho por confirmar da Base de "
                                                     "Dados [/srv/tarvo/empresa2.fdb] foi desfeito.")},
               2200),
-         Base("/srv/tarvo/empresa3.fdb", "ignorada", std::nullopt, {}, 0)},
+         Base("/srv/tarvo/empresa3.fdb", ResultadoBase::Ignorada, std::nullopt, {}, 0)},
         3);
     interrompida.interrompidaPor = QStringLiteral("SIGTERM");
     casos.append({"interrompida", interrompida});
 
-    RegistoExecucao hostis = Execucao({Base(QStringLiteral("servidor:/srv/a&b/<x>.fdb"), "falhou", hostil,
+    RegistoExecucao hostis = Execucao({Base(QStringLiteral("servidor:/srv/a&b/<x>.fdb"), ResultadoBase::Falhou, hostil,
                                             {Inicio(hostil), QStringLiteral("<script>alert(1)</script> & <b>não</b>"),
                                              QString::fromUtf8("direção \u202Eabc\u202C e \x1b[31m")},
                                             10)},
@@ -118,9 +119,9 @@ QList<CasoPagina> Casos()
     casos.append({"textosHostis", hostis});
 
     RegistoExecucao verificacao =
-        Execucao({Base("/srv/tarvo/empresa1.fdb", "seria_atualizada", QStringLiteral("Primeira"),
+        Execucao({Base("/srv/tarvo/empresa1.fdb", ResultadoBase::SeriaAtualizada, QStringLiteral("Primeira"),
                        {QStringLiteral("/srv/tarvo/empresa1.fdb: seria atualizada: empresa \"Primeira\"")}, 20),
-                  Base("/srv/tarvo/empresa2.fdb", "falharia", QStringLiteral("Segunda"),
+                  Base("/srv/tarvo/empresa2.fdb", ResultadoBase::Falharia, QStringLiteral("Segunda"),
                        {QString::fromUtf8("/srv/tarvo/empresa2.fdb: não seria atualizada: módulo não registado")}, 21)},
                  1);
     verificacao.verificar = true;
