@@ -288,6 +288,7 @@ private:
             if (cliente != true)
                 paralelo = 1;
         }
+        registo_.paralelo = paralelo;
         Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
         const bool progresso = ETerminal(2);
         // The workers' turns end elsewhere: their progress is the run's.
