@@ -115,6 +115,8 @@ public:
             return confirmacao_.Confirmar(pergunta + std::exchange(contagemSobreposicao_, QString()));
         };
         registo_.conjunto = IdentificadorConjunto();
+        registo_.origensProduto = OrigensDefinicoesProduto();
+        registo_.definicoesFerramenta = DefinicoesFerramentaLidas();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
     }
@@ -228,6 +230,9 @@ private:
             throw Erro(TextoClienteNaoCarregado(MensagemDe(erro)));
         }
         IBConn_.Parametros().bibliotecaCliente = cliente;
+        const ClienteEncontrado encontrado = ClienteCarregado(cliente);
+        registo_.cliente = encontrado.caminho;
+        registo_.versaoCliente = encontrado.versao;
     }
 
     // The settings as the window reads them; the databases the options choose.

@@ -158,6 +158,14 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
         {QStringLiteral("versao"), QStringLiteral(VERSAO_FERRAMENTA)},
         {QStringLiteral("versao_formato"), kVersaoFormatoRelatorio},
         {QStringLiteral("paralelo"), registo.paralelo},
+        {QStringLiteral("cliente"),
+         registo.cliente.isEmpty()
+             ? QJsonValue(QJsonValue::Null)
+             : QJsonValue(QJsonObject{{QStringLiteral("caminho"), registo.cliente},
+                                      {QStringLiteral("versao"), TextoOuNulo(registo.versaoCliente)}})},
+        {QStringLiteral("definicoes"),
+         QJsonObject{{QStringLiteral("produto"), QJsonArray::fromStringList(registo.origensProduto)},
+                     {QStringLiteral("ferramenta"), TextoOuNulo(registo.definicoesFerramenta)}}},
         {QStringLiteral("modo"), registo.verificar ? QStringLiteral("verificacao") : QStringLiteral("atualizacao")},
         {QStringLiteral("sobrepor"), registo.sobrepor},
         {QStringLiteral("conjunto"), registo.conjunto},

@@ -46,6 +46,10 @@ struct RegistoExecucao {
     QString saidaPerdida;     // the first line of the log that could not be written, and why
     int codigoSaida = 0;
     int paralelo = 1; // databases updated at once
+    QString cliente;  // the client library's file; empty: none loaded
+    QString versaoCliente;
+    QStringList origensProduto;  // the product's settings, each root in the order read
+    QString definicoesFerramenta; // the atualizar-irs.ini read; empty: none
 };
 
 // An outcome as the report's resultado names it: "atualizada",

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +42,8 @@ const Esquema kTopo{
     {QStringLiteral("versao_formato"), {Numero}},
     {QStringLiteral("modo"), {Texto}},
     {QStringLiteral("sobrepor"), {Logico}},
+    {QStringLiteral("cliente"), {Objeto}},
+    {QStringLiteral("definicoes"), {Objeto}},
     {QStringLiteral("paralelo"), {Numero}},
     {QStringLiteral("conjunto"), {Texto}},
     {QStringLiteral("sha256_script"), {Texto}},
@@ -187,6 +190,15 @@ TEST_P(Motivos, ResumoFinalERelatorio)
     EXPECT_EQ(ForaDoEsquema(r, kTopo, QString()), QStringList());
     EXPECT_EQ(r[QStringLiteral("versao_formato")].toInt(), 2);
     EXPECT_EQ(r[QStringLiteral("paralelo")].toInt(), 1);
+    // The client this run loaded, and where its settings were read.
+    const QJsonObject cliente = r[QStringLiteral("cliente")].toObject();
+    EXPECT_TRUE(QFileInfo::exists(cliente[QStringLiteral("caminho")].toString()))
+        << cliente[QStringLiteral("caminho")].toString().toStdString();
+    EXPECT_TRUE(cliente[QStringLiteral("versao")].toString().contains(u'.'))
+        << cliente[QStringLiteral("versao")].toString().toStdString();
+    const QJsonObject lidas = r[QStringLiteral("definicoes")].toObject();
+    EXPECT_EQ(lidas[QStringLiteral("produto")].toArray().size(), 2);
+    EXPECT_EQ(lidas[QStringLiteral("ferramenta")].toString(), QDir::toNativeSeparators(FicheiroFerramentaDaConsola()));
     const QDateTime inicioExecucao = QDateTime::fromString(r[QStringLiteral("inicio")].toString(), Qt::ISODateWithMs);
     const QDateTime fimExecucao = QDateTime::fromString(r[QStringLiteral("fim")].toString(), Qt::ISODateWithMs);
 
