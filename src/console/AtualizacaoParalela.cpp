@@ -32,6 +32,14 @@ TurnoBaseDados TurnoFalhado(const QString& caminho)
     turno.caminho = caminho;
     return turno;
 }
+
+// A turn the end of the program broke off.
+TurnoBaseDados TurnoInterrompido(const QString& caminho)
+{
+    TurnoBaseDados turno = TurnoFalhado(caminho);
+    turno.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
+    return turno;
+}
 } // namespace
 
 struct AtualizacaoParalela::Turno {
@@ -318,7 +326,8 @@ void AtualizacaoParalela::Publicar(Turno& turno)
     }
     meios_.observador.InicioBaseDados(turno.caminho);
     turno.bloco.Escrever(meios_.linhas, meios_.caixas);
-    const TurnoBaseDados resultado = turno.resultado.value_or(TurnoFalhado(turno.caminho));
+    const TurnoBaseDados resultado =
+        turno.resultado.value_or(turno.interrupcao ? TurnoInterrompido(turno.caminho) : TurnoFalhado(turno.caminho));
     meios_.observador.FimBaseDados(resultado, turno.duracaoMs);
     if (turno.interrupcao) {
         razaoInterrupcao_ = turno.interrupcao;
@@ -338,7 +347,7 @@ void AtualizacaoParalela::Desistir(const QString& mensagem)
             continue;
         }
         meios_.observador.InicioBaseDados(t.caminho);
-        meios_.observador.FimBaseDados(TurnoFalhado(t.caminho), t.relogio.elapsed());
+        meios_.observador.FimBaseDados(TurnoInterrompido(t.caminho), t.relogio.elapsed());
     }
     meios_.desistir(mensagem);
     std::abort();

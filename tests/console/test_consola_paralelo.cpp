@@ -332,6 +332,7 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
         }
         if (resultado == QStringLiteral("ignorada")) {
             EXPECT_EQ(conjunto, 0);
+            EXPECT_EQ(relatada[QStringLiteral("motivo")].toString(), QStringLiteral("nao_iniciada"));
         }
         for (const QJsonValue& linha : relatada[QStringLiteral("linhas")].toArray())
             registadas << linha.toString();
@@ -380,6 +381,7 @@ TEST(ParaleloInterrompido, QuemEsperaPorOutroNomeFicaIgnorada)
     const QJsonArray relatadas = LerRelatorioJson(relatorio)[QStringLiteral("bases")].toArray();
     ASSERT_EQ(relatadas.size(), 2);
     EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("motivo")].toString(), QStringLiteral("interrompida"));
     EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"))
         << consola.saida.join(u'\n').toStdString();
     EXPECT_TRUE(relatadas[1].toObject()[QStringLiteral("linhas")].toArray().isEmpty());
