@@ -32,6 +32,14 @@ TurnoBaseDados TurnoFalhado(const QString& caminho)
     turno.caminho = caminho;
     return turno;
 }
+
+// A turn the end of the program broke off.
+TurnoBaseDados TurnoInterrompido(const QString& caminho)
+{
+    TurnoBaseDados turno = TurnoFalhado(caminho);
+    turno.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
+    return turno;
+}
 } // namespace
 
 struct AtualizacaoParalela::Turno {
@@ -120,7 +128,7 @@ void AtualizacaoParalela::Executar()
     const auto porComecar = publicadas_ < static_cast<qsizetype>(turnos_.size());
     if (!razaoInterrupcao_ && (porComecar || primeiraIgnorada_)) {
         razaoInterrupcao_ =
-            TextoInterrupcaoAntesDe(primeiraIgnorada_.value_or(porComecar ? turnos_[publicadas_]->caminho : QString()));
+            TextoInterrupcaoAntesDe(primeiraIgnorada_.value_or(porComecar ? Em(publicadas_).caminho : QString()));
         EscreverLog(destino, *razaoInterrupcao_, tmLog);
     }
     if (razaoInterrupcao_) {
@@ -141,7 +149,7 @@ void AtualizacaoParalela::Trabalhar(Trabalhador& trabalhador)
                 mudou_.notify_all();
                 return;
             }
-            turno = turnos_[proxima_++].get();
+            turno = &Em(proxima_++);
             turno->estado = Estado::EmCurso;
             turno->relogio.start();
             trabalhador.emCurso = turno;
@@ -251,10 +259,10 @@ void AtualizacaoParalela::Acompanhar(std::unique_lock<std::mutex>& trinco)
     for (;;) {
         for (qsizetype i = publicadas_; i < proxima_; ++i)
             MostrarProgresso(i);
-        while (publicadas_ < total && turnos_[publicadas_]->estado == Estado::Terminado) {
+        while (publicadas_ < total && Em(publicadas_).estado == Estado::Terminado) {
             // It may have ended while the block before it was written.
             MostrarProgresso(publicadas_);
-            Turno& t = *turnos_[publicadas_++];
+            Turno& t = Em(publicadas_++);
             trinco.unlock();
             Publicar(t);
             trinco.lock();
@@ -272,7 +280,7 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
 {
     if (!meios_.progresso)
         return;
-    Turno& t = *turnos_[i];
+    Turno& t = Em(i);
     const auto total = static_cast<qsizetype>(turnos_.size());
     if (t.estado != Estado::PorComecar && !std::exchange(t.inicioMostrado, true))
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
@@ -318,7 +326,8 @@ void AtualizacaoParalela::Publicar(Turno& turno)
     }
     meios_.observador.InicioBaseDados(turno.caminho);
     turno.bloco.Escrever(meios_.linhas, meios_.caixas);
-    const TurnoBaseDados resultado = turno.resultado.value_or(TurnoFalhado(turno.caminho));
+    const TurnoBaseDados resultado =
+        turno.resultado.value_or(turno.interrupcao ? TurnoInterrompido(turno.caminho) : TurnoFalhado(turno.caminho));
     meios_.observador.FimBaseDados(resultado, turno.duracaoMs);
     if (turno.interrupcao) {
         razaoInterrupcao_ = turno.interrupcao;
@@ -332,13 +341,13 @@ void AtualizacaoParalela::Desistir(const QString& mensagem)
     const std::lock_guard trinco(mutex_);
     // What ended is told; what was still running failed with the program.
     for (; publicadas_ < proxima_; ++publicadas_) {
-        Turno& t = *turnos_[publicadas_];
+        Turno& t = Em(publicadas_);
         if (t.estado == Estado::Terminado) {
             Publicar(t);
             continue;
         }
         meios_.observador.InicioBaseDados(t.caminho);
-        meios_.observador.FimBaseDados(TurnoFalhado(t.caminho), t.relogio.elapsed());
+        meios_.observador.FimBaseDados(TurnoInterrompido(t.caminho), t.relogio.elapsed());
     }
     meios_.desistir(mensagem);
     std::abort();

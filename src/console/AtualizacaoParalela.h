@@ -82,6 +82,8 @@ private:
     std::mutex mutex_;
     std::condition_variable mudou_;
     std::vector<std::unique_ptr<Turno>> turnos_;
+    // The list's entry at `i`, counted as the list counts.
+    Turno& Em(qsizetype i) const { return *turnos_[static_cast<std::size_t>(i)]; }
     qsizetype proxima_ = 0;    // the next database for a worker
     qsizetype publicadas_ = 0; // the blocks written so far
     int ativos_ = 0;           // workers not yet done

@@ -146,6 +146,8 @@ public:
             return confirmacao_.Confirmar(pergunta + std::exchange(contagemSobreposicao_, QString()));
         };
         registo_.conjunto = IdentificadorConjunto();
+        registo_.origensProduto = OrigensDefinicoesProduto();
+        registo_.definicoesFerramenta = DefinicoesFerramentaLidas();
         registo_.inicio = QDateTime::currentDateTimeUtc();
         linhas_.destino = &registo_.linhasGerais;
     }
@@ -259,6 +261,9 @@ private:
             throw Erro(TextoClienteNaoCarregado(MensagemDe(erro)));
         }
         IBConn_.Parametros().bibliotecaCliente = cliente;
+        const ClienteEncontrado encontrado = ClienteCarregado(cliente);
+        registo_.cliente = encontrado.caminho;
+        registo_.versaoCliente = encontrado.versao;
     }
 
     // The settings as the window reads them; the databases the options choose.
@@ -309,7 +314,7 @@ private:
 
     int Atualizar(const QStringList& caminhos)
     {
-        int paralelo = std::min<qsizetype>(paralelo_, caminhos.size());
+        int paralelo = static_cast<int>(std::min<qsizetype>(paralelo_, caminhos.size()));
         if (paralelo > 1) {
             const std::optional<bool> cliente = ClienteParaParalelo(IBConn_.Parametros().bibliotecaCliente);
             if (cliente == false)
@@ -319,6 +324,7 @@ private:
             if (cliente != true)
                 paralelo = 1;
         }
+        registo_.paralelo = paralelo;
         Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
         const bool progresso = ETerminal(2);
         // The workers' turns end elsewhere: their progress is the run's.

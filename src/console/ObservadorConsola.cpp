@@ -3,6 +3,7 @@
 #include "console/CopiaSegurancaConsola.h"
 #include "console/EstadoInicialConsola.h"
 #include "console/ProgressoConsola.h"
+#include "console/ResumoFalhas.h"
 #include "shell/RunLog.h"
 #include "console/SaidaConsola.h"
 #include "shell/TextoVisivel.h"
@@ -42,9 +43,13 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
     if (turno.resultado)
         base.copiaSeguranca = JsonCopiaSeguranca(*turno.resultado);
     base.duracaoMs = duracaoMs;
+    base.falha = FalhaDoTurno(turno);
+    base.servidor = turno.servidor;
+    base.fim = turno.fim.isValid() ? turno.fim : QDateTime::currentDateTime();
+    base.inicio = turno.inicio.isValid() ? turno.inicio : base.fim.addMSecs(-duracaoMs);
     if (progresso_)
-        EscreverErro(
-            LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, *base.resultado, base.duracaoMs));
+        EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, *base.resultado,
+                                   base.duracaoMs, base.falha));
     linhas_.destino = &registo_.linhasGerais;
     emTurno_ = false;
     sondarSinais_();
@@ -53,6 +58,7 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
 void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
 {
     registo_.bases.append(RegistoBase(caminho, ResultadoBase::Ignorada));
+    registo_.bases.last().falha = FalhaTurno{MotivoFalha::NaoIniciada, {}, {}};
 }
 
 void ObservadorConsola::RegistarInterrupcao()
@@ -61,13 +67,22 @@ void ObservadorConsola::RegistarInterrupcao()
         RegistoBase& base = registo_.bases.last();
         base.resultado = ResultadoBase::Falhou;
         base.duracaoMs = relogio_.elapsed();
+        base.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
+        base.fim = QDateTime::currentDateTime();
+        base.inicio = base.fim.addMSecs(-base.duracaoMs);
     }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-        registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
+        IgnorarBaseDados(caminhos_[i]);
     linhas_.destino = &registo_.linhasGerais;
 }
 
 void ObservadorConsola::Resumir(const DestinoLog& destino, const ResumoExecucao& resumo)
+{
+    ResumirContagens(destino, resumo);
+    EscreverFalhas(destino.LinhasLog, registo_);
+}
+
+void ObservadorConsola::ResumirContagens(const DestinoLog& destino, const ResumoExecucao& resumo)
 {
     const int jaInstaladas = resumo.Quantas(ResultadoBase::JaInstalada);
     if (jaInstaladas == 0) {

@@ -31,6 +31,9 @@ public:
     void RegistarInterrupcao();
 
 private:
+    // The closing counts, before the databases that did not end complete.
+    void ResumirContagens(const DestinoLog& destino, const ResumoExecucao& resumo);
+
     QStringList caminhos_;
     QString idTabela_;
     RegistoExecucao& registo_;

@@ -1,6 +1,7 @@
 #include "console/ProgressoConsola.h"
 
 #include "relatorio/PalavrasResultado.h"
+#include "console/MotivoEmPalavras.h"
 
 QString LinhaInicioTurno(qsizetype numero, qsizetype total, const QString& caminho)
 {
@@ -8,8 +9,11 @@ QString LinhaInicioTurno(qsizetype numero, qsizetype total, const QString& camin
 }
 
 QString LinhaFimTurno(qsizetype numero, qsizetype total, const QString& caminho, ResultadoBase resultado,
-                      qint64 duracaoMs)
+                      qint64 duracaoMs, const std::optional<FalhaTurno>& falha)
 {
+    QString palavras = ResultadoEmPalavras(resultado);
+    if (falha)
+        palavras += QStringLiteral(", ") + MotivoEmPalavras(falha->motivo);
     return QStringLiteral("%1: %2 (%3 ms)")
-        .arg(LinhaInicioTurno(numero, total, caminho), ResultadoEmPalavras(resultado), QString::number(duracaoMs));
+        .arg(LinhaInicioTurno(numero, total, caminho), palavras, QString::number(duracaoMs));
 }

@@ -31,6 +31,19 @@ QString TextoDoResultado(const RegistoBase& base)
     return base.resultado ? TextoResultado(*base.resultado) : QString();
 }
 
+// With the offset from UTC, as the machine's clock read it.
+QJsonValue InstanteLocal(const QDateTime& instante)
+{
+    if (!instante.isValid())
+        return QJsonValue(QJsonValue::Null);
+    return instante.toOffsetFromUtc(instante.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QJsonValue MotivoOuNulo(const std::optional<FalhaTurno>& falha)
+{
+    return falha ? QJsonValue(TextoMotivo(falha->motivo)) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonObject Base(const RegistoBase& base)
 {
     QJsonObject objeto{
@@ -42,6 +55,13 @@ QJsonObject Base(const RegistoBase& base)
         {QStringLiteral("estado_inicial"),
          base.estadoInicial.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(base.estadoInicial)},
         {QStringLiteral("copia_seguranca"), base.copiaSeguranca},
+        {QStringLiteral("motivo"), MotivoOuNulo(base.falha)},
+        {QStringLiteral("sqlstate"), base.falha ? TextoOuNulo(base.falha->sqlstate) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("codigo_erro"),
+         base.falha && base.falha->codigo ? QJsonValue(*base.falha->codigo) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("servidor"), TextoOuNulo(base.servidor)},
+        {QStringLiteral("inicio"), InstanteLocal(base.inicio)},
+        {QStringLiteral("fim"), InstanteLocal(base.fim)},
     };
     if (!base.verificacao.isEmpty())
         objeto.insert(QStringLiteral("verificacao"), base.verificacao);
@@ -63,10 +83,54 @@ QJsonObject Resumo(const RegistoExecucao& registo)
     for (const RegistoBase& base : registo.bases)
         resumo.insert(TextoDoResultado(base), resumo.value(TextoDoResultado(base)).toInt() + 1);
     resumo.insert(QStringLiteral("total"), static_cast<qint64>(registo.bases.size()));
+    QJsonArray falhas;
+    for (const RegistoBase& base : registo.bases)
+        if (base.falha)
+            falhas.append(QJsonObject{{QStringLiteral("caminho"), base.caminho},
+                                      {QStringLiteral("servidor"), TextoOuNulo(base.servidor)},
+                                      {QStringLiteral("motivo"), TextoMotivo(base.falha->motivo)}});
+    resumo.insert(QStringLiteral("falhas"), falhas);
     return resumo;
 }
 
 } // namespace
+
+QString TextoMotivo(MotivoFalha motivo)
+{
+    switch (motivo) {
+    case MotivoFalha::Ligacao:
+        return QStringLiteral("ligacao");
+    case MotivoFalha::Estrutura:
+        return QStringLiteral("estrutura");
+    case MotivoFalha::Reservada:
+        return QStringLiteral("reservada");
+    case MotivoFalha::Modulo:
+        return QStringLiteral("modulo");
+    case MotivoFalha::EscaloesOrfaos:
+        return QStringLiteral("escaloes_orfaos");
+    case MotivoFalha::Diferente:
+        return QStringLiteral("diferente");
+    case MotivoFalha::CopiaFalhou:
+        return QStringLiteral("copia_falhou");
+    case MotivoFalha::ProcedimentoEmUso:
+        return QStringLiteral("procedimento_em_uso");
+    case MotivoFalha::Script:
+        return QStringLiteral("script");
+    case MotivoFalha::Erro:
+        return QStringLiteral("erro");
+    case MotivoFalha::ServidorSemResposta:
+        return QStringLiteral("servidor_sem_resposta");
+    case MotivoFalha::NaoTentada:
+        return QStringLiteral("nao_tentada");
+    case MotivoFalha::Desconhecido:
+        return QStringLiteral("desconhecido");
+    case MotivoFalha::Interrompida:
+        return QStringLiteral("interrompida");
+    case MotivoFalha::NaoIniciada:
+        return QStringLiteral("nao_iniciada");
+    }
+    return QStringLiteral("erro");
+}
 
 QByteArray RelatorioJson(const RegistoExecucao& registo)
 {
@@ -76,6 +140,16 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
     const QJsonObject relatorio{
         {QStringLiteral("ferramenta"), QStringLiteral("atualizar-irs-consola")},
         {QStringLiteral("versao"), QStringLiteral(VERSAO_FERRAMENTA)},
+        {QStringLiteral("versao_formato"), kVersaoFormatoRelatorio},
+        {QStringLiteral("paralelo"), registo.paralelo},
+        {QStringLiteral("cliente"),
+         registo.cliente.isEmpty()
+             ? QJsonValue(QJsonValue::Null)
+             : QJsonValue(QJsonObject{{QStringLiteral("caminho"), registo.cliente},
+                                      {QStringLiteral("versao"), TextoOuNulo(registo.versaoCliente)}})},
+        {QStringLiteral("definicoes"),
+         QJsonObject{{QStringLiteral("produto"), QJsonArray::fromStringList(registo.origensProduto)},
+                     {QStringLiteral("ferramenta"), TextoOuNulo(registo.definicoesFerramenta)}}},
         {QStringLiteral("modo"), registo.verificar ? QStringLiteral("verificacao") : QStringLiteral("atualizacao")},
         {QStringLiteral("sobrepor"), registo.sobrepor},
         {QStringLiteral("conjunto"), registo.conjunto},

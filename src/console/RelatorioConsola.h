@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/MotivoFalha.h"
 #include "update/ResultadoBase.h"
 
 #include <QDateTime>
@@ -25,6 +26,10 @@ struct RegistoBase {
     QJsonObject estadoInicial; // empty: the run did not get as far as the set
     QJsonObject verificacao;   // with --verificar
     QJsonValue copiaSeguranca; // null: none asked, or none reached (CopiaSegurancaConsola.h)
+    std::optional<FalhaTurno> falha; // none: it ended complete, or its mode tells no reason
+    QString servidor;                // empty: a local database
+    QDateTime inicio;                // invalid: its turn never ran
+    QDateTime fim;
 };
 
 struct RegistoExecucao {
@@ -39,6 +44,18 @@ struct RegistoExecucao {
     QString interrompidaPor;  // the signal's name
     QString saidaPerdida;     // the first line of the log that could not be written, and why
     int codigoSaida = 0;
+    int paralelo = 1; // databases updated at once
+    QString cliente;  // the client library's file; empty: none loaded
+    QString versaoCliente;
+    QStringList origensProduto;  // the product's settings, each root in the order read
+    QString definicoesFerramenta; // the atualizar-irs.ini read; empty: none
 };
+
+// The report's own format, raised when a field is added; none is ever
+// removed or changed (docs/consola.md).
+inline constexpr int kVersaoFormatoRelatorio = 2;
+
+// A reason as the report's motivo names it: "modulo", "procedimento_em_uso"…
+QString TextoMotivo(MotivoFalha motivo);
 
 QByteArray RelatorioJson(const RegistoExecucao& registo);

@@ -27,6 +27,32 @@ QString BibliotecaEncontrada(const QString& nome)
 
 } // namespace
 
+ClienteEncontrado ClienteCarregado(const QString& nome)
+{
+    const ClienteFirebird& cliente = CarregarClienteFirebird(nome);
+    const QString caminho = QString::fromStdString(cliente.biblioteca.caminho());
+    const auto versao = LerVersaoCliente(cliente.biblioteca);
+    return {caminho.isEmpty() ? nome : QDir::toNativeSeparators(caminho),
+            versao ? QString::fromStdString(versao->texto()) : QString()};
+}
+
+QStringList OrigensDefinicoesProduto()
+{
+    QStringList origens;
+    for (const RaizRegisto raiz : {RaizRegisto::MaquinaLocal, RaizRegisto::UtilizadorAtual})
+        origens << OrigemRaiz(raiz);
+    return origens;
+}
+
+QString DefinicoesFerramentaLidas()
+{
+    const DefinicoesFerramenta definicoes = DefinicoesFerramenta::DaInstalacao();
+    for (const QString& local : definicoes.Locais())
+        if (QFileInfo::exists(local))
+            return QDir::toNativeSeparators(local);
+    return QString();
+}
+
 QString TextoVersaoConsola(const QString& bibliotecaCliente)
 {
     const QString data = QStringLiteral(DATA_REVISAO_FERRAMENTA);

@@ -186,7 +186,8 @@ void LerEntidadeAParte(Ligacao& ligacao, const AoLerEntidade& aoLerEntidade)
 // holds the procedure, and when it does nothing has changed. False, with
 // the reason in the run log and the insert's failure in the error box, when
 // it could not.
-bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script)
+bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script,
+                           std::optional<FalhaTurno>& falha)
 {
     OpcoesTransacao opcoes;
     opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
@@ -195,7 +196,8 @@ bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const Sc
     scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
     scptV_IRS2_DO_SEL.Paragem = script.paragem;
-    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao](const std::exception& erro) {
+    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao, &falha](const std::exception& erro) {
+        falha = FalhaDe(ProcedimentoPreso(erro) ? MotivoFalha::ProcedimentoEmUso : MotivoFalha::Script, erro);
         if (ProcedimentoPreso(erro))
             EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
@@ -227,9 +229,10 @@ void RegistarEstado(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGe
 // Runs a script in trnIRS and commits what its last segment wrote; after a
 // failure, the insert's error and what the database now holds.
 bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Ligacao& ligacao, Consulta& qryGeral,
-                        const ScriptAtualizacao& script, const QString& idTabela)
+                        const ScriptAtualizacao& script, const QString& idTabela, std::optional<FalhaTurno>& falha)
 {
     return ExecutarEConfirmar(executar, ligacao.TransacaoPadrao(), [&](const std::exception& erro) {
+        falha = FalhaDe(MotivoFalha::Script, erro);
         EscreverErroInsercao(destino, erro);
         RegistarEstado(destino, ligacao, qryGeral, script, idTabela);
     });
@@ -261,15 +264,16 @@ QStringList SeccaoDoLegado(const QStringList& linhas)
 
 // Completes the installation that this program left half-way: the legacy
 // section, screened and committed as in the script.
-bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
-                         const EstadoInstalacao& estado, const QString& idTabela)
+bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral,
+                         const ScriptAtualizacao& script, const EstadoInstalacao& estado, const QString& idTabela,
+                         std::optional<FalhaTurno>& falha)
 {
     EscreverLog(destino, QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
                     .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
                 tmLog);
     ScriptSQL legado(ligacao.TransacaoPadrao());
     Triar(legado, script, SeccaoDoLegado(script.linhas));
-    return InstalarEConfirmar(destino, legado, ligacao, qryGeral, script, idTabela);
+    return InstalarEConfirmar(destino, legado, ligacao, qryGeral, script, idTabela, falha);
 }
 
 // The asked backup, taken once the checks passed and before the first
@@ -293,6 +297,7 @@ bool CopiarAntesDeEscrever(const DestinoLog& destino, Ligacao& ligacao, const Sc
         if (motivo.endsWith(u'.'))
             motivo.chop(1);
         resultado.falhaCopia = motivo;
+        resultado.falha = FalhaDe(MotivoFalha::CopiaFalhou, erro);
         EscreverLog(destino, motivo + QString::fromUtf8("; nada foi alterado."), tmLog);
         return false;
     }
@@ -330,9 +335,11 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
                             + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
                             + "\r\n" + "\r\n" + "E-mail: " + TextoVisivel(emailSuporte),
                         tmErro);
+            resultado.falha = FalhaTurno{MotivoFalha::Estrutura, {}, {}};
             return false;
         }
         if (ConflitoDeBloqueio(erro)) {
+            resultado.falha = FalhaDe(MotivoFalha::Reservada, erro);
             EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
                                                 "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
@@ -343,12 +350,14 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         // V_IRS2 is there but a table the script writes is not: the
         // statement that needs it fails, before anything is written.
         EscreverErroInsercao(destino, erro);
+        resultado.falha = FalhaDe(MotivoFalha::Estrutura, erro);
         return false;
     }
 
     const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade, script.paragem);
     if (!inicio.moduloRegistado) {
         EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
+        resultado.falha = FalhaTurno{MotivoFalha::Modulo, {}, {}};
         return false;
     }
 
@@ -358,6 +367,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         // list them beside its own.
         encontrado = LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
         EscreverLog(destino, LinhaNadaAlterado(DescreverDiferencas(*encontrado, idTabela)), tmLog);
+        resultado.falha = FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}};
         return false;
     }
     bool removeuAntiga = false;
@@ -369,13 +379,15 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
         if (!sobrepor) {
             if (estado.situacao == SituacaoConjunto::Incompleto)
                 return CopiarAntesDeEscrever(destino, ligacao, script, resultado)
-                       && CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela);
+                       && CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela, resultado.falha);
             // Anything else is left exactly as it is: a later version's
             // procedure, a corrected row or another tool's half-way state
             // are someone's work, and replacing them is asked for, not
             // guessed.
             if (const QStringList diferencas = DescreverDiferencas(estado, idTabela); !diferencas.isEmpty())
                 EscreverLog(destino, LinhaDiferencas(diferencas), tmLog);
+            if (estado.situacao != SituacaoConjunto::Completo)
+                resultado.falha = FalhaTurno{MotivoFalha::Diferente, {}, {}};
             return false;
         }
         if (!CopiarAntesDeEscrever(destino, ligacao, script, resultado))
@@ -388,6 +400,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
             EscreverLog(destino, QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela + QStringLiteral(" antiga.") + "\r\n"
                             + MensagemDe(erro),
                         tmErro);
+            resultado.falha = FalhaDe(MotivoFalha::Script, erro);
             // Inserting beside an old set that is still there would write
             // it twice, or fail on its key with a second box.
             return false;
@@ -404,6 +417,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
                                   .arg(idTabela)
                                   .arg(restantes),
                         tmLog);
+            resultado.falha = FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}};
             return false;
         }
         removeuAntiga = true;
@@ -413,7 +427,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
 
     EscreverLog(destino, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
     // The procedure first, committed on its own; then the set, screened.
-    if (!RedefinirProcedimento(destino, ligacao, script)) {
+    if (!RedefinirProcedimento(destino, ligacao, script, resultado.falha)) {
         // The old set's delete, if any, is undone before the database is
         // read again.
         T.Reverter();
@@ -432,7 +446,7 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
                                 + QStringLiteral(" antiga removida com sucesso."),
                             tmLog);
         };
-    return InstalarEConfirmar(destino, scptIRS, ligacao, qryGeral, script, idTabela);
+    return InstalarEConfirmar(destino, scptIRS, ligacao, qryGeral, script, idTabela, resultado.falha);
 }
 
 } // namespace

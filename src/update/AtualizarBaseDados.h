@@ -3,6 +3,7 @@
 #include "db/CopiaSeguranca.h"
 #include "update/EstadoInstalacao.h"
 #include "update/LeituraInicial.h"
+#include "update/MotivoFalha.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ struct ResultadoAtualizacao {
     std::optional<CopiaGuardada> copia;
     // Why the asked backup could not be taken: nothing was written.
     std::optional<QString> falhaCopia;
+    // Why it failed, when it returned failed.
+    std::optional<FalhaTurno> falha;
 
     bool Atualizada() const { return desfecho == Desfecho::Atualizada; }
 };

@@ -243,11 +243,15 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     // fails after the turn is logged, and changes nothing that was committed.
     TurnoBaseDados turno;
     turno.caminho = caminho;
+    turno.inicio = QDateTime::currentDateTime();
+    turno.servidor = NomeServidorDe(IBConn, caminho);
     bool& atualizada = turno.atualizada;
     // A server that let one deadline run out in this run costs no second.
     if (IBConn.ServidorSemRespostaNaExecucao(caminho)) {
         EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
         turno.naoTentada = true;
+        turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
+        turno.fim = QDateTime::currentDateTime();
         return turno;
     }
     PedidoInterrupcao paragem(&componentes.interrupcao);
@@ -275,9 +279,11 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
                                 tmLog);
                 });
             atualizada = turno.resultado->Atualizada();
+            turno.falha = turno.resultado->falha;
             if (atualizada)
                 EscreverLog(destino, QStringLiteral("Base de Dados atualizada com sucesso."), tmLog);
         } catch (const std::exception& erro) {
+            turno.falha = FalhaDe(MotivoFalha::Erro, erro);
             if (!semResposta())
                 EscreverLog(destino, MensagemDe(erro), tmLog);
         }
@@ -286,8 +292,11 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     } catch (const ServidorSemRespostaNestaExecucao&) {
         EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
         turno.naoTentada = true;
+        turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
+        turno.fim = QDateTime::currentDateTime();
         return turno;
     } catch (const std::exception& erro) {
+        turno.falha = FalhaDe(MotivoFalha::Ligacao, erro);
         EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
         // The line alone tells an administrator nothing to act on.
         if (const QString razao = MensagemDe(erro); !razao.isEmpty())
@@ -302,13 +311,20 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     if (!atualizada && componentes.interrupcao.Pedida())
         Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
     const bool semRespostaNoTurno = semResposta();
-    if (semRespostaNoTurno)
+    if (semRespostaNoTurno) {
         EscreverLog(destino, TextoSemResposta(NomeServidorDe(IBConn, caminho), IBConn.LimiteChamadas()), tmLog);
+        turno.falha = FalhaTurno{MotivoFalha::ServidorSemResposta, {}, {}};
+    }
     bool respondeuDepois = false;
     if (!atualizada && IBConn.ConfirmacaoIncerta()) {
         atualizada = LerDepoisDaConfirmacaoPerdida(destino, IBConn, caminho, script, pedido.idTabela, respondeuDepois);
         turno.desconhecido = !respondeuDepois;
+        if (turno.desconhecido)
+            turno.falha = FalhaTurno{MotivoFalha::Desconhecido, {}, {}};
     }
+    if (atualizada)
+        turno.falha.reset();
+    turno.fim = QDateTime::currentDateTime();
     // A server that answered the second look is not dead for the run.
     if (semRespostaNoTurno && !respondeuDepois)
         IBConn.MarcarServidorSemResposta();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "update/AtualizarBaseDados.h"
+#include "update/MotivoFalha.h"
 #include "update/ResultadoBase.h"
 #include "shell/RunLog.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -17,6 +19,12 @@ struct TurnoBaseDados {
     // A COMMIT lost its answer and the database could not be read again:
     // whether it was updated is unknown.
     bool desconhecido = false;
+    // Why it did not end complete; none when it was updated or found complete.
+    std::optional<FalhaTurno> falha;
+    QString servidor; // as the connection names it; empty: a local database
+    // When the turn started and ended, as it ran; invalid when it never ran.
+    QDateTime inicio;
+    QDateTime fim;
 };
 
 // The run's closing box as the window words it: only the databases

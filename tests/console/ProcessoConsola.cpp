@@ -76,5 +76,26 @@ QStringList SemLinhasDasBases(QStringList linhas, const QStringList& caminhos)
 {
     for (const QString& caminho : caminhos)
         linhas.removeAll(LinhaDaBase(caminho));
+    return SemResumoDeFalhas(linhas);
+}
+
+QStringList SemResumoDeFalhas(QStringList linhas)
+{
+    const QString titulo = QString::fromUtf8("Bases de Dados que não ficaram completas (");
+    for (qsizetype i = 0; i < linhas.size();) {
+        if (!linhas[i].startsWith(titulo)) {
+            ++i;
+            continue;
+        }
+        linhas.removeAt(i);
+        while (i < linhas.size() && (linhas[i].startsWith(QStringLiteral("- ")) || linhas[i].startsWith(titulo)))
+            linhas.removeAt(i);
+    }
     return linhas;
+}
+
+QString SemResumoDeFalhas(const QString& erros)
+{
+    const QStringList linhas = SemResumoDeFalhas(erros.split(u'\n'));
+    return linhas.join(u'\n');
 }

@@ -23,9 +23,15 @@ SaidaConsola CorrerConsola(const QStringList& argumentos,
 
 // The line that opens each database's block in the console's log.
 QString LinhaDaBase(const QString& caminho);
-// The console's lines without the lines that open those databases' blocks:
-// what the window logs.
+// The console's lines without the lines that open those databases' blocks
+// and without the closing list of those that did not end complete: what
+// the window logs.
 QStringList SemLinhasDasBases(QStringList linhas, const QStringList& caminhos);
+// Lines, or standard error as written, without the closing list of the
+// databases that did not end complete ("Bases de Dados que não ficaram
+// completas (N):" and its "- …" lines), which only the console writes.
+QStringList SemResumoDeFalhas(QStringList linhas);
+QString SemResumoDeFalhas(const QString& erros);
 
 // The tool's settings file that the console reads, beside it.
 QString FicheiroFerramentaDaConsola();

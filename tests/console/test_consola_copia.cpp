@@ -284,6 +284,7 @@ TEST(CopiaSegurancaConsola, SemCopiaNadaEEscrito)
         })) << consola.saida.join(u'\n').toStdString();
         const QJsonObject registada = LerRelatorio(relatorio)[QStringLiteral("bases")].toArray()[0].toObject();
         EXPECT_EQ(registada[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+        EXPECT_EQ(registada[QStringLiteral("motivo")].toString(), QStringLiteral("copia_falhou"));
         EXPECT_TRUE(
             registada[QStringLiteral("copia_seguranca")].toObject()[QStringLiteral("erro")].toString().contains(motivo))
             << QJsonDocument(registada).toJson().toStdString();

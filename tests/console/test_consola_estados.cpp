@@ -90,8 +90,8 @@ TEST_P(EstadosNasDuasFrentes, LinhasCaixasEstadoEConteudo)
         << verificacao.saida[0].toStdString();
     EXPECT_EQ(verificacao.estado, consola.estado);
     EXPECT_EQ(consola.estado, caso.completada ? 0 : 2);
-    EXPECT_EQ(consola.saida, QStringList{LinhaDaBase(daConsola->Caminho())} + esperadas(*daConsola));
-    EXPECT_EQ(consola.erros, caixa);
+    EXPECT_EQ(SemResumoDeFalhas(consola.saida), QStringList{LinhaDaBase(daConsola->Caminho())} + esperadas(*daConsola));
+    EXPECT_EQ(SemResumoDeFalhas(consola.erros), caixa);
     verificarConteudo(*daConsola, antes);
 
     if (caso.sobrepor)

@@ -113,7 +113,7 @@ TEST_P(ConsolaComoJanela, AsMesmasLinhasAsMesmasCaixasEOEstado)
     EXPECT_EQ(consola.saida.first(), LinhaDaBase(daConsola.caminhos.first()));
     for (const QString& caminho : daConsola.caminhos)
         EXPECT_EQ(consola.saida.count(LinhaDaBase(caminho)), 1) << caminho.toStdString();
-    EXPECT_EQ(consola.erros, ComCaminhos(janela.caixas, daJanela, daConsola));
+    EXPECT_EQ(SemResumoDeFalhas(consola.erros), ComCaminhos(janela.caixas, daJanela, daConsola));
     EXPECT_EQ(consola.estado, caso.estado);
     for (std::size_t i = 0; i < daConsola.bases.size(); ++i) {
         EXPECT_EQ(daConsola.bases[i]->ContarLinhas(QStringLiteral("V_IRS2_EX"), kConjunto),
@@ -190,7 +190,7 @@ TEST(ConsolaComoJanelaPorTcp, ProcedimentoPresoPorOutraLigacao)
     EXPECT_TRUE(janela.log[2].contains(QStringLiteral("V_IRS2_DO_SEL"))) << janela.log.join(u'\n').toStdString();
     EXPECT_EQ(semPortas(SemLinhasDasBases(consola.saida, daConsola.caminhos)),
               semPortas(ComCaminhos(janela.log, daJanela, daConsola)));
-    EXPECT_EQ(consola.erros, ComCaminhos(janela.caixas, daJanela, daConsola));
+    EXPECT_EQ(SemResumoDeFalhas(consola.erros), ComCaminhos(janela.caixas, daJanela, daConsola));
     EXPECT_EQ(consola.estado, 2);
     EXPECT_EQ(daConsola.bases.front()->ContarLinhas(QStringLiteral("V_IRS2")), 0);
 
@@ -229,11 +229,15 @@ TEST(Progresso, NumTerminalUmaLinhaPorBase)
     EXPECT_EQ(progresso, (QStringList{QStringLiteral("[1/3] ") + bases.caminhos[0],
                                       QStringLiteral("[1/3] %1: atualizada (<n> ms)").arg(bases.caminhos[0]),
                                       QStringLiteral("[2/3] ") + bases.caminhos[1],
-                                      QStringLiteral("[2/3] %1: falhou (<n> ms)").arg(bases.caminhos[1]),
+                                      QString::fromUtf8("[2/3] %1: falhou, não foi possível ligar à Base de Dados (<n> ms)")
+                                          .arg(bases.caminhos[1]),
                                       QStringLiteral("[3/3] ") + bases.caminhos[2],
                                       QStringLiteral("[3/3] %1: atualizada (<n> ms)").arg(bases.caminhos[2]),
                                       QStringLiteral("AVISO: 2 Base(s) de Dados atualizada(s) com successo"),
-                                      QStringLiteral("Occorreram erros em 1 Base(s) de Dados")}));
+                                      QStringLiteral("Occorreram erros em 1 Base(s) de Dados"),
+                                      QString::fromUtf8("Bases de Dados que não ficaram completas (1):"),
+                                      QString::fromUtf8("- %1: não foi possível ligar à Base de Dados")
+                                          .arg(bases.caminhos[1])}));
     QFile log(saida);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_FALSE(log.readAll().contains("[1/3]"));

@@ -143,7 +143,7 @@ QJsonValue Comparavel(const QJsonValue& valor, const Copia& copia)
     const QJsonObject original = valor.toObject();
     for (auto i = original.begin(); i != original.end(); ++i) {
         if (i.key() != QStringLiteral("inicio") && i.key() != QStringLiteral("fim")
-            && i.key() != QStringLiteral("duracao_ms"))
+            && i.key() != QStringLiteral("duracao_ms") && i.key() != QStringLiteral("paralelo"))
             objeto.insert(i.key(), Comparavel(i.value(), copia));
     }
     return objeto;
@@ -172,6 +172,9 @@ TEST_P(Paralelo, OMesmoRegistoRelatorioEBasesQueUmaDeCadaVez)
     EXPECT_EQ(SemCaminhos(agora.consola.saida, paralela), SemCaminhos(antes.consola.saida, sequencial));
     EXPECT_EQ(SemCaminhos(agora.consola.erros, paralela), SemCaminhos(antes.consola.erros, sequencial));
     EXPECT_EQ(Comparavel(agora.relatorio, paralela), Comparavel(antes.relatorio, sequencial));
+    EXPECT_EQ(antes.relatorio[QStringLiteral("paralelo")].toInt(), 1);
+    EXPECT_EQ(agora.relatorio[QStringLiteral("paralelo")].toInt(),
+              std::min<qsizetype>(4, static_cast<qsizetype>(caso.listadas.size())));
     ASSERT_EQ(paralela.bases.size(), sequencial.bases.size());
     for (std::size_t i = 0; i < paralela.bases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -329,6 +332,7 @@ TEST(ParaleloInterrompido, CadaBaseNumCommitEstado3)
         }
         if (resultado == QStringLiteral("ignorada")) {
             EXPECT_EQ(conjunto, 0);
+            EXPECT_EQ(relatada[QStringLiteral("motivo")].toString(), QStringLiteral("nao_iniciada"));
         }
         for (const QJsonValue& linha : relatada[QStringLiteral("linhas")].toArray())
             registadas << linha.toString();
@@ -377,6 +381,7 @@ TEST(ParaleloInterrompido, QuemEsperaPorOutroNomeFicaIgnorada)
     const QJsonArray relatadas = LerRelatorioJson(relatorio)[QStringLiteral("bases")].toArray();
     ASSERT_EQ(relatadas.size(), 2);
     EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    EXPECT_EQ(relatadas[0].toObject()[QStringLiteral("motivo")].toString(), QStringLiteral("interrompida"));
     EXPECT_EQ(relatadas[1].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("ignorada"))
         << consola.saida.join(u'\n').toStdString();
     EXPECT_TRUE(relatadas[1].toObject()[QStringLiteral("linhas")].toArray().isEmpty());
@@ -461,8 +466,11 @@ TEST(ParaleloNumTerminal, CadaBaseComecaEAcabaUmaVez)
         EXPECT_EQ(linhas.count(fim), 1);
         EXPECT_LT(linhas.indexOf(inicio), linhas.indexOf(fim));
     }
+    const QString falha = QStringLiteral("- %1: ").arg(copia.caminhos[2]) + QString::fromUtf8("não foi possível ligar à Base de Dados");
+    const QString titulo = QString::fromUtf8("Bases de Dados que não ficaram completas (1):");
     EXPECT_EQ(linhas.mid(2 * total), (QStringList{QStringLiteral("AVISO: 4 Base(s) de Dados atualizada(s) com successo"),
-                                                  QStringLiteral("Occorreram erros em 1 Base(s) de Dados")}));
+                                                  QStringLiteral("Occorreram erros em 1 Base(s) de Dados"),
+                                                  titulo, falha}));
 
     definicoes.ListarBases(sequencial.caminhos);
     const SaidaConsola umaDeCadaVez = CorrerConsola({QStringLiteral("--todas")});

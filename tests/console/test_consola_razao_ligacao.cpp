@@ -86,18 +86,20 @@ TEST_P(RazaoDaLigacao, ALinhaEDepoisARazaoNaSaidaENoRelatorio)
 
     EXPECT_EQ(consola.estado, 2);
     const QString linha = QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(caminho);
-    const qsizetype i = consola.saida.indexOf(linha);
-    ASSERT_GE(i, 0) << consola.saida.join(u'\n').toStdString();
+    const QStringList saida = SemResumoDeFalhas(consola.saida);
+    const qsizetype i = saida.indexOf(linha);
+    ASSERT_GE(i, 0) << saida.join(u'\n').toStdString();
     // Its lines as the client gives them, then the summary.
-    const QStringList razao = consola.saida.mid(i + 1, consola.saida.size() - i - 2);
-    ASSERT_FALSE(razao.isEmpty()) << consola.saida.join(u'\n').toStdString();
+    const QStringList razao = saida.mid(i + 1, saida.size() - i - 2);
+    ASSERT_FALSE(razao.isEmpty()) << saida.join(u'\n').toStdString();
     EXPECT_TRUE(razao.join(u'\n').contains(QString::fromUtf8(caso.palavras))) << razao.join(u'\n').toStdString();
-    EXPECT_EQ(consola.saida.last(), QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
+    EXPECT_EQ(saida.last(), QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."));
 
     QFile f(relatorio);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonArray bases = QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("bases")].toArray();
     ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(bases[0].toObject()[QStringLiteral("motivo")].toString(), QStringLiteral("ligacao"));
     QStringList linhas;
     for (const QJsonValue& v : bases[0].toObject()[QStringLiteral("linhas")].toArray())
         linhas << v.toString();

@@ -106,7 +106,9 @@ TEST(Relatorio, TresBasesComASegundaInalcancavel)
                   QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(inalcancavel),
                   QStringLiteral("Error while trying to open file"), QStringLiteral("No such file or directory")}));
     EXPECT_EQ(Textos(r[QStringLiteral("linhas_gerais")]),
-              (QStringList{"2 Base(s) de Dados atualizada(s) com successo", "Occorreram erros em 1 Base(s) de Dados"}));
+              (QStringList{"2 Base(s) de Dados atualizada(s) com successo", "Occorreram erros em 1 Base(s) de Dados",
+                           QString::fromUtf8("Bases de Dados que não ficaram completas (1):"),
+                           QString::fromUtf8("- %1: não foi possível ligar à Base de Dados").arg(inalcancavel)}));
     EXPECT_EQ(todasAsLinhas + Textos(r[QStringLiteral("linhas_gerais")]), consola.saida);
 }
 

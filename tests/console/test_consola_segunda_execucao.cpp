@@ -64,7 +64,7 @@ TEST_P(SegundaExecucao, EstadoSaidaDeErroERelatorio)
 
     EXPECT_EQ(verificacao.estado, caso.estado) << verificacao.saida.join(u'\n').toStdString();
     EXPECT_EQ(consola.estado, caso.estado);
-    EXPECT_EQ(consola.erros, caso.erros);
+    EXPECT_EQ(SemResumoDeFalhas(consola.erros), caso.erros);
     const QJsonObject r = LerRelatorioJson(ficheiro);
     EXPECT_EQ(r[QStringLiteral("codigo_saida")].toInt(), caso.estado);
     EXPECT_TRUE(r[QStringLiteral("sobrepor")].isBool());
@@ -92,7 +92,11 @@ TEST_P(SegundaExecucao, EstadoSaidaDeErroERelatorio)
         resumo[caso.resultados[i]] = resumo[caso.resultados[i]].toInt() + 1;
     }
     resumo[QStringLiteral("total")] = caminhos.size();
-    EXPECT_EQ(r[QStringLiteral("resumo")].toObject(), resumo);
+    QJsonObject lido = r[QStringLiteral("resumo")].toObject();
+    // Every database but the complete ones is among the failures.
+    EXPECT_EQ(lido.take(QStringLiteral("falhas")).toArray().size(),
+              caminhos.size() - resumo[QStringLiteral("atualizada")].toInt() - resumo[QStringLiteral("ja_instalada")].toInt());
+    EXPECT_EQ(lido, resumo);
     EXPECT_EQ(todasAsLinhas + Textos(r[QStringLiteral("linhas_gerais")]), consola.saida);
     if (caso.estado == 0) {
         EXPECT_FALSE(consola.erros.contains(QStringLiteral("ERRO"))) << consola.erros.toStdString();

@@ -100,6 +100,7 @@ TEST_P(Interrupcao, AMeioDaExecucaoEstado3ECadaBaseNumCommit)
         }
         if (resultado == QStringLiteral("ignorada")) {
             EXPECT_EQ(conjunto, 0);
+            EXPECT_EQ(relatadas[i].toObject()[QStringLiteral("motivo")].toString(), QStringLiteral("nao_iniciada"));
         }
     }
 }
@@ -194,6 +195,7 @@ TEST(InterrupcaoNoServidor, AInstrucaoEmCursoECanceladaEstado3ERelatorio)
     const QJsonArray bases = r[QStringLiteral("bases")].toArray();
     ASSERT_EQ(bases.size(), 1);
     EXPECT_EQ(bases[0].toObject()[QStringLiteral("resultado")].toString(), QStringLiteral("falhou"));
+    EXPECT_EQ(bases[0].toObject()[QStringLiteral("motivo")].toString(), QStringLiteral("interrompida"));
     // At the first COMMIT: the set's header and brackets, no legacy row.
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2"), conjunto), 1);
     EXPECT_EQ(base.ContarLinhas(QStringLiteral("V_IRS2_EX"), conjunto), 109);

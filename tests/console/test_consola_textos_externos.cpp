@@ -77,7 +77,10 @@ TEST_P(NomeHostil, MarcadoNaSaidaSemLinhaForjadaEExatoNoRelatorio)
                   (QStringList{LinhaDaBase(base.Caminho()),
                                QString::fromUtf8("Início da atualização da Base de dados ") + kNomeMarcado,
                                base.Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."),
-                               QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso.")}));
+                               QStringLiteral("Nenhuma Base de Dados foi atualizada com sucesso."),
+                               QString::fromUtf8("Bases de Dados que não ficaram completas (1):"),
+                               QStringLiteral("- ") + base.Caminho() + QStringLiteral(", ") + kNomeMarcado
+                                   + QString::fromUtf8(": módulo de vencimentos não registado")}));
     }
 
     const QJsonObject r = LerRelatorio(relatorio);
