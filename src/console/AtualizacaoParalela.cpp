@@ -284,11 +284,11 @@ void AtualizacaoParalela::MostrarProgresso(qsizetype i)
     const auto total = static_cast<qsizetype>(turnos_.size());
     if (t.estado != Estado::PorComecar && !std::exchange(t.inicioMostrado, true))
         EscreverErro(LinhaInicioTurno(i + 1, total, t.caminho));
-    if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true))
-        EscreverErro(LinhaFimTurno(i + 1, total, t.caminho,
-                                   t.ignorada ? ResultadoBase::Ignorada
-                                              : ResultadoDe(t.resultado.value_or(TurnoFalhado(t.caminho))),
-                                   t.duracaoMs));
+    if (t.estado == Estado::Terminado && !std::exchange(t.fimMostrado, true)) {
+        const TurnoBaseDados turno = t.resultado.value_or(TurnoFalhado(t.caminho));
+        EscreverErro(LinhaFimTurno(i + 1, total, t.caminho, t.ignorada ? ResultadoBase::Ignorada : ResultadoDe(turno),
+                                   t.duracaoMs, t.ignorada ? std::nullopt : turno.falha));
+    }
 }
 
 void AtualizacaoParalela::EmEspera()

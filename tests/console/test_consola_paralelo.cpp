@@ -461,7 +461,8 @@ TEST(ParaleloNumTerminal, CadaBaseComecaEAcabaUmaVez)
         SCOPED_TRACE(i);
         const QString inicio = QStringLiteral("[%1/%2] %3").arg(i + 1).arg(total).arg(copia.caminhos[i]);
         const QString fim =
-            inicio + (i == 2 ? QStringLiteral(": falhou (<n> ms)") : QStringLiteral(": atualizada (<n> ms)"));
+            inicio + (i == 2 ? QString::fromUtf8(": falhou, não foi possível ligar à Base de Dados (<n> ms)")
+                             : QStringLiteral(": atualizada (<n> ms)"));
         EXPECT_EQ(linhas.count(inicio), 1);
         EXPECT_EQ(linhas.count(fim), 1);
         EXPECT_LT(linhas.indexOf(inicio), linhas.indexOf(fim));
