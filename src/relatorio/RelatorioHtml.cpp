@@ -313,6 +313,16 @@ QByteArray RelatorioHtml(const QJsonObject& relatorio)
     html += Dado(QStringLiteral("Fim"), Instante(relatorio.value(QStringLiteral("fim")).toString()));
     html += Dado(QString::fromUtf8("Máquina"), Html(relatorio.value(QStringLiteral("maquina")).toString()));
     html += Dado(QStringLiteral("Utilizador"), Html(relatorio.value(QStringLiteral("utilizador")).toString()));
+    // Where the settings were read, when the report says it.
+    if (const QJsonObject definicoes = relatorio.value(QStringLiteral("definicoes")).toObject(); !definicoes.isEmpty()) {
+        QStringList onde;
+        for (const QJsonValue& origem : definicoes.value(QStringLiteral("produto")).toArray())
+            onde << origem.toString();
+        if (const QString ferramenta = definicoes.value(QStringLiteral("ferramenta")).toString(); !ferramenta.isEmpty())
+            onde << ferramenta;
+        if (!onde.isEmpty())
+            html += Dado(QString::fromUtf8("Definições lidas de"), Html(onde.join(QStringLiteral("; "))));
+    }
     // The window has no exit status to give.
     if (relatorio.contains(QStringLiteral("codigo_saida")))
         html += Dado(QString::fromUtf8("Código de saída"),

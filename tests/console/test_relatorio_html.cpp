@@ -228,6 +228,21 @@ TEST(PaginaDoRelatorio, UmNomeHostilFicaTextoEmTodoOLado)
         html.contains("Sousa &amp; Filhos &lt;Lda&gt; &quot;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&quot;"));
 }
 
+// Where the settings were read, as the report names them; a path is
+// outside text like any other.
+TEST(PaginaDoRelatorio, DizOndeAsDefinicoesForamLidas)
+{
+    RegistoExecucao registo = Execucao({}, 2);
+    registo.origensProduto = {QStringLiteral("/home/a&b/.config/NTQ/registry.reg")};
+    registo.definicoesFerramenta = QStringLiteral("/opt/atualizar-irs/atualizar-irs.ini");
+    const QString html = QString::fromUtf8(RelatorioHtml(Json(registo)));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Definições lidas de")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("/home/a&amp;b/.config/NTQ/registry.reg; /opt/atualizar-irs/atualizar-irs.ini")))
+        << html.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(RelatorioHtml(Json(Execucao({}, 2)))).contains(QString::fromUtf8("Definições lidas de")));
+}
+
 TEST(PaginaDoRelatorio, SoONomeEmHtmlPedeAPagina)
 {
     for (const char* nome : {"r.html", "/tmp/R.HTML", "relatório.Html"})
