@@ -1,5 +1,5 @@
+#include "FimTestes.h"
 #include "platform/LocaleUtf8.h"
-#include "platform/SaidaImediata.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -12,10 +12,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication aplicacao(argc, argv);
     UsarCaracteresUtf8();
-    const int estado = RUN_ALL_TESTS();
-#ifdef _WIN32
-    // As the programs end there: without the libraries' detach.
-    SairImediatamente(estado);
-#endif
-    return estado;
+    return FimDosTestes(RUN_ALL_TESTS());
 }

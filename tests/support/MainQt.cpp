@@ -1,5 +1,5 @@
+#include "FimTestes.h"
 #include "platform/LocaleUtf8.h"
-#include "platform/SaidaImediata.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,11 +15,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
     UsarCaracteresUtf8();
-    const int estado = RUN_ALL_TESTS();
-#ifdef _WIN32
-    // As the programs end there: without the libraries' detach, which under
-    // load has faulted after every test had been reported.
-    SairImediatamente(estado);
-#endif
-    return estado;
+    return FimDosTestes(RUN_ALL_TESTS());
 }
