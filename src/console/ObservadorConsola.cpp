@@ -45,7 +45,7 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
     base.duracaoMs = duracaoMs;
     base.falha = FalhaDoTurno(turno);
     base.servidor = turno.servidor;
-    base.fim = turno.fim.isValid() ? turno.fim : QDateTime::currentDateTime();
+    base.fim = turno.fim.isValid() ? turno.fim : QDateTime::currentDateTimeUtc();
     base.inicio = turno.inicio.isValid() ? turno.inicio : base.fim.addMSecs(-duracaoMs);
     if (progresso_)
         EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, *base.resultado,
@@ -68,7 +68,7 @@ void ObservadorConsola::RegistarInterrupcao()
         base.resultado = ResultadoBase::Falhou;
         base.duracaoMs = relogio_.elapsed();
         base.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
-        base.fim = QDateTime::currentDateTime();
+        base.fim = QDateTime::currentDateTimeUtc();
         base.inicio = base.fim.addMSecs(-base.duracaoMs);
     }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)

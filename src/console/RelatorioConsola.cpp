@@ -31,12 +31,15 @@ QString TextoDoResultado(const RegistoBase& base)
     return base.resultado ? TextoResultado(*base.resultado) : QString();
 }
 
-// With the offset from UTC, as the machine's clock read it.
+// In the machine's local time with its offset from UTC. The turns read the
+// clock in UTC: the local time's zone is looked up here, on one thread, not
+// by every worker at once.
 QJsonValue InstanteLocal(const QDateTime& instante)
 {
     if (!instante.isValid())
         return QJsonValue(QJsonValue::Null);
-    return instante.toOffsetFromUtc(instante.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    const QDateTime local = instante.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
 QJsonValue MotivoOuNulo(const std::optional<FalhaTurno>& falha)

@@ -243,7 +243,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     // fails after the turn is logged, and changes nothing that was committed.
     TurnoBaseDados turno;
     turno.caminho = caminho;
-    turno.inicio = QDateTime::currentDateTime();
+    turno.inicio = QDateTime::currentDateTimeUtc();
     turno.servidor = NomeServidorDe(IBConn, caminho);
     bool& atualizada = turno.atualizada;
     // A server that let one deadline run out in this run costs no second.
@@ -251,7 +251,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
         turno.naoTentada = true;
         turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
-        turno.fim = QDateTime::currentDateTime();
+        turno.fim = QDateTime::currentDateTimeUtc();
         return turno;
     }
     PedidoInterrupcao paragem(&componentes.interrupcao);
@@ -293,7 +293,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
         turno.naoTentada = true;
         turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
-        turno.fim = QDateTime::currentDateTime();
+        turno.fim = QDateTime::currentDateTimeUtc();
         return turno;
     } catch (const std::exception& erro) {
         turno.falha = FalhaDe(MotivoFalha::Ligacao, erro);
@@ -324,7 +324,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     }
     if (atualizada)
         turno.falha.reset();
-    turno.fim = QDateTime::currentDateTime();
+    turno.fim = QDateTime::currentDateTimeUtc();
     // A server that answered the second look is not dead for the run.
     if (semRespostaNoTurno && !respondeuDepois)
         IBConn.MarcarServidorSemResposta();

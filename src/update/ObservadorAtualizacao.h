@@ -22,7 +22,7 @@ struct TurnoBaseDados {
     // Why it did not end complete; none when it was updated or found complete.
     std::optional<FalhaTurno> falha;
     QString servidor; // as the connection names it; empty: a local database
-    // When the turn started and ended, as it ran; invalid when it never ran.
+    // When the turn started and ended, in UTC; invalid when it never ran.
     QDateTime inicio;
     QDateTime fim;
 };
