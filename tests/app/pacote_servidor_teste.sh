@@ -160,9 +160,12 @@ soltar_procedimento() {
 }
 
 # What may differ between two runs: the ports of other attachments, the
-# times, the machine and the user.
+# times, the machine and the user; and between the two systems, the client
+# library's file and where the settings were read (the report's top-level
+# "cliente" and "definicoes").
 sem_variaveis() {
   sed -E -e 's#/linux/#/windows/#g' -e 's#127\.0\.0\.1/[0-9]+#127.0.0.1/<porta>#g' -e 's/\r$//' |
+    sed -E '/^    "(cliente|definicoes)": \{/,/^    \},?$/d' |
     grep -vE '"(inicio|fim|duracao_ms|maquina|utilizador)":'
 }
 
