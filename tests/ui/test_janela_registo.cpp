@@ -159,7 +159,10 @@ TEST_F(RegistoJanela, GuardarRegistoPeloMenuEPeloDialogo)
         dialogo.stop();
         titulo = caixa->windowTitle();
         proposto = caixa->selectedFiles().value(0);
-        caixa->selectFile(destino);
+        // selectFile leaves the name alone while its editor has the focus.
+        auto* nome = caixa->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(destino);
         static_cast<QDialog*>(caixa)->accept();
     });
     dialogo.start(10);
