@@ -74,15 +74,7 @@ QJsonObject Base(const RegistoBase& base)
 // The databases by resultado, every resultado of the mode named, 0 included.
 QJsonObject Resumo(const RegistoExecucao& registo)
 {
-    const QList<ResultadoBase> resultados =
-        registo.verificar
-            ? QList<ResultadoBase>{ResultadoBase::SeriaAtualizada, ResultadoBase::JaInstalada, ResultadoBase::Falharia,
-                                   ResultadoBase::Ignorada}
-            : QList<ResultadoBase>{ResultadoBase::Atualizada, ResultadoBase::JaInstalada,  ResultadoBase::Falhou,
-                                   ResultadoBase::NaoTentada, ResultadoBase::Desconhecido, ResultadoBase::Ignorada};
-    QJsonObject resumo;
-    for (const ResultadoBase resultado : resultados)
-        resumo.insert(TextoResultado(resultado), 0);
+    QJsonObject resumo = ResumoEmZero(registo.verificar);
     for (const RegistoBase& base : registo.bases)
         resumo.insert(TextoDoResultado(base), resumo.value(TextoDoResultado(base)).toInt() + 1);
     resumo.insert(QStringLiteral("total"), static_cast<qint64>(registo.bases.size()));

@@ -38,3 +38,17 @@ QString ResultadoEmPalavras(ResultadoBase resultado)
 {
     return ResultadoEmPalavras(TextoResultado(resultado));
 }
+
+QJsonObject ResumoEmZero(bool verificacao)
+{
+    const QList<ResultadoBase> resultados =
+        verificacao ? QList<ResultadoBase>{ResultadoBase::SeriaAtualizada, ResultadoBase::JaInstalada,
+                                           ResultadoBase::Falharia, ResultadoBase::Ignorada}
+                    : QList<ResultadoBase>{ResultadoBase::Atualizada,  ResultadoBase::JaInstalada,
+                                           ResultadoBase::Falhou,      ResultadoBase::NaoTentada,
+                                           ResultadoBase::Desconhecido, ResultadoBase::Ignorada};
+    QJsonObject resumo;
+    for (const ResultadoBase resultado : resultados)
+        resumo.insert(TextoResultado(resultado), 0);
+    return resumo;
+}

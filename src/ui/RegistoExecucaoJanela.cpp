@@ -44,11 +44,7 @@ void RegistoExecucaoJanela::FimBaseDados(qsizetype linhasDepois)
 void RegistoExecucaoJanela::Terminar(const std::vector<TurnoBaseDados>& turnos, const QStringList& linhas,
                                      qsizetype linhasExecucao, bool interrompida)
 {
-    const ResultadoBase resultados[]{ResultadoBase::Atualizada, ResultadoBase::JaInstalada,  ResultadoBase::Falhou,
-                                     ResultadoBase::NaoTentada, ResultadoBase::Desconhecido, ResultadoBase::Ignorada};
-    QJsonObject resumo;
-    for (const ResultadoBase resultado : resultados)
-        resumo.insert(TextoResultado(resultado), 0);
+    QJsonObject resumo = ResumoEmZero(false);
     std::vector<bool> doTurno(static_cast<size_t>(linhas.size()), false);
     QJsonArray bases;
     for (qsizetype i = 0; i < pedido_.bases.size(); ++i) {
