@@ -197,8 +197,9 @@ bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const Sc
     scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
     scptV_IRS2_DO_SEL.Paragem = script.paragem;
     return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao, &falha](const std::exception& erro) {
-        falha = FalhaDe(ProcedimentoPreso(erro) ? MotivoFalha::ProcedimentoEmUso : MotivoFalha::Script, erro);
-        if (ProcedimentoPreso(erro))
+        const bool preso = ProcedimentoPreso(erro);
+        falha = FalhaDe(preso ? MotivoFalha::ProcedimentoEmUso : MotivoFalha::Script, erro);
+        if (preso)
             EscreverLog(destino, TextoVisivel(ligacao.Path())
                             + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
                                                 "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
@@ -239,20 +240,24 @@ bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Ligacao&
 }
 
 // Clauses as one sentence that nothing was changed.
-QString LinhaNadaAlterado(const QStringList& partes)
+QString PartesNadaAlterado(const QStringList& partes)
 {
     QString texto = EnumerarPartes(partes);
     texto[0] = texto[0].toUpper();
-    return texto + QString::fromUtf8("; nada foi alterado.");
+    return texto + QString::fromUtf8("; nada foi alterado");
+}
+
+QString LinhaNadaAlterado(const QStringList& partes)
+{
+    return PartesNadaAlterado(partes) + u'.';
 }
 
 // What differs in a set that is left alone, on one line with the way to
 // reinstall it, which is the console's explicit choice.
 QString LinhaDiferencas(const QStringList& diferencas)
 {
-    QString texto = LinhaNadaAlterado(diferencas);
-    texto.chop(1);
-    return texto + QString::fromUtf8(": para a reinstalar, use atualizar-irs-consola --sobrepor.");
+    return PartesNadaAlterado(diferencas)
+           + QString::fromUtf8(": para a reinstalar, use atualizar-irs-consola --sobrepor.");
 }
 
 // The script's statements after its first COMMIT: the legacy section.

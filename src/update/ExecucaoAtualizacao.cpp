@@ -247,13 +247,15 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     turno.servidor = NomeServidorDe(IBConn, caminho);
     bool& atualizada = turno.atualizada;
     // A server that let one deadline run out in this run costs no second.
-    if (IBConn.ServidorSemRespostaNaExecucao(caminho)) {
-        EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
+    const auto naoTentada = [&] {
+        EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), turno.servidor), tmLog);
         turno.naoTentada = true;
         turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
         turno.fim = QDateTime::currentDateTimeUtc();
         return turno;
-    }
+    };
+    if (IBConn.ServidorSemRespostaNaExecucao(caminho))
+        return naoTentada();
     PedidoInterrupcao paragem(&componentes.interrupcao);
     ScriptAtualizacao scriptTurno = script;
     scriptTurno.paragem = &paragem;
@@ -290,11 +292,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         fecho.Desativar();
         IBConn.Fechar();
     } catch (const ServidorSemRespostaNestaExecucao&) {
-        EscreverLog(destino, TextoNaoTentada(TextoVisivel(caminho), NomeServidorDe(IBConn, caminho)), tmLog);
-        turno.naoTentada = true;
-        turno.falha = FalhaTurno{MotivoFalha::NaoTentada, {}, {}};
-        turno.fim = QDateTime::currentDateTimeUtc();
-        return turno;
+        return naoTentada();
     } catch (const std::exception& erro) {
         turno.falha = FalhaDe(MotivoFalha::Ligacao, erro);
         EscreverLog(destino, QString::fromUtf8("Erro ao ligar à Base de Dados [%1]").arg(TextoVisivel(IBConn.Path())), tmLog);
@@ -312,7 +310,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
     const bool semRespostaNoTurno = semResposta();
     if (semRespostaNoTurno) {
-        EscreverLog(destino, TextoSemResposta(NomeServidorDe(IBConn, caminho), IBConn.LimiteChamadas()), tmLog);
+        EscreverLog(destino, TextoSemResposta(turno.servidor, IBConn.LimiteChamadas()), tmLog);
         turno.falha = FalhaTurno{MotivoFalha::ServidorSemResposta, {}, {}};
     }
     bool respondeuDepois = false;
