@@ -98,9 +98,7 @@ AtualizacaoParalela::AtualizacaoParalela(PedidoAtualizacao pedido, int trabalhad
             },
             [this, i] {
                 const Trabalhador& t = *std::next(trabalhadores_.begin(), i);
-                const std::optional<ServidorRemoto> servidor = t.ligacao.Servidor(t.ligacao.Path());
-                Desistir(TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
-                                                     t.ligacao.LimiteChamadas()));
+                Desistir(TextoDesistenciaSemResposta(t.ligacao));
             });
 }
 

@@ -462,9 +462,7 @@ private:
     // A call that its connection's cut did not end: as Desistir.
     [[noreturn]] void DesistirSemResposta()
     {
-        const std::optional<ServidorRemoto> servidor = IBConn_.Servidor(IBConn_.Path());
-        Terminar(TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
-                                             IBConn_.LimiteChamadas()));
+        Terminar(TextoDesistenciaSemResposta(IBConn_));
     }
 
     // Ends the program at once for that reason, with the record as far as

@@ -704,10 +704,7 @@ void TfrmMain::Desistir()
 
 void TfrmMain::DesistirSemResposta()
 {
-    const std::optional<ServidorRemoto> servidor = IBConn.Servidor(IBConn.Path());
-    const QString mensagem = TextoDesistenciaSemResposta(servidor ? TextoVisivel(NomeServidor(*servidor)) : QString(),
-                                                         IBConn.LimiteChamadas());
-    std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+    std::fprintf(stderr, "%s\n", TextoDesistenciaSemResposta(IBConn).toUtf8().constData());
     SairImediatamente(kSaidaInterrompida);
 }
 

@@ -168,13 +168,13 @@ QString TextoSemResposta(const QString& servidor, int segundos)
     return QString::fromUtf8("O servidor %1 não respondeu em %2 s; a ligação foi cortada.").arg(servidor).arg(segundos);
 }
 
-QString TextoDesistenciaSemResposta(const QString& servidor, int segundos)
+QString TextoDesistenciaSemResposta(const Ligacao& ligacao)
 {
     return QString::fromUtf8(
                "O servidor %1 não respondeu em %2 s e a chamada em curso não terminou depois de cortada a "
                "ligação; a execução terminou.")
-        .arg(servidor)
-        .arg(segundos);
+        .arg(NomeServidorDe(ligacao, ligacao.Path()))
+        .arg(ligacao.LimiteChamadas());
 }
 
 QString TextoNaoTentada(const QString& caminho, const QString& servidor)

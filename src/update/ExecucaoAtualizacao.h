@@ -64,4 +64,4 @@ QString TextoNaoTentada(const QString& caminho, const QString& servidor);
 
 // What ends the program when a call to the server returned not even after
 // its connection was cut (PrazoChamada.h): the run can't go on without it.
-QString TextoDesistenciaSemResposta(const QString& servidor, int segundos);
+QString TextoDesistenciaSemResposta(const Ligacao& ligacao);
