@@ -74,7 +74,6 @@ public:
     // while it waited, and whether the server committed is unknown.
     bool ConfirmacaoIncerta() const { return confirmacaoIncerta_; }
     void MarcarConfirmacaoIncerta() { confirmacaoIncerta_ = true; }
-    void EsquecerConfirmacaoIncerta() { confirmacaoIncerta_ = false; }
 
 protected:
     AnexoBaseDados() = default;
