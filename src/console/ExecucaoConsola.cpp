@@ -1,7 +1,6 @@
 #include "console/VerificacaoCopia.h"
 #include "console/ExecucaoConsola.h"
 
-#include "console/AtualizacaoParalela.h"
 #include "db/ClienteFirebird.h"
 #include "console/ConfirmacaoConsola.h"
 #include "console/DestinoRelatorio.h"
@@ -14,6 +13,7 @@
 #include "shell/Erro.h"
 #include "update/ExecucaoAtualizacao.h"
 #include "update/ExecucaoVerificacao.h"
+#include "update/MotorAtualizacao.h"
 #include "console/EstadoInicialConsola.h"
 #include "console/FioExecucao.h"
 #include "db/IB_Session_FB21.h"
@@ -24,6 +24,7 @@
 #include "console/OpcoesConsola.h"
 #include "db/PrazoChamada.h"
 #include "db/PrazoFim.h"
+#include "console/PostosParalelos.h"
 #include "console/ProgressoConsola.h"
 #include "settings/Registo.h"
 #include "console/RelatorioConsola.h"
@@ -149,7 +150,6 @@ public:
         registo_.origensProduto = OrigensDefinicoesProduto();
         registo_.definicoesFerramenta = DefinicoesFerramentaLidas();
         registo_.inicio = QDateTime::currentDateTimeUtc();
-        linhas_.destino = &registo_.linhasGerais;
     }
     Consola(const Consola&) = delete;
     Consola& operator=(const Consola&) = delete;
@@ -196,7 +196,7 @@ private:
     void Concluir()
     {
         registo_.fim = QDateTime::currentDateTimeUtc();
-        GuardarNaPastaRegistos(definicoes_, linhas_.mostradas, linhas_);
+        GuardarNaPastaRegistos(definicoes_, saida_.mostradas, linhas_);
         if (const auto perda = PerdaConsola()) {
             registo_.saidaPerdida = TextoPerda(*perda);
             registo_.codigoSaida = kSaidaRegistoPerdido;
@@ -325,28 +325,17 @@ private:
                 paralelo = 1;
         }
         registo_.paralelo = paralelo;
-        Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
-        const bool progresso = ETerminal(2);
-        // The workers' turns end elsewhere: their progress is the run's.
-        ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, linhas_, progresso && paralelo == 1,
+        ObservadorConsola observador(caminhos, IdentificadorConjunto(), registo_, saida_, ETerminal(2),
                                      [this] { PassarPonto(); });
         observador_ = &observador;
         const PedidoAtualizacao pedido{caminhos, opcoes_.sobrepor, IdentificadorConjunto(), pastaCopia_};
-        const DestinoLog destino{linhas_, caixas_};
         try {
             SondarSinais();
             if (pedido.sobrepor && !opcoes_.sim)
                 ContarParaSobreposicao(caminhos);
             if (pedido.sobrepor && !ConfirmarSobreposicao(caixas_))
                 NaoConfirmada();
-            if (paralelo > 1)
-                AtualizacaoParalela(pedido, paralelo,
-                                    {IBConn_.Parametros(), emailSuporte_, interrupcao_, linhas_, caixas_, observador,
-                                     progresso && caminhos.size() > 1, [this] { SondarSinais(); },
-                                     [this](const QString& mensagem) { Terminar(mensagem); }})
-                    .Executar();
-            else
-                AtualizarNumFio(pedido, observador, qryGeral, destino);
+            AtualizarNumFio(pedido, paralelo, observador);
         } catch (const Interrupcao& interrupcao) {
             observador_ = nullptr;
             observador.RegistarInterrupcao();
@@ -377,16 +366,51 @@ private:
         contagemSobreposicao_ = TextoContagemSobreposicao(contagem, IdentificadorConjunto());
     }
 
-    // The one-at-a-time run on a worker of its own, which alone writes the
-    // output and the record until it ends.
-    void AtualizarNumFio(const PedidoAtualizacao& pedido, ObservadorConsola& observador, Consulta& qryGeral,
-                         const DestinoLog& destino)
+    // The run on a worker of its own, and with several databases at once on
+    // as many more, which alone write the output and the record until it
+    // ends; the program's thread follows their calls.
+    void AtualizarNumFio(const PedidoAtualizacao& pedido, int paralelo, ObservadorAtualizacao& observador)
     {
-        DestinoExclusivo exclusivo(mutexSaida_, destino);
-        const DestinoLog destinoFio{exclusivo, exclusivo};
+        DestinoExclusivo geral(mutexSaida_, {linhas_, caixas_});
+        DestinoExclusivo blocos(mutexSaida_, {saida_, caixas_});
         ObservadorExclusivo observadorFio(mutexSaida_, observador);
-        ComponentesAtualizacao componentes{IBConn_, qryGeral, emailSuporte_, interrupcao_, destinoFio};
-        ExecutarNumFio([&] { ExecutarAtualizacao(pedido, observadorFio, componentes); }, [this] { EmEspera(); });
+        const MeiosMotor meios{emailSuporte_, interrupcao_, {geral, geral}, {blocos, blocos}, observadorFio};
+        if (paralelo == 1) {
+            Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
+            MotorAtualizacao motor(pedido, {PostoAtualizacao{IBConn_, qryGeral}}, meios);
+            const MotorEmCurso emCurso(motor_, motor);
+            ExecutarNumFio([&motor] { motor.Executar(); }, [this] { EmEspera(); });
+            return;
+        }
+        PostosParalelos postos(paralelo, IBConn_.Parametros(), [this](const QString& mensagem) {
+            DesistirDoMotor();
+            Terminar(mensagem);
+        });
+        MotorAtualizacao motor(pedido, postos.Postos(), meios);
+        const MotorEmCurso emCurso(motor_, motor);
+        ExecutarNumFio([&motor] { motor.Executar(); },
+                       [&] { postos.EmEspera(motor, interrupcao_, [this] { SondarSinais(); }); });
+    }
+
+    // The run whose record the end of the program completes.
+    class MotorEmCurso {
+    public:
+        MotorEmCurso(MotorAtualizacao*& emCurso, MotorAtualizacao& motor) : emCurso_(emCurso) { emCurso_ = &motor; }
+        ~MotorEmCurso() { emCurso_ = nullptr; }
+        MotorEmCurso(const MotorEmCurso&) = delete;
+        MotorEmCurso& operator=(const MotorEmCurso&) = delete;
+
+    private:
+        MotorAtualizacao*& emCurso_;
+    };
+
+    // Before the program ends around a call of the run's: what the run did
+    // reaches the record. Before the output's lock, which the run's workers
+    // take after theirs.
+    void DesistirDoMotor()
+    {
+        if (motor_ != nullptr)
+            motor_->Desistir();
     }
 
     // The overwrite was not confirmed: the run ended before any database.
@@ -450,6 +474,7 @@ private:
     // reached. The connection goes with the process.
     [[noreturn]] void Desistir()
     {
+        DesistirDoMotor();
         // The worker's record, not its connection, says where it is: the
         // record is shared under the lock.
         const std::lock_guard saida(mutexSaida_);
@@ -462,6 +487,7 @@ private:
     // A call that its connection's cut did not end: as Desistir.
     [[noreturn]] void DesistirSemResposta()
     {
+        DesistirDoMotor();
         Terminar(TextoDesistenciaSemResposta(IBConn_));
     }
 
@@ -480,7 +506,6 @@ private:
             for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
                 registo_.bases.append(RegistoBase(caminhos_[i], ResultadoBase::Ignorada));
         }
-        linhas_.destino = &registo_.linhasGerais;
         Interrompida(mensagem);
         registo_.codigoSaida = kSaidaInterrompida;
         Concluir();
@@ -519,7 +544,6 @@ private:
             if (progresso_)
                 EscreverErro(LinhaInicioTurno(indice + 1, caminhos_.size(), caminho));
             consola_.registo_.bases.append(RegistoBase(caminho));
-            consola_.linhas_.destino = &consola_.registo_.bases.last().linhas;
             saida_.unlock();
         }
 
@@ -529,7 +553,9 @@ private:
             const QString& idTabela = IdentificadorConjunto();
             const bool sobrepor = consola_.opcoes_.sobrepor;
             const std::optional<VerificacaoBaseDados>& verificacao = turno.verificacao;
-            EscreverLog(consola_.linhas_, verificacao
+            RegistoBase& base = consola_.registo_.bases.last();
+            LinhasRegistadas linhas(consola_.saida_, base.linhas);
+            EscreverLog(linhas, verificacao
                                               ? TextoVerificacao(turno.caminho, *verificacao, idTabela, sobrepor)
                                               : TextoLigacaoFalhada(turno.caminho, turno.erroLigacao));
             if (verificacao && !consola_.pastaCopia_.isEmpty()) {
@@ -537,10 +563,9 @@ private:
                 std::optional<qint64> bytes = turno.bytes;
                 if (!bytes && QFileInfo(turno.caminho).isFile())
                     bytes = QFileInfo(turno.caminho).size();
-                EscreverLog(consola_.linhas_, TextoCopiaPrevista(consola_.pastaCopia_, turno.caminho, bytes));
+                EscreverLog(linhas, TextoCopiaPrevista(consola_.pastaCopia_, turno.caminho, bytes));
                 consola_.bytesDasCopias_ += bytes.value_or(0);
             }
-            RegistoBase& base = consola_.registo_.bases.last();
             base.entidade = verificacao ? verificacao->entidade : std::nullopt;
             base.resultado = verificacao ? ResultadoVerificacao(*verificacao, sobrepor) : ResultadoBase::Falharia;
             base.verificacao =
@@ -553,7 +578,6 @@ private:
         void InterrompidaEm(qsizetype indice) override
         {
             const QString caminho = TextoVisivel(caminhos_[indice]);
-            consola_.linhas_.destino = &consola_.registo_.linhasGerais;
             Parar(consola_.IBConn_.Cortada()
                       ? TextoVerificacaoSemResposta(caminho)
                       : QString::fromUtf8("Verificação interrompida na Base de Dados [%1].").arg(caminho),
@@ -592,7 +616,6 @@ private:
         if (!ExecutarVerificacao(caminhos, opcoes_.sobrepor, IdentificadorConjunto(), LinhasDoScriptSQL(), IBConn_,
                                  interrupcao_, observador, !pastaCopia_.isEmpty()))
             return kSaidaInterrompida;
-        linhas_.destino = &registo_.linhasGerais;
         const auto quantas = [this](ResultadoBase resultado) {
             return std::count_if(registo_.bases.cbegin(), registo_.bases.cend(),
                                  [resultado](const RegistoBase& base) { return base.resultado == resultado; });
@@ -617,7 +640,9 @@ private:
     // Asked by the first signal, for the run or the check in progress.
     PedidoInterrupcao interrupcao_;
     RegistoExecucao registo_;
-    LinhasConsola linhas_;
+    LinhasConsola saida_;
+    // The lines outside every database's block.
+    LinhasRegistadas linhas_{saida_, registo_.linhasGerais};
     CaixasConsola caixas_;
     ConfirmacaoConsola confirmacao_;
     const DefinicoesFerramenta definicoes_ = DefinicoesFerramenta::DaInstalacao();
@@ -633,6 +658,7 @@ private:
     int paralelo_ = 1;
     std::unique_ptr<DestinoRelatorio> relatorio_;
     ObservadorConsola* observador_ = nullptr;
+    MotorAtualizacao* motor_ = nullptr; // the update run's, while it runs
 };
 
 } // namespace

@@ -11,11 +11,11 @@
 #include <algorithm>
 
 ObservadorConsola::ObservadorConsola(QStringList caminhos, QString idTabela, RegistoExecucao& registo,
-                                     LinhasConsola& linhas, bool progresso, std::function<void()> sondarSinais)
+                                     LinhasDeLog& saida, bool progresso, std::function<void()> sondarSinais)
     : caminhos_(std::move(caminhos)),
       idTabela_(std::move(idTabela)),
       registo_(registo),
-      linhas_(linhas),
+      saida_(saida),
       progresso_(progresso && caminhos_.size() > 1),
       sondarSinais_(std::move(sondarSinais))
 {
@@ -24,18 +24,15 @@ ObservadorConsola::ObservadorConsola(QStringList caminhos, QString idTabela, Reg
 void ObservadorConsola::InicioBaseDados(const QString& caminho)
 {
     registo_.bases.append(RegistoBase(caminho));
-    linhas_.destino = &registo_.bases.last().linhas;
     // Whatever ends the turn, its block says first which database it is.
-    EscreverLog(linhas_, QStringLiteral("Base de Dados [%1]").arg(TextoVisivel(caminho)));
-    emTurno_ = true;
-    relogio_.start();
-    if (progresso_)
-        EscreverErro(LinhaInicioTurno(registo_.bases.size(), caminhos_.size(), caminho));
+    LinhasRegistadas linhas(saida_, registo_.bases.last().linhas);
+    EscreverLog(linhas, QStringLiteral("Base de Dados [%1]").arg(TextoVisivel(caminho)));
 }
 
-void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
+void ObservadorConsola::Registar(const TurnoBaseDados& turno, qint64 duracaoMs)
 {
     RegistoBase& base = registo_.bases.last();
+    base.linhas += turno.linhas;
     base.entidade = turno.entidade;
     base.resultado = ResultadoDe(turno);
     if (turno.resultado && turno.resultado->estadoInicial)
@@ -47,33 +44,44 @@ void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracao
     base.servidor = turno.servidor;
     base.fim = turno.fim.isValid() ? turno.fim : QDateTime::currentDateTimeUtc();
     base.inicio = turno.inicio.isValid() ? turno.inicio : base.fim.addMSecs(-duracaoMs);
-    if (progresso_)
-        EscreverErro(LinhaFimTurno(registo_.bases.size(), caminhos_.size(), base.caminho, *base.resultado,
-                                   base.duracaoMs, base.falha));
-    linhas_.destino = &registo_.linhasGerais;
-    emTurno_ = false;
+}
+
+void ObservadorConsola::FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs)
+{
+    Registar(turno, duracaoMs);
     sondarSinais_();
 }
 
-void ObservadorConsola::IgnorarBaseDados(const QString& caminho)
+void ObservadorConsola::TurnoInterrompido(const TurnoBaseDados& turno, qint64 duracaoMs)
+{
+    Registar(turno, duracaoMs);
+}
+
+void ObservadorConsola::BaseIgnorada(const QString& caminho)
 {
     registo_.bases.append(RegistoBase(caminho, ResultadoBase::Ignorada));
     registo_.bases.last().falha = FalhaTurno{MotivoFalha::NaoIniciada, {}, {}};
 }
 
+void ObservadorConsola::TurnoIniciado(qsizetype indice, const QString& caminho)
+{
+    if (progresso_)
+        EscreverErro(LinhaInicioTurno(indice + 1, caminhos_.size(), caminho));
+}
+
+void ObservadorConsola::TurnoTerminado(qsizetype indice, const TurnoBaseDados& turno, qint64 duracaoMs)
+{
+    if (!progresso_)
+        return;
+    const ResultadoBase resultado = ResultadoDe(turno);
+    EscreverErro(LinhaFimTurno(indice + 1, caminhos_.size(), turno.caminho, resultado, duracaoMs,
+                               resultado == ResultadoBase::Ignorada ? std::nullopt : FalhaDoTurno(turno)));
+}
+
 void ObservadorConsola::RegistarInterrupcao()
 {
-    if (emTurno_) {
-        RegistoBase& base = registo_.bases.last();
-        base.resultado = ResultadoBase::Falhou;
-        base.duracaoMs = relogio_.elapsed();
-        base.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
-        base.fim = QDateTime::currentDateTimeUtc();
-        base.inicio = base.fim.addMSecs(-base.duracaoMs);
-    }
     for (qsizetype i = registo_.bases.size(); i < caminhos_.size(); ++i)
-        IgnorarBaseDados(caminhos_[i]);
-    linhas_.destino = &registo_.linhasGerais;
+        BaseIgnorada(caminhos_[i]);
 }
 
 void ObservadorConsola::Resumir(const DestinoLog& destino, const ResumoExecucao& resumo)

@@ -46,8 +46,6 @@ void LinhasConsola::Adicionar(const QString& linha)
 {
     EscreverSaida(linha);
     mostradas.append(linha);
-    if (destino)
-        destino->append(linha);
 }
 
 void CaixasConsola::MostrarErro(const QString& mensagem)
@@ -66,13 +64,4 @@ int CaixasConsola::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
         return confirmar(mensagem) ? mrYes : mrNo;
     EscreverCaixa("AVISO", mensagem);
     return RespostaSemPergunta(botoes);
-}
-
-int RespostaSemPergunta(BotoesDialogo botoes)
-{
-    if (botoes.Contem(BotaoDialogo::mbCancel))
-        return mrCancel;
-    if (botoes.Contem(BotaoDialogo::mbNo))
-        return mrNo;
-    return mrOk;
 }

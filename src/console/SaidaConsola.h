@@ -14,17 +14,32 @@ void EscreverErro(const QString& linha);
 // On standard error with no line end: the answer follows on the same line.
 void EscreverPergunta(const QString& pergunta);
 
-// The run log on standard output, one line as soon as it is written; each
-// line is also kept where the run's record wants it.
+// The run log on standard output, one line as soon as it is written.
 class LinhasConsola : public LinhasDeLog {
 public:
     void Adicionar(const QString& linha) override;
     // A terminal keeps what it showed; the record starts empty anyway.
     void Limpar() override {}
 
-    QStringList* destino = nullptr;
     // Every line, in order: the run's log as shown, for its file.
     QStringList mostradas;
+};
+
+// Lines shown, and each also kept in one place of the run's record.
+class LinhasRegistadas : public LinhasDeLog {
+public:
+    LinhasRegistadas(LinhasDeLog& saida, QStringList& registo) : saida_(saida), registo_(registo) {}
+
+    void Adicionar(const QString& linha) override
+    {
+        saida_.Adicionar(linha);
+        registo_.append(linha);
+    }
+    void Limpar() override {}
+
+private:
+    LinhasDeLog& saida_;
+    QStringList& registo_;
 };
 
 // What the window shows in a box goes to standard error with its kind first,
@@ -39,6 +54,3 @@ public:
     void MostrarInformacao(const QString& mensagem) override;
     int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) override;
 };
-
-// A warning's answer with nobody asked: as Esc would (Cancel, else No, else OK).
-int RespostaSemPergunta(BotoesDialogo botoes);

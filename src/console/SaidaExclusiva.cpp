@@ -42,6 +42,36 @@ void ObservadorExclusivo::FimBaseDados(const TurnoBaseDados& turno, qint64 durac
     observador_.FimBaseDados(turno, duracaoMs);
 }
 
+void ObservadorExclusivo::EntidadeLida(const QString& entidade)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.EntidadeLida(entidade);
+}
+
+void ObservadorExclusivo::TurnoInterrompido(const TurnoBaseDados& turno, qint64 duracaoMs)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.TurnoInterrompido(turno, duracaoMs);
+}
+
+void ObservadorExclusivo::BaseIgnorada(const QString& caminho)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.BaseIgnorada(caminho);
+}
+
+void ObservadorExclusivo::TurnoIniciado(qsizetype indice, const QString& caminho)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.TurnoIniciado(indice, caminho);
+}
+
+void ObservadorExclusivo::TurnoTerminado(qsizetype indice, const TurnoBaseDados& turno, qint64 duracaoMs)
+{
+    const std::lock_guard trinco(mutex_);
+    observador_.TurnoTerminado(indice, turno, duracaoMs);
+}
+
 void ObservadorExclusivo::EntreInstrucoes()
 {
     const std::lock_guard trinco(mutex_);

@@ -37,7 +37,12 @@ public:
     }
 
     void InicioBaseDados(const QString& caminho) override;
+    void EntidadeLida(const QString& entidade) override;
     void FimBaseDados(const TurnoBaseDados& turno, qint64 duracaoMs) override;
+    void TurnoInterrompido(const TurnoBaseDados& turno, qint64 duracaoMs) override;
+    void BaseIgnorada(const QString& caminho) override;
+    void TurnoIniciado(qsizetype indice, const QString& caminho) override;
+    void TurnoTerminado(qsizetype indice, const TurnoBaseDados& turno, qint64 duracaoMs) override;
     void EntreInstrucoes() override;
     void Resumir(const DestinoLog& destino, const ResumoExecucao& resumo) override;
 

@@ -46,3 +46,7 @@ public:
     virtual void MostrarInformacao(const QString& mensagem) = 0;
     virtual int MostrarAviso(const QString& mensagem, BotoesDialogo botoes) = 0;
 };
+
+// A warning's answer with nobody to ask: as Esc would (Cancel, else No,
+// else OK), the answer that changes nothing.
+int RespostaSemPergunta(BotoesDialogo botoes);

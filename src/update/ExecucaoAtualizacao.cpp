@@ -4,6 +4,7 @@
 #include "shell/Caixas.h"
 #include "db/Consulta.h"
 #include "update/DescricaoInstalacao.h"
+#include "update/MotorAtualizacao.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
 #include "db/Ligacao.h"
@@ -11,11 +12,8 @@
 #include "payload/Payload.h"
 #include "shell/RunLog.h"
 #include "shell/TextoVisivel.h"
-#include "db/ServidoresAlcancados.h"
 #include "db/Transacao.h"
 #include "shell/Windows1252.h"
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -42,23 +40,6 @@ public:
 private:
     Ligacao& ligacao_;
     bool ativo_ = true;
-};
-
-// Each server's port probed once in the run, however many of its
-// databases the list holds.
-class AlcanceDaExecucao {
-public:
-    explicit AlcanceDaExecucao(Ligacao& ligacao) : ligacao_(ligacao), anterior_(ligacao.DefinirAlcancados(&alcancados_))
-    {
-    }
-    ~AlcanceDaExecucao() { ligacao_.DefinirAlcancados(anterior_); }
-    AlcanceDaExecucao(const AlcanceDaExecucao&) = delete;
-    AlcanceDaExecucao& operator=(const AlcanceDaExecucao&) = delete;
-
-private:
-    Ligacao& ligacao_;
-    ServidoresAlcancados alcancados_;
-    ServidoresAlcancados* anterior_;
 };
 
 [[noreturn]] void Interromper(const DestinoLog& destino, const QString& mensagem)
@@ -235,7 +216,8 @@ bool ConfirmarSobreposicao(Caixas& caixas)
 }
 
 TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido, const ScriptAtualizacao& script,
-                              ComponentesAtualizacao& componentes, ObservadorAtualizacao* observador)
+                              ComponentesAtualizacao& componentes, const std::function<void(Ligacao&)>& aoLigar,
+                              const std::function<void(const QString&)>& entidadeLida)
 {
     const DestinoLog& destino = componentes.destino;
     Ligacao& IBConn = componentes.IBConn;
@@ -268,15 +250,15 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
     try {
         LigarBaseDados(IBConn, caminho);
         FechoEmErro fecho(IBConn);
-        if (componentes.aoLigar)
-            componentes.aoLigar(IBConn);
+        if (aoLigar)
+            aoLigar(IBConn);
         try {
             turno.resultado = AtualizarBaseDados(
                 destino, IBConn, componentes.qryGeral, scriptTurno, pedido.sobrepor, pedido.idTabela,
-                componentes.emailSuporte, [&destino, &turno, observador](const QString& entidade) {
+                componentes.emailSuporte, [&destino, &turno, &entidadeLida](const QString& entidade) {
                     turno.entidade = entidade;
-                    if (observador != nullptr)
-                        observador->EntidadeLida(entidade);
+                    if (entidadeLida)
+                        entidadeLida(entidade);
                     EscreverLog(destino, QString::fromUtf8("Início da atualização da Base de dados ") + TextoVisivel(entidade),
                                 tmLog);
                 });
@@ -332,25 +314,8 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
                          ComponentesAtualizacao& componentes)
 {
-    const DestinoLog& destino = componentes.destino;
-    ScriptAtualizacao script(LinhasDoScriptSQL());
-    script.entreInstrucoes = [&observador] { observador.EntreInstrucoes(); };
-    script.paragem = &componentes.interrupcao;
-    const QStringList& bases = pedido.bases;
-    const AlcanceDaExecucao alcance(componentes.IBConn);
-    ResumoExecucao resumo;
-
-    for (qsizetype i = 0; i < bases.size(); ++i) {
-        if (componentes.interrupcao.Pedida())
-            Interromper(destino, TextoInterrupcaoAntesDe(bases[i]));
-        observador.InicioBaseDados(bases[i]);
-        QElapsedTimer relogio;
-        relogio.start();
-        const TurnoBaseDados turno = AtualizarTurno(bases[i], pedido, script, componentes, &observador);
-        const qint64 duracaoMs = relogio.elapsed();
-        resumo.Contar(ResultadoDe(turno));
-        observador.FimBaseDados(turno, duracaoMs);
-    }
-
-    observador.Resumir(destino, resumo);
+    MotorAtualizacao motor(pedido, {PostoAtualizacao{componentes.IBConn, componentes.qryGeral}},
+                           MeiosMotor{componentes.emailSuporte, componentes.interrupcao, componentes.destino,
+                                      componentes.destino, observador});
+    motor.Executar();
 }

@@ -19,9 +19,6 @@ struct ComponentesAtualizacao {
     QString emailSuporte;
     const PedidoInterrupcao& interrupcao;
     const DestinoLog& destino; // the run's lines and boxes
-    // Called in each turn once its database is attached, before anything
-    // is read (the parallel run waits there for another name of the file).
-    std::function<void(Ligacao&)> aoLigar = {};
 };
 
 // The question asked before a run that overwrites: true when answered yes.
@@ -31,21 +28,25 @@ bool ConfirmarSobreposicao(Caixas& caixas);
 // the resource can't be read.
 QStringList LinhasDoScriptSQL();
 
-// The update run: each database of the request in turn, then the summary.
-// Raises only when the script can't be loaded, and Interrupcao when the
-// components' request to stop was made (Interrupcao.h): then the
-// statement in progress has finished, the database's open work is rolled
-// back, the connection is closed, the reason is logged and no summary is.
+// The update run one database at a time on the components' connection
+// (MotorAtualizacao with one worker, on the calling thread): each database
+// of the request in turn, then the summary. Raises only when the script
+// can't be loaded, and Interrupcao when the components' request to stop was
+// made (Interrupcao.h): then the statement in progress has finished, the
+// database's open work is rolled back, the connection is closed, the
+// reason is logged and no summary is.
 void ExecutarAtualizacao(const PedidoAtualizacao& pedido, ObservadorAtualizacao& observador,
                          ComponentesAtualizacao& componentes);
 
-// One database's turn of the run, as ExecutarAtualizacao takes each, with
-// the components' connection and lines: connected, updated, closed. Raises
-// Interrupcao as the run does, its reason logged, and what aoLigar raises
-// that is neither Interrupcao nor std::exception, the connection closed.
-// `observador`, when given, hears the company name as soon as it is read.
+// One database's turn of the run, with the components' connection and
+// lines: connected, updated, closed. `aoLigar`, when given, is called once
+// the database is attached, before anything is read; `entidadeLida` hears
+// the company name as soon as it is read. Raises Interrupcao as the run
+// does, its reason logged, and what aoLigar raises that is neither
+// Interrupcao nor std::exception, the connection closed.
 TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& pedido, const ScriptAtualizacao& script,
-                              ComponentesAtualizacao& componentes, ObservadorAtualizacao* observador = nullptr);
+                              ComponentesAtualizacao& componentes, const std::function<void(Ligacao&)>& aoLigar,
+                              const std::function<void(const QString&)>& entidadeLida);
 
 // What the run says when it stops before a database's turn.
 QString TextoInterrupcaoAntesDe(const QString& caminho);

@@ -8,6 +8,8 @@ ResultadoBase ResultadoDe(const TurnoBaseDados& turno)
 {
     if (turno.atualizada)
         return ResultadoBase::Atualizada;
+    if (turno.ignorada)
+        return ResultadoBase::Ignorada;
     if (turno.resultado && turno.resultado->desfecho == ResultadoAtualizacao::Desfecho::JaInstalada)
         return ResultadoBase::JaInstalada;
     if (turno.naoTentada)

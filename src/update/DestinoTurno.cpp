@@ -1,0 +1,58 @@
+#include "update/DestinoTurno.h"
+
+void DestinoTurno::Adicionar(const QString& linha)
+{
+    const std::lock_guard trinco(publicacao_);
+    linhas_.append(linha);
+    const Entrada entrada{Tipo::Linha, linha, {}};
+    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+}
+
+void DestinoTurno::MostrarErro(const QString& mensagem)
+{
+    const std::lock_guard trinco(publicacao_);
+    const Entrada entrada{Tipo::Erro, mensagem, {}};
+    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+}
+
+void DestinoTurno::MostrarInformacao(const QString& mensagem)
+{
+    const std::lock_guard trinco(publicacao_);
+    const Entrada entrada{Tipo::Informacao, mensagem, {}};
+    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+}
+
+int DestinoTurno::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
+{
+    const std::lock_guard trinco(publicacao_);
+    if (aberto_)
+        return saida_.caixas.MostrarAviso(mensagem, botoes);
+    guardadas_.append({Tipo::Aviso, mensagem, botoes});
+    return RespostaSemPergunta(botoes);
+}
+
+void DestinoTurno::Abrir()
+{
+    aberto_ = true;
+    for (const Entrada& entrada : std::exchange(guardadas_, {}))
+        Escrever(entrada);
+}
+
+void DestinoTurno::Escrever(const Entrada& entrada)
+{
+    switch (entrada.tipo) {
+    case Tipo::Linha:
+        saida_.LinhasLog.Adicionar(entrada.texto);
+        break;
+    case Tipo::Erro:
+        saida_.caixas.MostrarErro(entrada.texto);
+        break;
+    case Tipo::Informacao:
+        saida_.caixas.MostrarInformacao(entrada.texto);
+        break;
+    case Tipo::Aviso:
+        // Answered when it was kept.
+        saida_.caixas.MostrarAviso(entrada.texto, entrada.botoes);
+        break;
+    }
+}
