@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <mutex>
+#include <utility>
 
 // One database's lines and boxes in a run. Kept while its block is not the
 // one being written (another database's is), and written through once it
@@ -28,7 +29,8 @@ public:
     void Abrir();
     // Under the publication lock.
     bool Aberto() const { return aberto_; }
-    const QStringList& Linhas() const { return linhas_; }
+    // Under the publication lock: the lines so far, which it keeps no more.
+    QStringList TirarLinhas() { return std::exchange(linhas_, {}); }
 
 private:
     enum class Tipo { Linha, Erro, Informacao, Aviso };

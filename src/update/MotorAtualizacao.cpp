@@ -68,7 +68,7 @@ struct MotorAtualizacao::Turno {
     bool ignorada = false;                   // stopped while another name of its file ran: untouched
     qint64 duracaoMs = 0;
 
-    // Under publicacao_: how it ended, with its block's lines.
+    // How it ended.
     TurnoBaseDados Desfecho() const
     {
         TurnoBaseDados turno = resultado.value_or(TurnoFalhado(caminho));
@@ -78,7 +78,6 @@ struct MotorAtualizacao::Turno {
             turno.ignorada = true;
             turno.falha = FalhaTurno{MotivoFalha::NaoIniciada, {}, {}};
         }
-        turno.linhas = destino.Linhas();
         return turno;
     }
 };
@@ -323,7 +322,8 @@ void MotorAtualizacao::Fechar(Turno& turno)
         meios_.observador.InicioBaseDados(turno.caminho);
         turno.destino.Abrir();
     }
-    const TurnoBaseDados desfecho = turno.Desfecho();
+    TurnoBaseDados desfecho = turno.Desfecho();
+    desfecho.linhas = turno.destino.TirarLinhas();
     if (turno.interrupcao) {
         meios_.observador.TurnoInterrompido(desfecho, turno.duracaoMs);
         razaoInterrupcao_ = turno.interrupcao;
@@ -359,7 +359,7 @@ void MotorAtualizacao::Desistir()
         }
         TurnoBaseDados interrompido = TurnoFalhado(turno.caminho);
         interrompido.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
-        interrompido.linhas = turno.destino.Linhas();
+        interrompido.linhas = turno.destino.TirarLinhas();
         meios_.observador.TurnoInterrompido(interrompido, duracaoMs);
     }
     desistido_ = true;

@@ -27,7 +27,7 @@ struct TurnoBaseDados {
     QDateTime inicio;
     QDateTime fim;
     bool ignorada = false; // not started: the run stopped first
-    QStringList linhas;    // its block's lines, as written
+    QStringList linhas;    // its block's lines, as written, once the block has closed
 };
 
 // The run's closing box as the window words it: only the databases
