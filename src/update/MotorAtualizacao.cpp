@@ -9,6 +9,7 @@
 #include "update/ExecucaoAtualizacao.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <chrono>
 
 namespace {
@@ -100,11 +101,8 @@ MotorAtualizacao::MotorAtualizacao(PedidoAtualizacao pedido, const std::vector<P
         trabalhadores_.push_back(std::make_unique<Trabalhador>(posto));
 }
 
-MotorAtualizacao::~MotorAtualizacao()
-{
-    for (const auto& t : trabalhadores_)
-        t->fio.reset();
-}
+// Where Turno and Trabalhador are complete.
+MotorAtualizacao::~MotorAtualizacao() = default;
 
 void MotorAtualizacao::Executar()
 {
@@ -115,13 +113,20 @@ void MotorAtualizacao::Executar()
     for (const auto& t : trabalhadores_)
         alcance.push_back(std::make_unique<AlcanceDaExecucao>(t->posto.ligacao, alcancados_));
 
-    const auto quantos = std::min<std::size_t>(trabalhadores_.size(), turnos_.size());
-    for (std::size_t i = 1; i < quantos; ++i)
-        trabalhadores_[i]->fio.emplace([this, &t = *trabalhadores_[i], &script] { Trabalhar(t, script); });
-    if (quantos > 0)
-        Trabalhar(*trabalhadores_[0], script);
-    for (std::size_t i = 1; i < quantos; ++i)
-        trabalhadores_[i]->fio->Juntar();
+    {
+        // Before the connections' probes are handed back, also when this
+        // thread's turns end by what an observer raised.
+        const auto juntar = qScopeGuard([this] {
+            for (const auto& t : trabalhadores_)
+                if (t->fio)
+                    t->fio->Juntar();
+        });
+        const auto quantos = std::min<std::size_t>(trabalhadores_.size(), turnos_.size());
+        for (std::size_t i = 1; i < quantos; ++i)
+            trabalhadores_[i]->fio.emplace([this, &t = *trabalhadores_[i], &script] { Trabalhar(t, script); });
+        if (quantos > 0)
+            Trabalhar(*trabalhadores_[0], script);
+    }
 
     const std::lock_guard trinco(publicacao_);
     Publicar();
