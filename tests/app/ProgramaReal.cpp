@@ -175,6 +175,10 @@ QString ProgramaReal::Diagnostico() const
 void ProgramaReal::Tecla(const JanelaX& janela, const char* tecla) const
 {
     Saida(ecra_, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), janela.id, QString::fromLatin1(tecla)});
+    // A window that goes on the key's press ends xdotool with BadWindow
+    // before it releases the key, and the display would then repeat it into
+    // every later program of the suite.
+    Saida(ecra_, QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::fromLatin1(tecla)});
 }
 
 QString ProgramaReal::Erros() const
