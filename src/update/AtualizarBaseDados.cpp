@@ -2,19 +2,20 @@
 
 #include "db/Consulta.h"
 #include "db/CopiaSeguranca.h"
-#include "shell/Erro.h"
-#include "shell/Interrupcao.h"
 #include "db/ErroBD.h"
-#include "update/DescricaoInstalacao.h"
-#include "update/LigacoesConcorrentes.h"
-#include "update/LeituraInicial.h"
 #include "db/Ligacao.h"
 #include "db/ObterEntidade.h"
-#include "payload/Payload.h"
-#include "shell/RunLog.h"
-#include "update/ScriptSQL.h"
-#include "shell/TextoVisivel.h"
 #include "db/Transacao.h"
+#include "payload/Payload.h"
+#include "shell/Erro.h"
+#include "shell/Interrupcao.h"
+#include "shell/RunLog.h"
+#include "shell/TextoVisivel.h"
+#include "update/ContagensVerificacao.h"
+#include "update/DescricaoInstalacao.h"
+#include "update/LeituraInicial.h"
+#include "update/LigacoesConcorrentes.h"
+#include "update/ScriptSQL.h"
 #include "update/Triagem.h"
 
 #include <QDir>
@@ -86,82 +87,6 @@ QString LinhasLigacoes(Ligacao& ligacao)
     return linhas.join(QStringLiteral("\r\n"));
 }
 
-// The count of a check, with the query closed again however the open ends.
-qint64 Contar(Consulta& qryGeral, const QString& sql)
-{
-    qryGeral.DefinirSQL(sql);
-    const FecharAoSair fechar(qryGeral);
-    qryGeral.AbrirValorInteiro();
-    return qryGeral.Inteiro(0);
-}
-
-} // namespace
-
-bool ExisteTabelaIRS2(Consulta& qryGeral)
-{
-    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_IRS2'")) > 0;
-}
-
-bool ModuloRegistado(Consulta& qryGeral)
-{
-    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM NTQ$MODULE WHERE DS_MODULE = 'V'")) > 0;
-}
-
-bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela)
-{
-    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela) > 0;
-}
-
-qint64 ContarEscaloesConjunto(Consulta& qryGeral, const QString& idTabela)
-{
-    return Contar(qryGeral, QStringLiteral("SELECT COUNT(*) FROM V_IRS2_EX WHERE ID_TBLIRS2_IRS = ") + idTabela);
-}
-
-namespace {
-
-// The insert's failure, in the error box: the procedure's redefinition
-// and the script's run meet it alike.
-void EscreverErroInsercao(const DestinoLog& destino, const std::exception& erro)
-{
-    EscreverLog(destino, QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
-}
-
-// A runner of the withholding-tables script's lines, each statement
-// screened before it runs.
-void Triar(ScriptSQL& scptIRS, const ScriptAtualizacao& script, const QStringList& linhas)
-{
-    scptIRS.SQL() = linhas;
-    scptIRS.OnStatement = scptIRSStatement;
-    scptIRS.EntreInstrucoes = script.entreInstrucoes;
-    scptIRS.EmBlocos = script.emBlocos;
-    scptIRS.Paragem = script.paragem;
-}
-
-// After a call failed: one cancelled for the end of the program is that
-// end, not the database's failure to report.
-void InterromperSePedido(const PedidoInterrupcao* paragem)
-{
-    if (InterrupcaoPedida(paragem))
-        throw Interrupcao(QString());
-}
-
-// Runs a script and commits what its last segment wrote; a failure is
-// rolled back and handed to falha, and the answer is false.
-template <typename Falha>
-bool ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
-{
-    try {
-        executar.Execute();
-        transacao.Confirmar();
-        return true;
-    } catch (const std::exception& erro) {
-        transacao.Reverter();
-        InterromperSePedido(executar.Paragem);
-        falha(erro);
-        return false;
-    }
-}
-
 // The structure check in a transaction of its own: trnIRS is the one that
 // could not start.
 bool EstruturaSuportada(Ligacao& ligacao)
@@ -181,62 +106,35 @@ void LerEntidadeAParte(Ligacao& ligacao, const AoLerEntidade& aoLerEntidade)
         aoLerEntidade(entidade);
 }
 
-// Redefines v_irs2_do_sel in a transaction of its own, committed before
-// the set is written: only the commit answers whether another attachment
-// holds the procedure, and when it does nothing has changed. False, with
-// the reason in the run log and the insert's failure in the error box, when
-// it could not.
-bool RedefinirProcedimento(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script,
-                           std::optional<FalhaTurno>& falha)
+// The insert's failure, in the error box: the procedure's redefinition
+// and the script's run meet it alike.
+void EscreverErroInsercao(const DestinoLog& destino, const std::exception& erro)
 {
-    OpcoesTransacao opcoes;
-    opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
-    Transacao propria(ligacao, opcoes);
-    ScriptSQL scptV_IRS2_DO_SEL(propria);
-    scptV_IRS2_DO_SEL.SQL() = TextoProcedimentoV_IRS2_DO_SEL().split(QStringLiteral("\r\n"));
-    scptV_IRS2_DO_SEL.EntreInstrucoes = script.entreInstrucoes;
-    scptV_IRS2_DO_SEL.Paragem = script.paragem;
-    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [&destino, &ligacao, &falha](const std::exception& erro) {
-        const bool preso = ProcedimentoPreso(erro);
-        falha = FalhaDe(preso ? MotivoFalha::ProcedimentoEmUso : MotivoFalha::Script, erro);
-        if (preso)
-            EscreverLog(destino, TextoVisivel(ligacao.Path())
-                            + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
-                                                "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
-                                                "aplique de novo.\r\n")
-                            + LinhasLigacoes(ligacao),
-                        tmLog);
-        EscreverErroInsercao(destino, erro);
-    });
+    EscreverLog(destino, QStringLiteral("Erro ao inserir nova Tabela de IRS.\r\n") + MensagemDe(erro), tmErro);
 }
 
-// After a failure, once what failed is rolled back: what the database now
-// holds, part by part, as read again in a transaction ended at once.
-void RegistarEstado(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
-                    const QString& idTabela)
+// After a call failed: one cancelled for the end of the program is that
+// end, not the database's failure to report.
+void InterromperSePedido(const PedidoInterrupcao* paragem)
 {
-    Transacao& T = ligacao.TransacaoPadrao();
+    if (InterrupcaoPedida(paragem))
+        throw Interrupcao(QString());
+}
+
+// Runs a script and commits what its last segment wrote; a failure is
+// rolled back, and what falha makes of it is the answer.
+template <typename Falha>
+std::optional<FalhaTurno> ExecutarEConfirmar(ScriptSQL& executar, Transacao& transacao, Falha falha)
+{
     try {
-        const EstadoInstalacao estado = LerEstadoInstalacao(qryGeral, idTabela, script.linhas,
-                                                            TextoProcedimentoV_IRS2_DO_SEL(), PartesLidas::Todas);
-        T.Reverter();
-        EscreverLog(destino, DescreverEstado(estado, idTabela), tmLog);
+        executar.Execute();
+        transacao.Confirmar();
+        return std::nullopt;
     } catch (const std::exception& erro) {
-        EscreverLog(destino, QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro),
-                    tmLog);
+        transacao.Reverter();
+        InterromperSePedido(executar.Paragem);
+        return falha(erro);
     }
-}
-
-// Runs a script in trnIRS and commits what its last segment wrote; after a
-// failure, the insert's error and what the database now holds.
-bool InstalarEConfirmar(const DestinoLog& destino, ScriptSQL& executar, Ligacao& ligacao, Consulta& qryGeral,
-                        const ScriptAtualizacao& script, const QString& idTabela, std::optional<FalhaTurno>& falha)
-{
-    return ExecutarEConfirmar(executar, ligacao.TransacaoPadrao(), [&](const std::exception& erro) {
-        falha = FalhaDe(MotivoFalha::Script, erro);
-        EscreverErroInsercao(destino, erro);
-        RegistarEstado(destino, ligacao, qryGeral, script, idTabela);
-    });
 }
 
 // Clauses as one sentence that nothing was changed.
@@ -267,191 +165,390 @@ QStringList SeccaoDoLegado(const QStringList& linhas)
     return commit < 0 ? QStringList() : linhas.mid(commit + 1);
 }
 
-// Completes the installation that this program left half-way: the legacy
-// section, screened and committed as in the script.
-bool CompletarInstalacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral,
-                         const ScriptAtualizacao& script, const EstadoInstalacao& estado, const QString& idTabela,
-                         std::optional<FalhaTurno>& falha)
+// One database's update, on the connection already open to it: what the
+// turn works with, held once, and its steps. Each step says what it found
+// or why it failed in what it returns; every line goes to destino.
+class TurnoAtualizacao {
+public:
+    TurnoAtualizacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
+                     bool sobrepor, QString idTabela, QString emailSuporte, const AoLerEntidade& aoLerEntidade);
+    TurnoAtualizacao(const TurnoAtualizacao&) = delete;
+    TurnoAtualizacao& operator=(const TurnoAtualizacao&) = delete;
+
+    // The checks, the asked backup, then what they found may be written;
+    // "already installed" decided from what they found.
+    ResultadoAtualizacao Executar();
+
+private:
+    // How the checks found the set may be written.
+    enum class Escrita {
+        Instalar,   // absent: the procedure, then the whole script
+        Substituir, // present and overwrite asked: the old set deleted first
+        Completar,  // left half-way by this program: its legacy section alone
+    };
+
+    // What the checks found, and whether to write.
+    struct Verificacao {
+        // What the database held of the set, once the checks reached it.
+        std::optional<EstadoInstalacao> estado;
+        std::optional<Escrita> escrita; // none: nothing is written
+        std::optional<FalhaTurno> falha;
+    };
+
+    // The asked backup: taken, or why it could not be.
+    struct CopiaAntesDeEscrever {
+        std::optional<CopiaGuardada> copia;
+        std::optional<QString> motivo;
+        std::optional<FalhaTurno> falha;
+    };
+
+    // The steps; an empty failure is a step that succeeded.
+    ResultadoAtualizacao Atualizar();
+    std::optional<FalhaTurno> Iniciar();
+    Verificacao Verificar();
+    CopiaAntesDeEscrever Copiar();
+    std::optional<FalhaTurno> Escrever(Escrita escrita, const EstadoInstalacao& estado);
+    std::optional<FalhaTurno> CompletarInstalacao(const EstadoInstalacao& estado);
+    std::optional<FalhaTurno> ApagarConjuntoAntigo();
+    std::optional<FalhaTurno> EscreverConjunto(bool removeuAntiga);
+    std::optional<FalhaTurno> RedefinirProcedimento();
+    std::optional<FalhaTurno> InstalarEConfirmar(ScriptSQL& executar);
+    void RegistarEstado();
+
+    EstadoInstalacao LerEstado();
+    void Triar(ScriptSQL& executar, const QStringList& linhas) const;
+    QString Caminho() const;
+
+    const DestinoLog& destino_;
+    Ligacao& ligacao_;
+    Transacao& trnIRS_;
+    Consulta& qryGeral_;
+    const ScriptAtualizacao& script_;
+    const QString textoProcedimento_;
+    const bool sobrepor_;
+    const QString idTabela_;
+    const QString emailSuporte_;
+    const AoLerEntidade& aoLerEntidade_;
+};
+
+TurnoAtualizacao::TurnoAtualizacao(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral,
+                                   const ScriptAtualizacao& script, bool sobrepor, QString idTabela,
+                                   QString emailSuporte, const AoLerEntidade& aoLerEntidade)
+    : destino_(destino),
+      ligacao_(ligacao),
+      trnIRS_(ligacao.TransacaoPadrao()),
+      qryGeral_(qryGeral),
+      script_(script),
+      textoProcedimento_(TextoProcedimentoV_IRS2_DO_SEL()),
+      sobrepor_(sobrepor),
+      idTabela_(std::move(idTabela)),
+      emailSuporte_(std::move(emailSuporte)),
+      aoLerEntidade_(aoLerEntidade)
 {
-    EscreverLog(destino, QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
-                    .arg(idTabela, Faltam(DescreverEmFalta(estado, idTabela))),
-                tmLog);
-    ScriptSQL legado(ligacao.TransacaoPadrao());
-    Triar(legado, script, SeccaoDoLegado(script.linhas));
-    return InstalarEConfirmar(destino, legado, ligacao, qryGeral, script, idTabela, falha);
+}
+
+ResultadoAtualizacao TurnoAtualizacao::Executar()
+{
+    ResultadoAtualizacao resultado = Atualizar();
+    const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
+    if (!resultado.Atualizada() && completa && !sobrepor_)
+        resultado.desfecho = ResultadoAtualizacao::Desfecho::JaInstalada;
+    return resultado;
+}
+
+// The update itself: written, or failed with what the checks found of the
+// set and the backup.
+ResultadoAtualizacao TurnoAtualizacao::Atualizar()
+{
+    ResultadoAtualizacao resultado;
+    // Whatever a read or a refused check of the previous call left started
+    // ends here: the next start takes the reservations.
+    trnIRS_.Reverter();
+    // From here to the last commit the three tables are this update's.
+    const Reserva reserva(trnIRS_);
+    resultado.falha = Iniciar();
+    if (resultado.falha)
+        return resultado;
+
+    const Verificacao verificacao = Verificar();
+    resultado.estadoInicial = verificacao.estado;
+    resultado.falha = verificacao.falha;
+    if (!verificacao.escrita)
+        return resultado;
+
+    CopiaAntesDeEscrever copia = Copiar();
+    resultado.copia = std::move(copia.copia);
+    resultado.falhaCopia = std::move(copia.motivo);
+    resultado.falha = std::move(copia.falha);
+    if (resultado.falha)
+        return resultado;
+
+    resultado.falha = Escrever(*verificacao.escrita, *verificacao.estado);
+    if (!resultado.falha)
+        resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;
+    return resultado;
+}
+
+// A start that takes the reservations answers the structure check too: a
+// table that is not there cannot be reserved. Only when it fails is the
+// check asked.
+std::optional<FalhaTurno> TurnoAtualizacao::Iniciar()
+{
+    try {
+        trnIRS_.Iniciar();
+        return std::nullopt;
+    } catch (const std::exception& erro) {
+        InterromperSePedido(script_.paragem);
+        LerEntidadeAParte(ligacao_, aoLerEntidade_);
+        if (!EstruturaSuportada(ligacao_)) {
+            EscreverLog(destino_,
+                        Caminho() + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
+                            + QString::fromUtf8(
+                                "Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
+                            + "\r\n" + "\r\n" + "E-mail: " + TextoVisivel(emailSuporte_),
+                        tmErro);
+            return FalhaTurno{MotivoFalha::Estrutura, {}, {}};
+        }
+        if (ConflitoDeBloqueio(erro)) {
+            EscreverLog(destino_,
+                        Caminho()
+                            + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
+                                                "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
+                            + LinhasLigacoes(ligacao_),
+                        tmLog);
+            return FalhaDe(MotivoFalha::Reservada, erro);
+        }
+        // V_IRS2 is there but a table the script writes is not: the
+        // statement that needs it fails, before anything is written.
+        EscreverErroInsercao(destino_, erro);
+        return FalhaDe(MotivoFalha::Estrutura, erro);
+    }
+}
+
+// The checks, with the tables reserved: what the database holds of the set,
+// and whether and how it may be written.
+TurnoAtualizacao::Verificacao TurnoAtualizacao::Verificar()
+{
+    const LeituraInicial inicio = LerInicio(qryGeral_, idTabela_, aoLerEntidade_, script_.paragem);
+    if (!inicio.moduloRegistado) {
+        EscreverLog(destino_, Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
+        return {std::nullopt, std::nullopt, FalhaTurno{MotivoFalha::Modulo, {}, {}}};
+    }
+    if (!inicio.existeTabelaAno && inicio.escaloesConjunto > 0) {
+        // Brackets of the set without their header: writing the set would
+        // list them beside its own.
+        const EstadoInstalacao estado = LerEstado();
+        EscreverLog(destino_, LinhaNadaAlterado(DescreverDiferencas(estado, idTabela_)), tmLog);
+        return {estado, std::nullopt, FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}}};
+    }
+    if (!inicio.existeTabelaAno)
+        return {EstadoInstalacao{}, Escrita::Instalar, std::nullopt};
+
+    EscreverLog(destino_, QStringLiteral("Tabela de IRS ") + idTabela_ + QString::fromUtf8(" já existe."), tmLog);
+    const EstadoInstalacao estado = LerEstado();
+    if (sobrepor_)
+        return {estado, Escrita::Substituir, std::nullopt};
+    if (estado.situacao == SituacaoConjunto::Incompleto)
+        return {estado, Escrita::Completar, std::nullopt};
+    // Anything else is left exactly as it is: a later version's procedure,
+    // a corrected row or another tool's half-way state are someone's work,
+    // and replacing them is asked for, not guessed.
+    if (const QStringList diferencas = DescreverDiferencas(estado, idTabela_); !diferencas.isEmpty())
+        EscreverLog(destino_, LinhaDiferencas(diferencas), tmLog);
+    if (estado.situacao == SituacaoConjunto::Completo)
+        return {estado, std::nullopt, std::nullopt};
+    return {estado, std::nullopt, FalhaTurno{MotivoFalha::Diferente, {}, {}}};
 }
 
 // The asked backup, taken once the checks passed and before the first
 // write, while trnIRS holds the tables: another attachment's gbak still
 // reads them, and no one writes them between the backup and the update.
-// False, with the reason in the run log and in resultado, when it could
-// not be taken: then nothing may be written.
-bool CopiarAntesDeEscrever(const DestinoLog& destino, Ligacao& ligacao, const ScriptAtualizacao& script,
-                           ResultadoAtualizacao& resultado)
+// When it could not be taken, the reason is in the run log and nothing may
+// be written.
+TurnoAtualizacao::CopiaAntesDeEscrever TurnoAtualizacao::Copiar()
 {
-    if (script.pastaCopia.isEmpty() || resultado.copia)
-        return true;
-    CopiaSeguranca copia(ligacao.Parametros(), ligacao.Path(), script.pastaCopia);
-    if (ligacao.Parametros().tempoLimiteSegundos > 0)
-        copia.PrazoSegundos = ligacao.Parametros().tempoLimiteSegundos;
-    copia.Paragem = script.paragem;
+    if (script_.pastaCopia.isEmpty())
+        return {};
+    CopiaSeguranca copiaSeguranca(ligacao_.Parametros(), ligacao_.Path(), script_.pastaCopia);
+    if (ligacao_.Parametros().tempoLimiteSegundos > 0)
+        copiaSeguranca.PrazoSegundos = ligacao_.Parametros().tempoLimiteSegundos;
+    copiaSeguranca.Paragem = script_.paragem;
+    CopiaGuardada guardada;
     try {
-        resultado.copia = copia.Tirar();
+        guardada = copiaSeguranca.Tirar();
     } catch (const std::exception& erro) {
         QString motivo = MensagemDe(erro);
         if (motivo.endsWith(u'.'))
             motivo.chop(1);
-        resultado.falhaCopia = motivo;
-        resultado.falha = FalhaDe(MotivoFalha::CopiaFalhou, erro);
-        EscreverLog(destino, motivo + QString::fromUtf8("; nada foi alterado."), tmLog);
-        return false;
+        EscreverLog(destino_, motivo + QString::fromUtf8("; nada foi alterado."), tmLog);
+        return {std::nullopt, motivo, FalhaDe(MotivoFalha::CopiaFalhou, erro)};
     }
-    EscreverLog(destino,
+    EscreverLog(destino_,
                 QString::fromUtf8("Cópia de segurança guardada em %1 (%2 MB).")
-                    .arg(TextoVisivel(QDir::toNativeSeparators(resultado.copia->caminho)))
-                    .arg(static_cast<double>(resultado.copia->bytes) / (1024.0 * 1024.0), 0, 'f', 1),
+                    .arg(TextoVisivel(QDir::toNativeSeparators(guardada.caminho)))
+                    .arg(static_cast<double>(guardada.bytes) / (1024.0 * 1024.0), 0, 'f', 1),
                 tmLog);
-    return true;
+    return {std::move(guardada), std::nullopt, std::nullopt};
 }
 
-// The update itself: true when the set was written; what the checks found
-// of the set, and the backup, go to resultado.
-bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, const ScriptAtualizacao& script,
-               bool sobrepor, const QString& idTabela, const QString& emailSuporte, const AoLerEntidade& aoLerEntidade,
-               ResultadoAtualizacao& resultado)
+std::optional<FalhaTurno> TurnoAtualizacao::Escrever(Escrita escrita, const EstadoInstalacao& estado)
 {
-    std::optional<EstadoInstalacao>& encontrado = resultado.estadoInicial;
-    Transacao& T = ligacao.TransacaoPadrao();
-    // Whatever a read or a refused check of the previous call left started
-    // ends here: the next start takes the reservations.
-    T.Reverter();
+    if (escrita == Escrita::Completar)
+        return CompletarInstalacao(estado);
+    if (escrita == Escrita::Substituir) {
+        if (std::optional<FalhaTurno> falha = ApagarConjuntoAntigo())
+            return falha;
+        return EscreverConjunto(true);
+    }
+    return EscreverConjunto(false);
+}
 
-    // From here to the last commit the three tables are this update's. A
-    // start that takes them answers the structure check too: a table that is
-    // not there cannot be reserved. Only when it fails is the check asked.
-    const Reserva reserva(T);
+// Completes the installation that this program left half-way: the legacy
+// section, screened and committed as in the script.
+std::optional<FalhaTurno> TurnoAtualizacao::CompletarInstalacao(const EstadoInstalacao& estado)
+{
+    EscreverLog(destino_,
+                QString::fromUtf8("A instalação da Tabela de IRS %1 está incompleta: %2. A completar.")
+                    .arg(idTabela_, Faltam(DescreverEmFalta(estado, idTabela_))),
+                tmLog);
+    ScriptSQL legado(trnIRS_);
+    Triar(legado, SeccaoDoLegado(script_.linhas));
+    return InstalarEConfirmar(legado);
+}
+
+// The old set's delete, uncommitted until the new set's first COMMIT.
+std::optional<FalhaTurno> TurnoAtualizacao::ApagarConjuntoAntigo()
+{
     try {
-        T.Iniciar();
+        trnIRS_.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela_);
     } catch (const std::exception& erro) {
-        InterromperSePedido(script.paragem);
-        LerEntidadeAParte(ligacao, aoLerEntidade);
-        if (!EstruturaSuportada(ligacao)) {
-            EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Estrutura da base de dados não suportada.") + "\r\n\r\n"
-                            + QString::fromUtf8("Contacte a Assistência Técnica da NTQ para agendar a atualização da base de dados.")
-                            + "\r\n" + "\r\n" + "E-mail: " + TextoVisivel(emailSuporte),
-                        tmErro);
-            resultado.falha = FalhaTurno{MotivoFalha::Estrutura, {}, {}};
-            return false;
-        }
-        if (ConflitoDeBloqueio(erro)) {
-            resultado.falha = FalhaDe(MotivoFalha::Reservada, erro);
-            EscreverLog(destino, TextoVisivel(ligacao.Path())
-                            + QString::fromUtf8(" - Está em curso outra atualização desta Base de Dados (as tabelas de "
-                                                "IRS estão reservadas por outra ligação); nada foi alterado.\r\n")
-                            + LinhasLigacoes(ligacao),
-                        tmLog);
-            return false;
-        }
-        // V_IRS2 is there but a table the script writes is not: the
-        // statement that needs it fails, before anything is written.
-        EscreverErroInsercao(destino, erro);
-        resultado.falha = FalhaDe(MotivoFalha::Estrutura, erro);
-        return false;
+        trnIRS_.Reverter();
+        InterromperSePedido(script_.paragem);
+        EscreverLog(destino_,
+                    QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela_ + QStringLiteral(" antiga.") + "\r\n"
+                        + MensagemDe(erro),
+                    tmErro);
+        // Inserting beside an old set that is still there would write it
+        // twice, or fail on its key with a second box.
+        return FalhaDe(MotivoFalha::Script, erro);
     }
+    // Whether the header's brackets went with it is the database's key to
+    // decide; the new set beside the old brackets would list both.
+    if (const qint64 restantes = ContarEscaloesConjunto(qryGeral_, idTabela_); restantes > 0) {
+        trnIRS_.Reverter();
+        EscreverLog(destino_,
+                    Caminho()
+                        + QString::fromUtf8(" - Apagar a Tabela de IRS %1 antiga deixaria os seus %2 escalões em "
+                                            "V_IRS2_EX (a Base de Dados não os apaga com ela); nada foi alterado.")
+                              .arg(idTabela_)
+                              .arg(restantes),
+                    tmLog);
+        return FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}};
+    }
+    return std::nullopt;
+}
 
-    const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade, script.paragem);
-    if (!inicio.moduloRegistado) {
-        EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
-        resultado.falha = FalhaTurno{MotivoFalha::Modulo, {}, {}};
-        return false;
-    }
-
-    encontrado = EstadoInstalacao{};
-    if (!inicio.existeTabelaAno && inicio.escaloesConjunto > 0) {
-        // Brackets of the set without their header: writing the set would
-        // list them beside its own.
-        encontrado = LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
-        EscreverLog(destino, LinhaNadaAlterado(DescreverDiferencas(*encontrado, idTabela)), tmLog);
-        resultado.falha = FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}};
-        return false;
-    }
-    bool removeuAntiga = false;
-    if (inicio.existeTabelaAno) {
-        EscreverLog(destino, QStringLiteral("Tabela de IRS ") + idTabela + QString::fromUtf8(" já existe."), tmLog);
-        const EstadoInstalacao estado =
-            LerEstadoInstalacao(qryGeral, idTabela, script.linhas, TextoProcedimentoV_IRS2_DO_SEL());
-        encontrado = estado;
-        if (!sobrepor) {
-            if (estado.situacao == SituacaoConjunto::Incompleto)
-                return CopiarAntesDeEscrever(destino, ligacao, script, resultado)
-                       && CompletarInstalacao(destino, ligacao, qryGeral, script, estado, idTabela, resultado.falha);
-            // Anything else is left exactly as it is: a later version's
-            // procedure, a corrected row or another tool's half-way state
-            // are someone's work, and replacing them is asked for, not
-            // guessed.
-            if (const QStringList diferencas = DescreverDiferencas(estado, idTabela); !diferencas.isEmpty())
-                EscreverLog(destino, LinhaDiferencas(diferencas), tmLog);
-            if (estado.situacao != SituacaoConjunto::Completo)
-                resultado.falha = FalhaTurno{MotivoFalha::Diferente, {}, {}};
-            return false;
-        }
-        if (!CopiarAntesDeEscrever(destino, ligacao, script, resultado))
-            return false;
-        try {
-            T.ExecutarImediato(QStringLiteral("DELETE FROM V_IRS2 WHERE ID_TBLIRS2_IRS = ") + idTabela);
-        } catch (const std::exception& erro) {
-            T.Reverter();
-            InterromperSePedido(script.paragem);
-            EscreverLog(destino, QStringLiteral("Erro ao eliminar tabela IRS ") + idTabela + QStringLiteral(" antiga.") + "\r\n"
-                            + MensagemDe(erro),
-                        tmErro);
-            resultado.falha = FalhaDe(MotivoFalha::Script, erro);
-            // Inserting beside an old set that is still there would write
-            // it twice, or fail on its key with a second box.
-            return false;
-        }
-        // Whether the header's brackets went with it is the database's
-        // key to decide; the new set beside the old brackets would list
-        // both.
-        if (const qint64 restantes = ContarEscaloesConjunto(qryGeral, idTabela); restantes > 0) {
-            T.Reverter();
-            EscreverLog(destino,
-                        TextoVisivel(ligacao.Path())
-                            + QString::fromUtf8(" - Apagar a Tabela de IRS %1 antiga deixaria os seus %2 escalões em "
-                                                "V_IRS2_EX (a Base de Dados não os apaga com ela); nada foi alterado.")
-                                  .arg(idTabela)
-                                  .arg(restantes),
-                        tmLog);
-            resultado.falha = FalhaTurno{MotivoFalha::EscaloesOrfaos, {}, {}};
-            return false;
-        }
-        removeuAntiga = true;
-    } else if (!CopiarAntesDeEscrever(destino, ligacao, script, resultado)) {
-        return false;
-    }
-
-    EscreverLog(destino, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela, tmLog);
-    // The procedure first, committed on its own; then the set, screened.
-    if (!RedefinirProcedimento(destino, ligacao, script, resultado.falha)) {
+// The procedure first, committed on its own; then the set, screened.
+std::optional<FalhaTurno> TurnoAtualizacao::EscreverConjunto(bool removeuAntiga)
+{
+    EscreverLog(destino_, QStringLiteral("A introduzir nova Tabela de IRS ") + idTabela_, tmLog);
+    if (std::optional<FalhaTurno> falha = RedefinirProcedimento()) {
         // The old set's delete, if any, is undone before the database is
         // read again.
-        T.Reverter();
-        RegistarEstado(destino, ligacao, qryGeral, script, idTabela);
-        return false;
+        trnIRS_.Reverter();
+        RegistarEstado();
+        return falha;
     }
-    ScriptSQL scptIRS(T);
-    Triar(scptIRS, script, script.linhas);
+    ScriptSQL scptIRS(trnIRS_);
+    Triar(scptIRS, script_.linhas);
     // The old set is gone only once the script's first COMMIT has
     // committed its delete with the new set.
     if (removeuAntiga)
-        scptIRS.AposConfirmar = [&destino, &removeuAntiga, &idTabela] {
+        scptIRS.AposConfirmar = [this, &removeuAntiga] {
             if (std::exchange(removeuAntiga, false))
-                EscreverLog(destino,
-                            QStringLiteral("Tabela de IRS ") + idTabela
+                EscreverLog(destino_,
+                            QStringLiteral("Tabela de IRS ") + idTabela_
                                 + QStringLiteral(" antiga removida com sucesso."),
                             tmLog);
         };
-    return InstalarEConfirmar(destino, scptIRS, ligacao, qryGeral, script, idTabela, resultado.falha);
+    return InstalarEConfirmar(scptIRS);
+}
+
+// Redefines v_irs2_do_sel in a transaction of its own, committed before
+// the set is written: only the commit answers whether another attachment
+// holds the procedure, and when it does nothing has changed. When it could
+// not, the reason is in the run log and the insert's failure in the error
+// box.
+std::optional<FalhaTurno> TurnoAtualizacao::RedefinirProcedimento()
+{
+    OpcoesTransacao opcoes;
+    opcoes.esperaSegundos = kEsperaProcedimentoSegundos;
+    Transacao propria(ligacao_, opcoes);
+    ScriptSQL scptV_IRS2_DO_SEL(propria);
+    scptV_IRS2_DO_SEL.SQL() = textoProcedimento_.split(QStringLiteral("\r\n"));
+    scptV_IRS2_DO_SEL.EntreInstrucoes = script_.entreInstrucoes;
+    scptV_IRS2_DO_SEL.Paragem = script_.paragem;
+    return ExecutarEConfirmar(scptV_IRS2_DO_SEL, propria, [this](const std::exception& erro) {
+        const bool preso = ProcedimentoPreso(erro);
+        if (preso)
+            EscreverLog(destino_,
+                        Caminho()
+                            + QString::fromUtf8(" - O procedimento V_IRS2_DO_SEL está em uso por outra ligação a esta "
+                                                "Base de Dados; nada foi alterado. Feche o Tarvo nos outros postos e "
+                                                "aplique de novo.\r\n")
+                            + LinhasLigacoes(ligacao_),
+                        tmLog);
+        EscreverErroInsercao(destino_, erro);
+        return FalhaDe(preso ? MotivoFalha::ProcedimentoEmUso : MotivoFalha::Script, erro);
+    });
+}
+
+// Runs a script in trnIRS and commits what its last segment wrote; after a
+// failure, the insert's error and what the database now holds.
+std::optional<FalhaTurno> TurnoAtualizacao::InstalarEConfirmar(ScriptSQL& executar)
+{
+    return ExecutarEConfirmar(executar, trnIRS_, [this](const std::exception& erro) {
+        EscreverErroInsercao(destino_, erro);
+        RegistarEstado();
+        return FalhaDe(MotivoFalha::Script, erro);
+    });
+}
+
+// After a failure, once what failed is rolled back: what the database now
+// holds, part by part, as read again in a transaction ended at once.
+void TurnoAtualizacao::RegistarEstado()
+{
+    try {
+        const EstadoInstalacao estado =
+            LerEstadoInstalacao(qryGeral_, idTabela_, script_.linhas, textoProcedimento_, PartesLidas::Todas);
+        trnIRS_.Reverter();
+        EscreverLog(destino_, DescreverEstado(estado, idTabela_), tmLog);
+    } catch (const std::exception& erro) {
+        EscreverLog(destino_,
+                    QString::fromUtf8("Não foi possível ler o que a Base de Dados tem agora: ") + MensagemDe(erro),
+                    tmLog);
+    }
+}
+
+EstadoInstalacao TurnoAtualizacao::LerEstado()
+{
+    return LerEstadoInstalacao(qryGeral_, idTabela_, script_.linhas, textoProcedimento_);
+}
+
+// A runner of the withholding-tables script's lines, each statement
+// screened before it runs.
+void TurnoAtualizacao::Triar(ScriptSQL& executar, const QStringList& linhas) const
+{
+    executar.SQL() = linhas;
+    executar.OnStatement = scptIRSStatement;
+    executar.EntreInstrucoes = script_.entreInstrucoes;
+    executar.EmBlocos = script_.emBlocos;
+    executar.Paragem = script_.paragem;
+}
+
+QString TurnoAtualizacao::Caminho() const
+{
+    return TextoVisivel(ligacao_.Path());
 }
 
 } // namespace
@@ -460,13 +557,6 @@ ResultadoAtualizacao AtualizarBaseDados(const DestinoLog& destino, Ligacao& liga
                                         const ScriptAtualizacao& script, bool sobrepor, const QString& idTabela,
                                         const QString& emailSuporte, const AoLerEntidade& aoLerEntidade)
 {
-    ResultadoAtualizacao resultado;
-    const bool escrita =
-        Atualizar(destino, ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade, resultado);
-    const bool completa = resultado.estadoInicial && resultado.estadoInicial->situacao == SituacaoConjunto::Completo;
-    if (escrita)
-        resultado.desfecho = ResultadoAtualizacao::Desfecho::Atualizada;
-    else if (completa && !sobrepor)
-        resultado.desfecho = ResultadoAtualizacao::Desfecho::JaInstalada;
-    return resultado;
+    return TurnoAtualizacao(destino, ligacao, qryGeral, script, sobrepor, idTabela, emailSuporte, aoLerEntidade)
+        .Executar();
 }

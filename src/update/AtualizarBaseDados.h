@@ -16,14 +16,6 @@ class Ligacao;
 struct DestinoLog;
 class PedidoInterrupcao;
 
-// The three checks, through qryGeral; each closes the query whatever happens.
-bool ExisteTabelaIRS2(Consulta& qryGeral);
-bool ModuloRegistado(Consulta& qryGeral);
-bool ExisteTabelaAno(Consulta& qryGeral, const QString& idTabela);
-// The set's brackets in V_IRS2_EX, by the column the listing procedure
-// joins them on.
-qint64 ContarEscaloesConjunto(Consulta& qryGeral, const QString& idTabela);
-
 // How one database's update ended, and what its checks found of the set.
 struct ResultadoAtualizacao {
     enum class Desfecho {

@@ -1,6 +1,6 @@
 #include "update/LeituraInicial.h"
 
-#include "update/AtualizarBaseDados.h"
+#include "update/ContagensVerificacao.h"
 #include "db/Consulta.h"
 #include "shell/Interrupcao.h"
 #include "db/ObterEntidade.h"

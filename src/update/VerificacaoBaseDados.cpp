@@ -1,6 +1,6 @@
 #include "update/VerificacaoBaseDados.h"
 
-#include "update/AtualizarBaseDados.h"
+#include "update/ContagensVerificacao.h"
 #include "db/Consulta.h"
 #include "shell/Erro.h"
 #include "db/IdentidadeBaseDados.h"
