@@ -80,6 +80,7 @@ void Ligacao::Abrir()
 {
     if (Aberta())
         return;
+    versaoServidor_.reset();
     ClienteFirebird& cliente = CarregarClienteFirebird(parametros_.bibliotecaCliente);
 
     const QString texto = TextoBaseDados();
@@ -88,7 +89,6 @@ void Ligacao::Abrir()
     const bool remota = LigacaoRemota(parametros_, path_);
     semResposta_ = false;
     confirmacaoIncerta_ = false;
-    versaoServidor_.reset();
     limiteChamadas_ = remota ? parametros_.tempoLimiteSegundos : 0;
     QByteArray bloco = BlocoParametrosLigacao(parametros_, CharacterSet(), kDialecto, remota);
     // It holds the password: cleared once the client has it, whatever the
