@@ -542,6 +542,8 @@ private:
             }
             RegistoBase& base = consola_.registo_.bases.last();
             base.entidade = verificacao ? verificacao->entidade : std::nullopt;
+            base.versaoServidor = verificacao ? verificacao->versaoServidor : std::nullopt;
+            base.servidor = turno.servidor;
             base.resultado = verificacao ? ResultadoVerificacao(*verificacao, sobrepor) : ResultadoBase::Falharia;
             base.verificacao =
                 verificacao ? JsonVerificacao(*verificacao, idTabela) : JsonLigacaoFalhada(turno.erroLigacao);

@@ -360,7 +360,8 @@ bool Atualizar(const DestinoLog& destino, Ligacao& ligacao, Consulta& qryGeral, 
     }
 
     const LeituraInicial inicio = LerInicio(qryGeral, idTabela, aoLerEntidade, script.paragem);
-    ligacao.DefinirVersaoServidor(inicio.versaoServidor);
+    if (inicio.versaoServidor)
+        ligacao.DefinirVersaoServidor(inicio.versaoServidor);
     if (!inicio.moduloRegistado) {
         EscreverLog(destino, TextoVisivel(ligacao.Path()) + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         resultado.falha = FalhaTurno{MotivoFalha::Modulo, {}, {}};

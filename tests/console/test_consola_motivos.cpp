@@ -341,9 +341,14 @@ TEST_P(Motivos, ResumoFinalERelatorio)
 
 // Databases of the test server and of the embedded engine in one run: each
 // engine once at the top, in the order the run first reached it, with the
-// version it gives of itself; a server never reached, not at all.
-TEST(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
+// version it gives of itself; a server never reached, not at all. The
+// update reads it with its first statement, the pre-flight with the
+// database's identity.
+class VersoesDosServidores : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
 {
+    const bool verificar = GetParam();
     const auto servidor = ServidorTeste::DoAmbiente();
     if (!servidor)
         GTEST_SKIP() << MotivoSemServidor;
@@ -357,8 +362,11 @@ TEST(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
     ASSERT_TRUE(ListarComServidor(definicoes, caminhos));
     QTemporaryDir pasta;
     const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+    QStringList argumentos{QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro};
+    if (verificar)
+        argumentos << QStringLiteral("--verificar");
 
-    const SaidaConsola consola = CorrerConsola({QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro});
+    const SaidaConsola consola = CorrerConsola(argumentos);
 
     EXPECT_EQ(consola.estado, 1) << consola.erros.toStdString();
     QFile f(ficheiro);
@@ -378,6 +386,11 @@ TEST(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
     for (qsizetype i = 0; i < bases.size(); ++i)
         EXPECT_EQ(bases[i].toObject()[QStringLiteral("versao_servidor")], versoes[i]) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, VersoesDosServidores, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Verificacao" : "Atualizacao");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Motivos,
