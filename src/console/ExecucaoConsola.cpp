@@ -567,6 +567,8 @@ private:
                 consola_.bytesDasCopias_ += bytes.value_or(0);
             }
             base.entidade = verificacao ? verificacao->entidade : std::nullopt;
+            base.versaoServidor = verificacao ? verificacao->versaoServidor : std::nullopt;
+            base.servidor = turno.servidor;
             base.resultado = verificacao ? ResultadoVerificacao(*verificacao, sobrepor) : ResultadoBase::Falharia;
             base.verificacao =
                 verificacao ? JsonVerificacao(*verificacao, idTabela) : JsonLigacaoFalhada(turno.erroLigacao);

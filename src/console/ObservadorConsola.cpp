@@ -42,6 +42,7 @@ void ObservadorConsola::Registar(const TurnoBaseDados& turno, qint64 duracaoMs)
     base.duracaoMs = duracaoMs;
     base.falha = FalhaDoTurno(turno);
     base.servidor = turno.servidor;
+    base.versaoServidor = turno.versaoServidor;
     base.fim = turno.fim.isValid() ? turno.fim : QDateTime::currentDateTimeUtc();
     base.inicio = turno.inicio.isValid() ? turno.inicio : base.fim.addMSecs(-duracaoMs);
 }

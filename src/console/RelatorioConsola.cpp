@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
+#include <algorithm>
+
 namespace {
 
 QJsonValue TextoOuNulo(const std::optional<QString>& texto)
@@ -63,6 +65,7 @@ QJsonObject Base(const RegistoBase& base)
         {QStringLiteral("codigo_erro"),
          base.falha && base.falha->codigo ? QJsonValue(*base.falha->codigo) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("servidor"), TextoOuNulo(base.servidor)},
+        {QStringLiteral("versao_servidor"), TextoOuNulo(base.versaoServidor)},
         {QStringLiteral("inicio"), InstanteLocal(base.inicio)},
         {QStringLiteral("fim"), InstanteLocal(base.fim)},
     };
@@ -86,6 +89,26 @@ QJsonObject Resumo(const RegistoExecucao& registo)
                                       {QStringLiteral("motivo"), TextoMotivo(base.falha->motivo)}});
     resumo.insert(QStringLiteral("falhas"), falhas);
     return resumo;
+}
+
+// Each server whose version a turn read, with that version, in the order
+// the turns that read them began; the embedded engine's as null.
+QJsonArray Servidores(const RegistoExecucao& registo)
+{
+    QList<const RegistoBase*> lidas;
+    for (const RegistoBase& base : registo.bases)
+        if (base.versaoServidor)
+            lidas << &base;
+    std::stable_sort(lidas.begin(), lidas.end(),
+                     [](const RegistoBase* a, const RegistoBase* b) { return a->inicio < b->inicio; });
+    QJsonArray servidores;
+    for (const RegistoBase* base : lidas) {
+        const QJsonObject servidor{{QStringLiteral("servidor"), TextoOuNulo(base->servidor)},
+                                   {QStringLiteral("versao"), *base->versaoServidor}};
+        if (!servidores.contains(servidor))
+            servidores.append(servidor);
+    }
+    return servidores;
 }
 
 } // namespace
@@ -142,6 +165,7 @@ QByteArray RelatorioJson(const RegistoExecucao& registo)
              ? QJsonValue(QJsonValue::Null)
              : QJsonValue(QJsonObject{{QStringLiteral("caminho"), registo.cliente},
                                       {QStringLiteral("versao"), TextoOuNulo(registo.versaoCliente)}})},
+        {QStringLiteral("servidores"), Servidores(registo)},
         {QStringLiteral("definicoes"),
          QJsonObject{{QStringLiteral("produto"), QJsonArray::fromStringList(registo.origensProduto)},
                      {QStringLiteral("ferramenta"), TextoOuNulo(registo.definicoesFerramenta)}}},

@@ -28,6 +28,7 @@ struct RegistoBase {
     QJsonValue copiaSeguranca; // null: none asked, or none reached (CopiaSegurancaConsola.h)
     std::optional<FalhaTurno> falha; // none: it ended complete, or its mode tells no reason
     QString servidor;                // empty: a local database
+    std::optional<QString> versaoServidor; // none: its turn did not read it
     QDateTime inicio;                // invalid: its turn never ran
     QDateTime fim;
 };
@@ -53,7 +54,7 @@ struct RegistoExecucao {
 
 // The report's own format, raised when a field is added; none is ever
 // removed or changed (docs/consola.md).
-inline constexpr int kVersaoFormatoRelatorio = 2;
+inline constexpr int kVersaoFormatoRelatorio = 3;
 
 // A reason as the report's motivo names it: "modulo", "procedimento_em_uso"…
 QString TextoMotivo(MotivoFalha motivo);

@@ -242,7 +242,7 @@ void Consulta::AbrirLinhaImediata(std::initializer_list<Tipo> colunas)
             coluna->sqllen = sizeof(ISC_INT64);
         } else {
             coluna->sqltype = SQL_VARYING;
-            coluna->sqllen = kMaximoTextoImediato;
+            coluna->sqllen = tipo == Tipo::TextoCurto ? kMaximoTextoCurto : kMaximoTextoImediato;
             // The connection's character set, as a prepared statement
             // describes its text columns: the same bytes come back.
             coluna->sqlsubtype = kConjuntoCaracteresLigacao;

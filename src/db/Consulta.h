@@ -32,11 +32,14 @@ public:
     void AbrirValorInteiro();
     // What a column of a statement executed at once is read as; the server
     // converts the statement's own types to these.
-    enum class Tipo { Texto, Inteiro };
+    enum class Tipo { Texto, TextoCurto, Inteiro };
     // As AbrirValorInteiro, for a row of the given columns, a text of at
-    // most kMaximoTextoImediato bytes: a longer one fails the execution.
+    // most kMaximoTextoImediato bytes (a short one, kMaximoTextoCurto):
+    // a longer one fails the execution. A short text keeps the row's
+    // message small, where a second long one would double it.
     void AbrirLinhaImediata(std::initializer_list<Tipo> colunas);
     static constexpr short kMaximoTextoImediato = 32765;
+    static constexpr short kMaximoTextoCurto = 255;
     bool Aberta() const;
     // Whether the query stands on a row: false for an empty result, after
     // the last row, and for a statement without a result set.

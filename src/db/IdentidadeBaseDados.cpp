@@ -4,6 +4,7 @@
 #include "db/EstadoCliente.h"
 #include "db/Ligacao.h"
 #include "db/ServidorRemoto.h"
+#include "db/VersaoMotor.h"
 #include "platform/IdentidadeFicheiro.h"
 
 #include <QByteArray>
@@ -60,13 +61,18 @@ std::optional<QString> IdentidadeLocal(const QString& ficheiro)
 std::optional<QString> IdentidadeBaseDados(Ligacao& ligacao)
 {
     ligacao.ExigirAberta();
-    const char pedido[] = {static_cast<char>(fb_info_db_file_id), isc_info_db_id, isc_info_end};
+    // The server's version in the same request: no round trip of its own.
+    const char pedido[] = {static_cast<char>(fb_info_db_file_id), isc_info_db_id, isc_info_firebird_version,
+                           isc_info_end};
     char resposta[1024];
     EstadoCliente estado;
     ligacao.Cliente().isc_database_info(estado.vetor, ligacao.Handle(), sizeof pedido, pedido, sizeof resposta,
                                         resposta);
     if (estado.Falhou())
         return std::nullopt;
+    if (const auto versao = ValorDoItem(resposta, sizeof resposta, isc_info_firebird_version))
+        if (auto motor = VersaoDoMotor(*versao))
+            ligacao.DefinirVersaoServidor(std::move(motor));
     if (const auto ficheiro = ValorDoItem(resposta, sizeof resposta, static_cast<char>(fb_info_db_file_id));
         ficheiro && !ficheiro->isEmpty())
         return QStringLiteral("ficheiro:") + QString::fromLatin1(*ficheiro);

@@ -17,7 +17,8 @@ class Ligacao;
 // name, else the file name as the server expands it, with the server. Two
 // files of different machines may in the end give one text: a caller may
 // take them for one database, never one database for two. Nothing when
-// the server answers none of these.
+// the server answers none of these. The same request asks the server's
+// version, which the connection then keeps (Ligacao::VersaoServidor).
 std::optional<QString> IdentidadeBaseDados(Ligacao& ligacao);
 
 // The same before any attachment, from the file system alone, for a path

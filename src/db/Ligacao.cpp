@@ -80,6 +80,7 @@ void Ligacao::Abrir()
 {
     if (Aberta())
         return;
+    versaoServidor_.reset();
     ClienteFirebird& cliente = CarregarClienteFirebird(parametros_.bibliotecaCliente);
 
     const QString texto = TextoBaseDados();

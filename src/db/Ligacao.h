@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 class PedidoInterrupcao;
@@ -102,6 +103,12 @@ public:
     // Adds the current path's server to them.
     void MarcarServidorSemResposta();
 
+    // The version the server (or the embedded engine) gave of itself on the
+    // last attachment, once a read asked it; none from each attachment
+    // until then. Kept after closing, for the turn's record.
+    const std::optional<QString>& VersaoServidor() const { return versaoServidor_; }
+    void DefinirVersaoServidor(std::optional<QString> versao) { versaoServidor_ = std::move(versao); }
+
     // trnIRS, the connection's default transaction.
     Transacao& TransacaoPadrao() { return *transacao_; }
 
@@ -115,5 +122,6 @@ private:
     std::mutex mutexHandle_;
     bool aFechar_ = false; // detaching: no cancel may touch the handle, nor a cut of the engine's own
     ServidoresAlcancados* alcancados_ = nullptr;
+    std::optional<QString> versaoServidor_;
     std::unique_ptr<Transacao> transacao_;
 };

@@ -330,6 +330,8 @@ std::optional<FalhaTurno> TurnoAtualizacao::Iniciar()
 TurnoAtualizacao::Verificacao TurnoAtualizacao::Verificar()
 {
     const LeituraInicial inicio = LerInicio(qryGeral_, idTabela_, aoLerEntidade_, script_.paragem);
+    if (inicio.versaoServidor)
+        ligacao_.DefinirVersaoServidor(inicio.versaoServidor);
     if (!inicio.moduloRegistado) {
         EscreverLog(destino_, Caminho() + QString::fromUtf8(" - Modulo de Vencimentos não está registado."), tmLog);
         return {std::nullopt, std::nullopt, FalhaTurno{MotivoFalha::Modulo, {}, {}}};

@@ -286,6 +286,7 @@ TurnoBaseDados AtualizarTurno(const QString& caminho, const PedidoAtualizacao& p
         if (componentes.interrupcao.Pedida())
             Interromper(destino, TextoInterrupcaoNaBase(IBConn, TextoVisivel(caminho)));
     }
+    turno.versaoServidor = IBConn.VersaoServidor();
     // A call cancelled for the end of the program failed the turn: that end
     // is what happened to it, not a failure to go on from.
     if (!atualizada && componentes.interrupcao.Pedida())

@@ -5,6 +5,7 @@
 #include "db/TamanhoBaseDados.h"
 #include "shell/Erro.h"
 #include "shell/Interrupcao.h"
+#include "shell/TextoVisivel.h"
 
 #include <QElapsedTimer>
 
@@ -15,7 +16,9 @@ VerificacaoTurno VerificarTurno(const QString& caminho, const QString& idTabela,
 {
     QElapsedTimer relogio;
     relogio.start();
-    VerificacaoTurno turno{caminho, std::nullopt, QString(), 0, std::nullopt};
+    VerificacaoTurno turno{caminho, std::nullopt, QString(), 0, std::nullopt, QString()};
+    if (const std::optional<ServidorRemoto> servidor = ligacao.Servidor(caminho))
+        turno.servidor = TextoVisivel(NomeServidor(*servidor));
     try {
         LigarBaseDados(ligacao, caminho);
         turno.verificacao = VerificarBaseDados(ligacao, idTabela, linhasScript);

@@ -16,6 +16,7 @@ struct VerificacaoTurno {
     QString erroLigacao;
     qint64 duracaoMs = 0;
     std::optional<qint64> bytes; // its size on the server, when asked and told
+    QString servidor;            // as the connection names it; empty: a local database
 };
 
 // What the pre-flight tells its front end as it goes, database by database.

@@ -23,6 +23,7 @@ struct TurnoBaseDados {
     // Why it did not end complete; none when it was updated or found complete.
     std::optional<FalhaTurno> falha;
     QString servidor; // as the connection names it; empty: a local database
+    std::optional<QString> versaoServidor; // as its server (or the embedded engine) gave it, once read
     // When the turn started and ended, in UTC; invalid when it never ran.
     QDateTime inicio;
     QDateTime fim;

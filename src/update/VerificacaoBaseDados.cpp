@@ -105,6 +105,7 @@ VerificacaoBaseDados VerificarBaseDados(Ligacao& ligacao, const QString& idTabel
         v.erroLigacoes = MensagemDe(erro);
     }
     v.identidade = IdentidadeBaseDados(ligacao).value_or(ligacao.Path());
+    v.versaoServidor = ligacao.VersaoServidor();
     consulta.Fechar();
     leitura.Reverter();
     return v;

@@ -36,6 +36,9 @@ struct VerificacaoBaseDados {
     // listed paths that name one file are one database. The path itself
     // when it can't be read.
     QString identidade;
+    // The version its server (or the embedded engine) gave, read with the
+    // identity; none when it gave none.
+    std::optional<QString> versaoServidor;
     // The path under which the run updates this database earlier in the
     // list; empty when it does not.
     QString atualizadaAntesEm;

@@ -6,6 +6,7 @@
 #include "DefinicoesTeste.h"
 #include "EstadosConjunto.h"
 #include "ImprimirQString.h"
+#include "OutrosNomes.h"
 #include "ProcessoConsola.h"
 
 #include <QDateTime>
@@ -44,6 +45,7 @@ const Esquema kTopo{
     {QStringLiteral("sobrepor"), {Logico}},
     {QStringLiteral("cliente"), {Objeto}},
     {QStringLiteral("definicoes"), {Objeto}},
+    {QStringLiteral("servidores"), {Lista}},
     {QStringLiteral("paralelo"), {Numero}},
     {QStringLiteral("conjunto"), {Texto}},
     {QStringLiteral("sha256_script"), {Texto}},
@@ -72,8 +74,13 @@ const Esquema kBase{
     {QStringLiteral("sqlstate"), {Texto, Nulo}},
     {QStringLiteral("codigo_erro"), {Numero, Nulo}},
     {QStringLiteral("servidor"), {Texto, Nulo}},
+    {QStringLiteral("versao_servidor"), {Texto, Nulo}},
     {QStringLiteral("inicio"), {Texto, Nulo}},
     {QStringLiteral("fim"), {Texto, Nulo}},
+};
+const Esquema kServidor{
+    {QStringLiteral("servidor"), {Texto, Nulo}},
+    {QStringLiteral("versao"), {Texto}},
 };
 const Esquema kFalha{
     {QStringLiteral("caminho"), {Texto}},
@@ -98,6 +105,23 @@ QStringList ForaDoEsquema(const QJsonObject& objeto, const Esquema& esquema, con
     return erros;
 }
 
+// The version as the engine behind this database gives it, asked apart
+// from the console.
+QString VersaoDoMotor(const BasePayroll& base)
+{
+    return base.Texto(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"));
+}
+
+// The servers of a report, each checked against the schema.
+QJsonArray ServidoresDoRelatorio(const QJsonObject& relatorio)
+{
+    const QJsonArray servidores = relatorio[QStringLiteral("servidores")].toArray();
+    for (qsizetype i = 0; i < servidores.size(); ++i)
+        EXPECT_EQ(ForaDoEsquema(servidores[i].toObject(), kServidor, QStringLiteral("servidores[%1].").arg(i)),
+                  QStringList());
+    return servidores;
+}
+
 // ISO 8601 with the offset from UTC.
 const QRegularExpression
     kComDesvio(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)$"));
@@ -117,6 +141,25 @@ struct CasoMotivos {
 
 // A path the console can never open, on a port where nothing listens.
 const QString kServidorFechado = QStringLiteral("127.0.0.1/1");
+
+// Whether its turn gets as far as the first read, which asks the engine's
+// version: attached, with the tables it reserves.
+bool LeVersao(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Nova:
+    case Tipo::Completa:
+    case Tipo::Diferente:
+    case Tipo::SemModulo:
+    case Tipo::SemProcedimento:
+        return true;
+    case Tipo::Inexistente:
+    case Tipo::SemEstrutura:
+    case Tipo::ServidorFechado:
+        break;
+    }
+    return false;
+}
 
 struct Preparada {
     std::unique_ptr<BasePayroll> base; // none for a path where nothing is
@@ -188,7 +231,7 @@ TEST_P(Motivos, ResumoFinalERelatorio)
     EXPECT_FALSE(bytes.contains("\\u00e7"));
     const QJsonObject r = QJsonDocument::fromJson(bytes).object();
     EXPECT_EQ(ForaDoEsquema(r, kTopo, QString()), QStringList());
-    EXPECT_EQ(r[QStringLiteral("versao_formato")].toInt(), 2);
+    EXPECT_EQ(r[QStringLiteral("versao_formato")].toInt(), 3);
     EXPECT_EQ(r[QStringLiteral("paralelo")].toInt(), 1);
     // The client this run loaded, and where its settings were read.
     const QJsonObject cliente = r[QStringLiteral("cliente")].toObject();
@@ -199,6 +242,14 @@ TEST_P(Motivos, ResumoFinalERelatorio)
     const QJsonObject lidas = r[QStringLiteral("definicoes")].toObject();
     EXPECT_EQ(lidas[QStringLiteral("produto")].toArray().size(), 2);
     EXPECT_EQ(lidas[QStringLiteral("ferramenta")].toString(), QDir::toNativeSeparators(FicheiroFerramentaDaConsola()));
+    // The embedded engine, once for the run, as it says of itself.
+    const auto local =
+        std::find_if(preparadas.begin(), preparadas.end(), [](const Preparada& p) { return p.base != nullptr; });
+    ASSERT_NE(local, preparadas.end());
+    const QString motor = VersaoDoMotor(*local->base);
+    ASSERT_TRUE(motor.contains(u'.')) << motor.toStdString();
+    QJsonArray servidoresEsperados;
+    const QJsonArray servidores = ServidoresDoRelatorio(r);
     const QDateTime inicioExecucao = QDateTime::fromString(r[QStringLiteral("inicio")].toString(), Qt::ISODateWithMs);
     const QDateTime fimExecucao = QDateTime::fromString(r[QStringLiteral("fim")].toString(), Qt::ISODateWithMs);
 
@@ -223,6 +274,14 @@ TEST_P(Motivos, ResumoFinalERelatorio)
         if (listada.tipo == Tipo::Inexistente || listada.tipo == Tipo::ServidorFechado) {
             EXPECT_FALSE(b[QStringLiteral("sqlstate")].toString().isEmpty()) << onde.toStdString();
             EXPECT_GT(b[QStringLiteral("codigo_erro")].toDouble(), 0.0) << onde.toStdString();
+        }
+        const QJsonValue versao = b[QStringLiteral("versao_servidor")];
+        if (LeVersao(listada.tipo)) {
+            EXPECT_EQ(versao.toString(), motor) << onde.toStdString();
+            servidoresEsperados = {
+                QJsonObject{{QStringLiteral("servidor"), QJsonValue::Null}, {QStringLiteral("versao"), motor}}};
+        } else {
+            EXPECT_TRUE(versao.isNull()) << onde.toStdString() << versao.toString().toStdString();
         }
         const bool remota = listada.tipo == Tipo::ServidorFechado;
         EXPECT_EQ(b[QStringLiteral("servidor")].toString(), remota ? kServidorFechado : QString())
@@ -250,6 +309,7 @@ TEST_P(Motivos, ResumoFinalERelatorio)
             linhasEsperadas << comeco + QStringLiteral(": ");
         }
     }
+    EXPECT_EQ(servidores, servidoresEsperados);
     const QJsonArray falhas = r[QStringLiteral("resumo")].toObject()[QStringLiteral("falhas")].toArray();
     for (qsizetype i = 0; i < falhas.size(); ++i)
         EXPECT_EQ(ForaDoEsquema(falhas[i].toObject(), kFalha, QStringLiteral("falhas[%1].").arg(i)), QStringList());
@@ -278,6 +338,59 @@ TEST_P(Motivos, ResumoFinalERelatorio)
         EXPECT_TRUE(consola.erros.contains(linha)) << linha.toStdString();
     }
 }
+
+// Databases of the test server and of the embedded engine in one run: each
+// engine once at the top, in the order the run first reached it, with the
+// version it gives of itself; a server never reached, not at all. The
+// update reads it with its first statement, the pre-flight with the
+// database's identity.
+class VersoesDosServidores : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
+{
+    const bool verificar = GetParam();
+    const auto servidor = ServidorTeste::DoAmbiente();
+    if (!servidor)
+        GTEST_SKIP() << MotivoSemServidor;
+    DefinicoesTeste definicoes;
+    const BasePayroll noServidor(VariantePayroll{}, *servidor);
+    const BasePayroll outraNoServidor(VariantePayroll{}, *servidor);
+    const BasePayroll local;
+    const QStringList caminhos{servidor->servidor + u':' + noServidor.Caminho(), local.Caminho(),
+                               servidor->servidor + u':' + outraNoServidor.Caminho(),
+                               kServidorFechado + QStringLiteral(":/nao/existe.fdb")};
+    ASSERT_TRUE(ListarComServidor(definicoes, caminhos));
+    QTemporaryDir pasta;
+    const QString ficheiro = pasta.filePath(QStringLiteral("r.json"));
+    QStringList argumentos{QStringLiteral("--todas"), QStringLiteral("--relatorio"), ficheiro};
+    if (verificar)
+        argumentos << QStringLiteral("--verificar");
+
+    const SaidaConsola consola = CorrerConsola(argumentos);
+
+    EXPECT_EQ(consola.estado, 1) << consola.erros.toStdString();
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(ForaDoEsquema(r, kTopo, QString()), QStringList());
+    const QString doServidor = VersaoDoMotor(noServidor);
+    const QString doMotorLocal = VersaoDoMotor(local);
+    ASSERT_TRUE(doServidor.contains(u'.') && doMotorLocal.contains(u'.'));
+    const QJsonArray esperados{
+        QJsonObject{{QStringLiteral("servidor"), servidor->servidor}, {QStringLiteral("versao"), doServidor}},
+        QJsonObject{{QStringLiteral("servidor"), QJsonValue::Null}, {QStringLiteral("versao"), doMotorLocal}}};
+    EXPECT_EQ(ServidoresDoRelatorio(r), esperados);
+    const QJsonArray bases = r[QStringLiteral("bases")].toArray();
+    ASSERT_EQ(bases.size(), 4);
+    const QJsonArray versoes{doServidor, doMotorLocal, doServidor, QJsonValue::Null};
+    for (qsizetype i = 0; i < bases.size(); ++i)
+        EXPECT_EQ(bases[i].toObject()[QStringLiteral("versao_servidor")], versoes[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, VersoesDosServidores, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Verificacao" : "Atualizacao");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Motivos,

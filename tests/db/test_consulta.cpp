@@ -271,3 +271,19 @@ TEST_F(ConsultaTeste, AberturasDeUmaLinhaSoLemComoAbrir)
     consulta.DefinirSQL(QStringLiteral("SELECT 'x' FROM RDB$DATABASE"));
     EsperarErroBD([&] { consulta.AbrirValorInteiro(); });
 }
+
+// A short text column holds its length in full and fails the execution
+// beyond it, beside a long one in the same row.
+TEST_F(ConsultaTeste, TextoCurtoAteAoSeuLimite)
+{
+    const auto abrir = [&](int comprimento) {
+        consulta.DefinirSQL(QStringLiteral("SELECT NM_EMPRESA_EMP, LPAD('', %1, 'v') FROM U_EMPRESA").arg(comprimento));
+        consulta.AbrirLinhaImediata({Consulta::Tipo::Texto, Consulta::Tipo::TextoCurto});
+    };
+    abrir(Consulta::kMaximoTextoCurto);
+    EXPECT_EQ(consulta.Texto(0), QStringLiteral("Empresa de Teste, Lda."));
+    EXPECT_EQ(consulta.Texto(1), QString(Consulta::kMaximoTextoCurto, u'v'));
+    consulta.Fechar();
+    EsperarErroBD([&] { abrir(Consulta::kMaximoTextoCurto + 1); }, QStringLiteral("truncation"));
+    EXPECT_FALSE(consulta.Aberta());
+}
