@@ -575,6 +575,8 @@ private:
             if (verificacao && verificacao->instalacao)
                 base.estadoInicial = JsonEstadoInicial(*verificacao->instalacao, idTabela);
             base.duracaoMs = turno.duracaoMs;
+            base.fim = QDateTime::currentDateTimeUtc();
+            base.inicio = base.fim.addMSecs(-turno.duracaoMs);
         }
 
         void InterrompidaEm(qsizetype indice) override

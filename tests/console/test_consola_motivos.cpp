@@ -383,8 +383,16 @@ TEST_P(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
     const QJsonArray bases = r[QStringLiteral("bases")].toArray();
     ASSERT_EQ(bases.size(), 4);
     const QJsonArray versoes{doServidor, doMotorLocal, doServidor, QJsonValue::Null};
-    for (qsizetype i = 0; i < bases.size(); ++i)
-        EXPECT_EQ(bases[i].toObject()[QStringLiteral("versao_servidor")], versoes[i]) << i;
+    QDateTime fimAnterior = QDateTime::fromString(r[QStringLiteral("inicio")].toString(), Qt::ISODateWithMs);
+    for (qsizetype i = 0; i < bases.size(); ++i) {
+        const QJsonObject b = bases[i].toObject();
+        EXPECT_EQ(b[QStringLiteral("versao_servidor")], versoes[i]) << i;
+        // Every database looked at has its times, the pre-flight's too.
+        const QDateTime inicio = QDateTime::fromString(b[QStringLiteral("inicio")].toString(), Qt::ISODateWithMs);
+        const QDateTime fim = QDateTime::fromString(b[QStringLiteral("fim")].toString(), Qt::ISODateWithMs);
+        EXPECT_TRUE(inicio.isValid() && fim.isValid() && fimAnterior <= inicio && inicio <= fim) << i;
+        fimAnterior = fim;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, VersoesDosServidores, ::testing::Values(false, true),
