@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
-#include <algorithm>
 
 namespace {
 
@@ -91,16 +90,15 @@ QJsonObject Resumo(const RegistoExecucao& registo)
     return resumo;
 }
 
-// Each server whose version a turn read, with that version, in the order
-// the turns that read them began; the embedded engine's as null.
+// Each server whose version a turn read, with that version, in the list's
+// order: the same whether the databases ran one at a time or several at
+// once. The embedded engine's as null.
 QJsonArray Servidores(const RegistoExecucao& registo)
 {
     QList<const RegistoBase*> lidas;
     for (const RegistoBase& base : registo.bases)
         if (base.versaoServidor)
             lidas << &base;
-    std::stable_sort(lidas.begin(), lidas.end(),
-                     [](const RegistoBase* a, const RegistoBase* b) { return a->inicio < b->inicio; });
     QJsonArray servidores;
     for (const RegistoBase* base : lidas) {
         const QJsonObject servidor{{QStringLiteral("servidor"), TextoOuNulo(base->servidor)},

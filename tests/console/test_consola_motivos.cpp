@@ -340,13 +340,13 @@ TEST_P(Motivos, ResumoFinalERelatorio)
 }
 
 // Databases of the test server and of the embedded engine in one run: each
-// engine once at the top, in the order the run first reached it, with the
+// engine once at the top, in the order of its first database in the list, with the
 // version it gives of itself; a server never reached, not at all. The
 // update reads it with its first statement, the pre-flight with the
 // database's identity.
 class VersoesDosServidores : public ::testing::TestWithParam<bool> {};
 
-TEST_P(VersoesDosServidores, CadaUmUmaVezPelaOrdemEmQueFoiAlcancado)
+TEST_P(VersoesDosServidores, CadaUmUmaVezPelaOrdemDaLista)
 {
     const bool verificar = GetParam();
     const auto servidor = ServidorTeste::DoAmbiente();
