@@ -40,6 +40,7 @@
 #include "update/VerificacaoBaseDados.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -378,7 +379,8 @@ private:
         if (paralelo == 1) {
             Consulta qryGeral(IBConn_, IBConn_.TransacaoPadrao());
             MotorAtualizacao motor(pedido, {PostoAtualizacao{IBConn_, qryGeral}}, meios);
-            const MotorEmCurso emCurso(motor_, motor);
+            motor_ = &motor;
+            const auto fim = qScopeGuard([this] { motor_ = nullptr; });
             ExecutarNumFio([&motor] { motor.Executar(); }, [this] { EmEspera(); });
             return;
         }
@@ -387,22 +389,11 @@ private:
             Terminar(mensagem);
         });
         MotorAtualizacao motor(pedido, postos.Postos(), meios);
-        const MotorEmCurso emCurso(motor_, motor);
+        motor_ = &motor;
+        const auto fim = qScopeGuard([this] { motor_ = nullptr; });
         ExecutarNumFio([&motor] { motor.Executar(); },
                        [&] { postos.EmEspera(motor, interrupcao_, [this] { SondarSinais(); }); });
     }
-
-    // The run whose record the end of the program completes.
-    class MotorEmCurso {
-    public:
-        MotorEmCurso(MotorAtualizacao*& emCurso, MotorAtualizacao& motor) : emCurso_(emCurso) { emCurso_ = &motor; }
-        ~MotorEmCurso() { emCurso_ = nullptr; }
-        MotorEmCurso(const MotorEmCurso&) = delete;
-        MotorEmCurso& operator=(const MotorEmCurso&) = delete;
-
-    private:
-        MotorAtualizacao*& emCurso_;
-    };
 
     // Before the program ends around a call of the run's: what the run did
     // reaches the record. Before the output's lock, which the run's workers
@@ -555,9 +546,8 @@ private:
             const std::optional<VerificacaoBaseDados>& verificacao = turno.verificacao;
             RegistoBase& base = consola_.registo_.bases.last();
             LinhasRegistadas linhas(consola_.saida_, base.linhas);
-            EscreverLog(linhas, verificacao
-                                              ? TextoVerificacao(turno.caminho, *verificacao, idTabela, sobrepor)
-                                              : TextoLigacaoFalhada(turno.caminho, turno.erroLigacao));
+            EscreverLog(linhas, verificacao ? TextoVerificacao(turno.caminho, *verificacao, idTabela, sobrepor)
+                                            : TextoLigacaoFalhada(turno.caminho, turno.erroLigacao));
             if (verificacao && !consola_.pastaCopia_.isEmpty()) {
                 // A server that does not say: the file's own size, when it is here.
                 std::optional<qint64> bytes = turno.bytes;
@@ -662,7 +652,9 @@ private:
     int paralelo_ = 1;
     std::unique_ptr<DestinoRelatorio> relatorio_;
     ObservadorConsola* observador_ = nullptr;
-    MotorAtualizacao* motor_ = nullptr; // the update run's, while it runs
+    // The update run's, while it runs: the end of the program completes its
+    // record.
+    MotorAtualizacao* motor_ = nullptr;
 };
 
 } // namespace

@@ -4,22 +4,19 @@ void DestinoTurno::Adicionar(const QString& linha)
 {
     const std::lock_guard trinco(publicacao_);
     linhas_.append(linha);
-    const Entrada entrada{Tipo::Linha, linha, {}};
-    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+    Receber({Tipo::Linha, linha, {}});
 }
 
 void DestinoTurno::MostrarErro(const QString& mensagem)
 {
     const std::lock_guard trinco(publicacao_);
-    const Entrada entrada{Tipo::Erro, mensagem, {}};
-    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+    Receber({Tipo::Erro, mensagem, {}});
 }
 
 void DestinoTurno::MostrarInformacao(const QString& mensagem)
 {
     const std::lock_guard trinco(publicacao_);
-    const Entrada entrada{Tipo::Informacao, mensagem, {}};
-    aberto_ ? Escrever(entrada) : guardadas_.append(entrada);
+    Receber({Tipo::Informacao, mensagem, {}});
 }
 
 int DestinoTurno::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
@@ -29,6 +26,14 @@ int DestinoTurno::MostrarAviso(const QString& mensagem, BotoesDialogo botoes)
         return saida_.caixas.MostrarAviso(mensagem, botoes);
     guardadas_.append({Tipo::Aviso, mensagem, botoes});
     return RespostaSemPergunta(botoes);
+}
+
+void DestinoTurno::Receber(const Entrada& entrada)
+{
+    if (aberto_)
+        Escrever(entrada);
+    else
+        guardadas_.append(entrada);
 }
 
 void DestinoTurno::Abrir()

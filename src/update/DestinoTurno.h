@@ -39,6 +39,8 @@ private:
         QString texto;
         BotoesDialogo botoes;
     };
+    // Under the publication lock: now, or once the block opens.
+    void Receber(const Entrada& entrada);
     // Under the publication lock.
     void Escrever(const Entrada& entrada);
 

@@ -304,15 +304,21 @@ void MotorAtualizacao::Publicar()
             comecou = turno.comecou;
         }
         if (!terminado) {
-            if (comecou && !turno.destino.Aberto()) {
-                meios_.observador.InicioBaseDados(turno.caminho);
-                turno.destino.Abrir();
-            }
+            if (comecou)
+                Abrir(turno);
             return;
         }
         Fechar(turno);
         ++publicadas_;
     }
+}
+
+void MotorAtualizacao::Abrir(Turno& turno)
+{
+    if (turno.destino.Aberto())
+        return;
+    meios_.observador.InicioBaseDados(turno.caminho);
+    turno.destino.Abrir();
 }
 
 void MotorAtualizacao::Fechar(Turno& turno)
@@ -323,10 +329,7 @@ void MotorAtualizacao::Fechar(Turno& turno)
             primeiraIgnorada_ = turno.caminho;
         return;
     }
-    if (!turno.destino.Aberto()) {
-        meios_.observador.InicioBaseDados(turno.caminho);
-        turno.destino.Abrir();
-    }
+    Abrir(turno);
     TurnoBaseDados desfecho = turno.Desfecho();
     desfecho.linhas = turno.destino.TirarLinhas();
     if (turno.interrupcao) {
@@ -358,10 +361,7 @@ void MotorAtualizacao::Desistir()
             Fechar(turno);
             continue;
         }
-        if (!turno.destino.Aberto()) {
-            meios_.observador.InicioBaseDados(turno.caminho);
-            turno.destino.Abrir();
-        }
+        Abrir(turno);
         TurnoBaseDados interrompido = TurnoFalhado(turno.caminho);
         interrompido.falha = FalhaTurno{MotivoFalha::Interrompida, {}, {}};
         interrompido.linhas = turno.destino.TirarLinhas();

@@ -79,6 +79,8 @@ private:
     bool OutroNomeEmCurso(const Turno& turno) const;
     // Under publicacao_: every block that can be written now.
     void Publicar();
+    // Under publicacao_: its block, opened once.
+    void Abrir(Turno& turno);
     void Fechar(Turno& turno);
     Turno& Em(qsizetype i) const { return *turnos_[static_cast<std::size_t>(i)]; }
 
